@@ -1,0 +1,23 @@
+# One static library and QML module per area of src/. Sources are collected from the area's
+# folder, so adding a class pair or a view needs no list edits.
+#
+#   purrview_area(status URI Purrview.Status LINKS purrview_platform ...)
+function(purrview_area name)
+  cmake_parse_arguments(ARG "" "URI" "LINKS;RESOURCES" ${ARGN})
+  set(target purrview_${name})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB qml_files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LINKS})
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    QML_FILES ${qml_files}
+    RESOURCES ${ARG_RESOURCES}
+    NO_PLUGIN_OPTIONAL)
+endfunction()

@@ -1,0 +1,27 @@
+#include "ClaudeStatus.h"
+
+namespace Claude {
+std::optional<Status> statusFromRawValue(const QString &text)
+{
+    for (Status status : {Status::Idle, Status::Working, Status::NeedsInput, Status::Completed}) {
+        if (text == rawValue(status))
+            return status;
+    }
+    return std::nullopt;
+}
+
+QString rawValue(Status status)
+{
+    switch (status) {
+    case Status::Idle:
+        return QStringLiteral("idle");
+    case Status::Working:
+        return QStringLiteral("working");
+    case Status::NeedsInput:
+        return QStringLiteral("needs_input");
+    case Status::Completed:
+        return QStringLiteral("completed");
+    }
+    return {};
+}
+} // namespace Claude
