@@ -1,0 +1,99 @@
+#include "FileMonitor.h"
+
+#include "FileMonitorDelegate.h"
+#include "platform/BoundedFileReader.h"
+#include "platform/InotifyWatch.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Only a regular file is opened: a FIFO or a link to a device in its place must neither block nor
+// wake us for every write to, say, /dev/null.
+int openRegularFile(const QString &path, FileMonitorError &error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        error = {missing ? FileMonitorError::Kind::FileNotFound : FileMonitorError::Kind::CannotOpenFile, path,
+                 missing ? QString() : systemError()};
+        return -1;
+    }
+    const QString notRegular = QStringLiteral("not a regular file");
+    if (!S_ISREG(info.st_mode)) {
+        error = {FileMonitorError::Kind::CannotOpenFile, path, notRegular};
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = {FileMonitorError::Kind::CannotOpenFile, path, systemError()};
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = {FileMonitorError::Kind::CannotOpenFile, path, notRegular};
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A file with no name left was deleted or replaced by a rename; its later changes are not the status file's.
+bool isStillLinked(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) != 0 || info.st_nlink > 0;
+}
+} // namespace
+
+std::unique_ptr<FileMonitor> FileMonitor::create(const QString &path, FileMonitorError &error)
+{
+    const int fd = openRegularFile(path, error);
+    if (fd < 0)
+        return nullptr;
+
+    // Watching the descriptor's own inode follows the file we opened, whatever happens to its name.
+    QString reason;
+    auto watch = InotifyWatch::create(QStringLiteral("/proc/self/fd/%1").arg(fd), IN_MODIFY | IN_ATTRIB, &reason);
+    if (!watch) {
+        error = {FileMonitorError::Kind::CannotOpenFile, path, reason};
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FileMonitor>(new FileMonitor(path, fd, std::move(watch)));
+}
+
+FileMonitor::FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWatch> watch)
+    : m_path(path)
+    , m_fd(fd)
+    , m_watch(std::move(watch))
+{
+    QObject::connect(m_watch.get(), &InotifyWatch::changed, m_watch.get(), [this] { handleFileChange(); });
+}
+
+FileMonitor::~FileMonitor()
+{
+    m_watch.reset();
+    ::close(m_fd);
+}
+
+void FileMonitor::handleFileChange()
+{
+    if (!isStillLinked(m_fd))
+        return;
+    const auto content = BoundedFileReader::readDescriptor(m_fd, MaxFileSize);
+    const auto update = content ? StatusUpdate::fromJson(*content) : std::nullopt;
+    if (m_delegate)
+        m_delegate->fileMonitorDidRead(*this, update);
+}
