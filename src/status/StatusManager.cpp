@@ -1,0 +1,228 @@
+#include "StatusManager.h"
+
+#include "FileMonitor.h"
+#include "platform/BoundedFileReader.h"
+#include "platform/ProcessActivity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <climits>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+std::unique_ptr<StatusManager> &sharedInstance()
+{
+    static std::unique_ptr<StatusManager> instance;
+    return instance;
+}
+
+// HOME when it is set, else the account's home folder.
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd *account = ::getpwuid(::getuid());
+    return account ? QFile::decodeName(account->pw_dir) : QDir::rootPath();
+}
+
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+QByteArray idleRecord()
+{
+    const QJsonObject record {
+        {QStringLiteral("status"), Claude::rawValue(ClaudeStatus::Idle)},
+        {QStringLiteral("timestamp"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+    };
+    return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
+// The first read needs only a valid "status"; the other keys are not looked at.
+std::optional<ClaudeStatus> statusInFile(const QString &path)
+{
+    const auto content = BoundedFileReader::read(path, FileMonitor::MaxFileSize);
+    if (!content)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*content);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonValue status = document.object().value(QLatin1String("status"));
+    if (!status.isString())
+        return std::nullopt;
+    return Claude::statusFromRawValue(status.toString());
+}
+} // namespace
+
+StatusManager &StatusManager::shared()
+{
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance.reset(new StatusManager);
+    return *instance;
+}
+
+StatusManager *StatusManager::create(QQmlEngine *, QJSEngine *)
+{
+    StatusManager *manager = &shared();
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+void StatusManager::resetShared()
+{
+    sharedInstance().reset();
+}
+
+StatusManager::StatusManager()
+    : m_lastUpdate(QDateTime::currentDateTime())
+    , m_statusFilePath(homeFolder() + QStringLiteral("/.purrview/status.json"))
+{
+    m_celebrationTimer.setSingleShot(true);
+    connect(&m_celebrationTimer, &QTimer::timeout, this, &StatusManager::endCelebration);
+}
+
+StatusManager::~StatusManager() = default;
+
+void StatusManager::startMonitoring()
+{
+    if (m_isMonitoring)
+        return;
+    m_isMonitoring = true;
+    m_activity = std::make_unique<ProcessActivity>(QStringLiteral("Monitoring Claude Code status"));
+    ensureStatusFile();
+
+    FileMonitorError error {};
+    m_fileMonitor = FileMonitor::create(m_statusFilePath, error);
+    if (!m_fileMonitor) {
+        printLine(QStringLiteral("❌ Failed to start file monitor: ") + error.description());
+        m_isMonitoring = false;
+        return;
+    }
+    m_fileMonitor->setDelegate(this);
+    readStatus();
+}
+
+void StatusManager::stopMonitoring()
+{
+    m_fileMonitor.reset();
+    m_celebrationTimer.stop();
+    m_isMonitoring = false;
+    m_activity.reset();
+}
+
+void StatusManager::ensureStatusFile()
+{
+    const QString folder = QFileInfo(m_statusFilePath).absolutePath();
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    if (QFileInfo::exists(m_statusFilePath))
+        return;
+    // Written in place like every writer of this file does; a failure shows when the watcher is made.
+    QFile file(m_statusFilePath);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(idleRecord());
+}
+
+void StatusManager::readStatus()
+{
+    const auto status = statusInFile(m_statusFilePath);
+    if (!status) {
+        printLine(QStringLiteral("⚠️ Could not read status file"));
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this, status] { updateStatus(*status, std::nullopt); }, Qt::QueuedConnection);
+}
+
+void StatusManager::fileMonitorDidRead(FileMonitor &, const std::optional<StatusUpdate> &update)
+{
+    const auto status = update ? Claude::statusFromRawValue(update->status) : std::nullopt;
+    if (!status) {
+        printLine(QStringLiteral("⚠️ Invalid status update"));
+        return;
+    }
+    updateStatus(*status, update->tool);
+}
+
+void StatusManager::updateStatus(ClaudeStatus status, const std::optional<QString> &tool)
+{
+    m_celebrationTimer.stop();
+    const bool sessionsPresent = m_sessionsPresent && m_sessionsPresent();
+    if (status != m_currentStatus && !sessionsPresent && m_reportStatusChange)
+        m_reportStatusChange(m_currentStatus, status);
+
+    setCurrentStatus(status);
+    touchLastUpdate();
+    m_history.prepend(StatusHistoryItem::make(status, m_lastUpdate, tool), MaxHistoryItems);
+    if (status == ClaudeStatus::Completed)
+        startCelebrationTimer();
+}
+
+void StatusManager::startCelebrationTimer()
+{
+    const double seconds = m_celebrationDuration ? m_celebrationDuration() : DefaultCelebrationDuration;
+    if (!(seconds > 0))
+        return;
+    const double milliseconds = seconds * 1000.0;
+    m_celebrationTimer.start(milliseconds < INT_MAX ? qMax(1, qRound(milliseconds)) : INT_MAX);
+}
+
+void StatusManager::endCelebration()
+{
+    m_celebrationTimer.stop();
+    setCurrentStatus(ClaudeStatus::Idle);
+    touchLastUpdate();
+}
+
+void StatusManager::dismissCelebration()
+{
+    if (m_currentStatus == ClaudeStatus::Completed)
+        endCelebration();
+}
+
+void StatusManager::setStatus(Claude::Status status)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, status] {
+            setCurrentStatus(status);
+            touchLastUpdate();
+        },
+        Qt::QueuedConnection);
+}
+
+void StatusManager::setCelebrationDurationSource(std::function<double()> source)
+{
+    m_celebrationDuration = std::move(source);
+}
+
+void StatusManager::setSessionPresence(std::function<bool()> sessionsPresent)
+{
+    m_sessionsPresent = std::move(sessionsPresent);
+}
+
+void StatusManager::setStatusChangeReporter(std::function<void(ClaudeStatus, ClaudeStatus)> reporter)
+{
+    m_reportStatusChange = std::move(reporter);
+}
+
+void StatusManager::setCurrentStatus(ClaudeStatus status)
+{
+    m_currentStatus = status;
+    Q_EMIT currentStatusChanged();
+}
+
+void StatusManager::touchLastUpdate()
+{
+    m_lastUpdate = QDateTime::currentDateTime();
+    Q_EMIT lastUpdateChanged();
+}

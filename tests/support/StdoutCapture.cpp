@@ -1,0 +1,34 @@
+#include "StdoutCapture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+StdoutCapture::StdoutCapture()
+    : m_savedStdout(::dup(STDOUT_FILENO))
+    , m_captureFd(::memfd_create("stdout-capture", MFD_CLOEXEC))
+{
+    std::fflush(stdout);
+    if (m_savedStdout < 0 || m_captureFd < 0 || ::dup2(m_captureFd, STDOUT_FILENO) < 0)
+        std::abort();
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    std::fflush(stdout);
+    ::dup2(m_savedStdout, STDOUT_FILENO);
+    ::close(m_savedStdout);
+    ::close(m_captureFd);
+}
+
+QStringList StdoutCapture::lines() const
+{
+    std::fflush(stdout);
+    QByteArray content;
+    char buffer[4096];
+    ssize_t got = 0;
+    for (off_t offset = 0; (got = ::pread(m_captureFd, buffer, sizeof buffer, offset)) > 0; offset += got)
+        content.append(buffer, got);
+    return QString::fromUtf8(content).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
