@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Claude Code hook that tells Purrview what a session is doing.
+
+Claude Code runs `python3 status_writer.py <EventName>` with the event's JSON on standard input.
+The script records the status in ~/.purrview/status.json and in the session's own file
+~/.purrview/sessions/<session_id>.json. It runs around every tool call, so it stays small and uses
+the standard library only; it never prints and always exits 0, whatever it is given.
+"""
+
+import os
+import stat
+import sys
+import time
+
+EVENTS = ("PreToolUse", "PostToolUse", "Notification", "PermissionRequest", "Stop", "SessionStart", "SessionEnd")
+PERMISSION_NOTIFICATIONS = ("permission_prompt", "elicitation_dialog")
+SAFE_ID_CHARACTERS = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
+# An older status file larger than this is no record of ours: it is cut instead of padded.
+PAD_LIMIT = 4096
+
+
+def status_for(event, payload):
+    """The (status, tool) that an event means, or None when it changes nothing."""
+    if event in ("SessionStart", "SessionEnd"):
+        return "idle", None
+    if event in ("PreToolUse", "PostToolUse"):
+        return "working", text(payload.get("tool_name"))
+    if event == "PermissionRequest":
+        return "needs_input", text(payload.get("tool_name"))
+    if event == "Stop":
+        return "completed", None
+    if event == "Notification":
+        kind = payload.get("notification_type")
+        if kind in PERMISSION_NOTIFICATIONS:
+            return "needs_input", None
+        if kind == "idle_prompt":
+            return "idle", None
+    return None
+
+
+def text(value):
+    return value if isinstance(value, str) else None
+
+
+def read_payload():
+    stdin = sys.stdin
+    if stdin is None or stdin.isatty():
+        return {}
+    import json
+
+    try:
+        payload = json.loads(stdin.buffer.read())
+    except ValueError:
+        return {}
+    return payload if isinstance(payload, dict) else {}
+
+
+def home_folder():
+    home = os.environ.get("HOME")
+    if home:
+        return home
+    import pwd
+
+    return pwd.getpwuid(os.getuid()).pw_dir
+
+
+def plain_session_id(value):
+    """The session id when it is safe as a file name, else None."""
+    if isinstance(value, str) and 0 < len(value) <= 200 and SAFE_ID_CHARACTERS.issuperset(value):
+        return value
+    return None
+
+
+def encode(record):
+    import json
+
+    return json.dumps(record, separators=(",", ":")).encode()
+
+
+def write_status_file(path, data):
+    """Rewrites the status file in place: Purrview watches the file it opened, so the inode must stay.
+
+    Padding a shorter record with spaces instead of truncating keeps the file valid JSON at every
+    moment a reader may look; the lock keeps two sessions' hooks from mixing their records.
+    """
+    import fcntl
+
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY, 0o644)
+    try:
+        if not stat.S_ISREG(os.fstat(fd).st_mode):
+            return  # a FIFO or a device in its place is left alone
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        size = os.fstat(fd).st_size
+        if size > PAD_LIMIT:
+            os.ftruncate(fd, 0)
+        elif size > len(data):
+            data += b" " * (size - len(data))
+        os.pwrite(fd, data, 0)
+    finally:
+        os.close(fd)
+
+
+def write_session_file(folder, session_id, data):
+    """Writes under a name beginning with "_", which Purrview skips, and renames it into place."""
+    temporary = os.path.join(folder, "_%s.%d.tmp" % (session_id, os.getpid()))
+    fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644)
+    try:
+        try:
+            os.write(fd, data)
+        finally:
+            os.close(fd)
+        os.replace(temporary, os.path.join(folder, session_id + ".json"))
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def remove_session_file(folder, session_id):
+    try:
+        os.unlink(os.path.join(folder, session_id + ".json"))
+    except FileNotFoundError:
+        pass
+
+
+def status_record(status, tool, session, now):
+    record = {"status": status, "timestamp": time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(now))}
+    if tool is not None:
+        record["tool"] = tool
+    if session is not None:
+        record["session"] = session
+    return record
+
+
+def session_record(payload, session_id, status, now):
+    record = {"session_id": session_id, "status": status}
+    for key in ("cwd", "transcript_path"):
+        value = text(payload.get(key))
+        if value is not None:
+            record[key] = value
+    milliseconds = int(now * 1000) % 1000
+    record["timestamp"] = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(now)) + ".%03dZ" % milliseconds
+    return record
+
+
+def run(argv):
+    event = argv[1] if len(argv) > 1 else None
+    if event not in EVENTS:
+        return
+    payload = read_payload()
+    outcome = status_for(event, payload)
+    if outcome is None:
+        return
+    status, tool = outcome
+    now = time.time()
+    data_folder = os.path.join(home_folder(), ".purrview")
+    session = text(payload.get("session_id"))
+
+    try:
+        os.makedirs(data_folder, exist_ok=True)
+        write_status_file(os.path.join(data_folder, "status.json"), encode(status_record(status, tool, session, now)))
+    except OSError:
+        pass  # the session's own file is still worth writing
+
+    session_id = plain_session_id(session)
+    if session_id is None:
+        return
+    sessions = os.path.join(data_folder, "sessions")
+    if event == "SessionEnd":
+        remove_session_file(sessions, session_id)
+        return
+    os.makedirs(sessions, exist_ok=True)
+    write_session_file(sessions, session_id, encode(session_record(payload, session_id, status, now)))
+
+
+if __name__ == "__main__":
+    try:
+        run(sys.argv)
+    except BaseException:
+        pass
+    sys.exit(0)
