@@ -1,0 +1,86 @@
+#include "LottieValidator.h"
+
+#include "MediaConsole.h"
+#include "ThumbnailFile.h"
+#include "platform/BoundedFileReader.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <rlottie.h>
+
+namespace {
+// Far above any animation a cat needs, low enough that a stray huge file cannot exhaust memory.
+constexpr qint64 kMaxLottieBytes = 64 * 1024 * 1024;
+
+std::unique_ptr<rlottie::Animation> loadAnimation(const QString &path)
+{
+    return rlottie::Animation::loadFromFile(QFile::encodeName(path).toStdString());
+}
+} // namespace
+
+std::optional<LottieValidationError> LottieValidator::validate(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return LottieValidationError::fileNotFound();
+    const std::optional<QByteArray> bytes = BoundedFileReader::read(path, kMaxLottieBytes);
+    if (!bytes)
+        return LottieValidationError::invalidJSON();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return LottieValidationError::invalidJSON();
+    const QJsonObject object = document.object();
+    for (const char *key : {"v", "fr", "w", "h", "layers"}) {
+        if (!object.contains(QLatin1String(key)))
+            return LottieValidationError::missingRequiredFields();
+    }
+    if (!loadAnimation(path))
+        return LottieValidationError::loadFailed(QStringLiteral("Lottie framework failed to parse animation"));
+    return std::nullopt;
+}
+
+std::optional<QImage> LottieValidator::generateThumbnail(const QString &path, int width, int height)
+{
+    const QString name = QFileInfo(path).fileName();
+    const std::unique_ptr<rlottie::Animation> animation = loadAnimation(path);
+    if (!animation) {
+        MediaConsole::print(QStringLiteral("⚠️ Failed to load Lottie animation for thumbnail: ") + name);
+        return std::nullopt;
+    }
+    size_t animationWidth = 0;
+    size_t animationHeight = 0;
+    animation->size(animationWidth, animationHeight);
+    if (width <= 0 || height <= 0 || animationWidth == 0 || animationHeight == 0) {
+        MediaConsole::print(QStringLiteral("⚠️ Failed to create bitmap context for Lottie thumbnail"));
+        return std::nullopt;
+    }
+    // Render at the animation's own aspect ratio, then fit it, so the whole first frame shows.
+    const QSize fit = QSize(int(animationWidth), int(animationHeight)).scaled(width, height, Qt::KeepAspectRatio);
+    QImage rendered(fit.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    rlottie::Surface surface(reinterpret_cast<uint32_t *>(rendered.bits()), size_t(rendered.width()),
+                             size_t(rendered.height()), size_t(rendered.bytesPerLine()));
+    animation->renderSync(0, surface);
+    const QImage thumbnail = ThumbnailFile::fitted(rendered, width, height);
+    MediaConsole::print(QStringLiteral("✅ Generated Lottie thumbnail: ") + name);
+    return thumbnail;
+}
+
+bool LottieValidator::saveThumbnail(const QImage &image, const QString &path)
+{
+    QString error;
+    switch (ThumbnailFile::savePng(image, path, &error)) {
+    case ThumbnailFile::Outcome::EncodingFailed:
+        MediaConsole::print(QStringLiteral("❌ Failed to convert Lottie thumbnail to PNG"));
+        return false;
+    case ThumbnailFile::Outcome::WriteFailed:
+        MediaConsole::print(QStringLiteral("❌ Failed to save Lottie thumbnail: ") + error);
+        return false;
+    case ThumbnailFile::Outcome::Saved:
+        break;
+    }
+    MediaConsole::print(QStringLiteral("✅ Lottie thumbnail saved: ") + QFileInfo(path).fileName());
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Owning handles for the FFmpeg objects of the media import, so that every exit path frees them.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+
+namespace MediaHandles {
+
+struct InputFormatDeleter {
+    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+};
+struct OutputFormatDeleter {
+    void operator()(AVFormatContext *context) const
+    {
+        if (context->pb && !(context->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+struct CodecContextDeleter {
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+};
+struct FilterGraphDeleter {
+    void operator()(AVFilterGraph *graph) const { avfilter_graph_free(&graph); }
+};
+struct FilterInOutDeleter {
+    void operator()(AVFilterInOut *inOut) const { avfilter_inout_free(&inOut); }
+};
+struct ScaleDeleter {
+    void operator()(SwsContext *context) const { sws_freeContext(context); }
+};
+
+using InputFormat = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
+using OutputFormat = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
+using CodecContext = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+using FilterGraph = std::unique_ptr<AVFilterGraph, FilterGraphDeleter>;
+using FilterInOut = std::unique_ptr<AVFilterInOut, FilterInOutDeleter>;
+using Scale = std::unique_ptr<SwsContext, ScaleDeleter>;
+
+inline Frame makeFrame() { return Frame(av_frame_alloc()); }
+inline Packet makePacket() { return Packet(av_packet_alloc()); }
+
+} // namespace MediaHandles

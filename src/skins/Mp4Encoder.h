@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MediaHandles.h"
+
+#include <QImage>
+#include <QString>
+
+// Writes H.264 video (libx264, yuv420p) into an MP4 file whose moov atom comes first
+// (+faststart), without audio. Feed it QImages at a fixed frame rate, or decoded frames with
+// their own timestamps. One thread at a time.
+//
+//     Mp4Encoder encoder(path);
+//     if (!encoder.open(200, 200, 30)) ... encoder.errorString()
+//     for (const QImage &frame : frames) encoder.addImage(frame);
+//     encoder.finish();
+class Mp4Encoder
+{
+public:
+    explicit Mp4Encoder(const QString &path);
+    ~Mp4Encoder();
+    Mp4Encoder(const Mp4Encoder &) = delete;
+    Mp4Encoder &operator=(const Mp4Encoder &) = delete;
+
+    // Stores a display matrix that tells players to turn the picture by this many degrees
+    // clockwise (as phones do); call before open().
+    void setRotation(int clockwiseDegrees);
+
+    // Frames at a constant rate: timestamps count frames. Sides must be positive and even.
+    bool open(int width, int height, int framesPerSecond);
+    // Frames with timestamps in `timeBase`, nominally at `frameRate`.
+    bool open(int width, int height, AVRational timeBase, AVRational frameRate);
+
+    // Scales the image to the video's size when it differs; its timestamp is the frame count.
+    bool addImage(const QImage &image);
+    // A yuv420p frame of the video's size whose pts is in the time base given to open().
+    bool addFrame(AVFrame *frame);
+    // Drains the encoder and writes the index; the file is complete only after this.
+    bool finish();
+
+    QString errorString() const { return m_error; }
+
+private:
+    bool fail(const QString &what, int errorCode);
+    bool encode(AVFrame *frame);
+
+    QString m_path;
+    QString m_error;
+    int m_rotation = 0;
+    int64_t m_frameCount = 0;
+    bool m_headerWritten = false;
+    MediaHandles::OutputFormat m_format;
+    MediaHandles::CodecContext m_codec;
+    AVStream *m_stream = nullptr;
+    MediaHandles::Packet m_packet;
+    MediaHandles::Frame m_yuv;
+    MediaHandles::Scale m_scale;
+};

@@ -1,0 +1,169 @@
+#include "VideoDecoder.h"
+
+#include "MediaConsole.h"
+
+#include <QTransform>
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+int rotationOf(const AVStream *stream)
+{
+    const auto *matrix = reinterpret_cast<const int32_t *>(
+        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (!matrix)
+        return 0;
+    const double clockwise = -av_display_rotation_get(matrix);
+    if (std::isnan(clockwise))
+        return 0;
+    const int quarter = int(std::lround(clockwise / 90.0)) % 4;
+    return (quarter + 4) % 4 * 90;
+}
+
+bool isQuickTimeFamily(const AVInputFormat *format)
+{
+    return format && std::strstr(format->name, "mov") && std::strstr(format->name, "mp4");
+}
+} // namespace
+
+VideoDecoder::VideoDecoder(const QString &path)
+    : m_path(path)
+{
+    MediaConsole::quietenLibraries();
+}
+
+VideoDecoder::OpenResult VideoDecoder::open()
+{
+    AVFormatContext *format = nullptr;
+    int result = avformat_open_input(&format, m_path.toUtf8().constData(), nullptr, nullptr);
+    if (result < 0) {
+        fail(QStringLiteral("Could not open %1").arg(m_path), result);
+        return OpenResult::Unreadable;
+    }
+    m_format.reset(format);
+    if (!isQuickTimeFamily(m_format->iformat)) {
+        fail(QStringLiteral("%1 is no MP4 or QuickTime file").arg(m_path), AVERROR_INVALIDDATA);
+        return OpenResult::Unreadable;
+    }
+    result = avformat_find_stream_info(m_format.get(), nullptr);
+    if (result < 0) {
+        fail(QStringLiteral("Could not read %1").arg(m_path), result);
+        return OpenResult::Unreadable;
+    }
+    const AVCodec *codec = nullptr;
+    result = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (result == AVERROR_STREAM_NOT_FOUND) {
+        fail(QStringLiteral("No video stream"), result);
+        return OpenResult::NoVideoStream;
+    }
+    if (result < 0 || !codec) {
+        fail(QStringLiteral("No decoder for the video stream"), result < 0 ? result : AVERROR_DECODER_NOT_FOUND);
+        return OpenResult::NotPlayable;
+    }
+    m_stream = m_format->streams[result];
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        if (int(i) != m_stream->index)
+            m_format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    m_codec.reset(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(m_codec.get(), m_stream->codecpar);
+    m_codec->thread_count = 0;
+    result = avcodec_open2(m_codec.get(), codec, nullptr);
+    if (result < 0 || m_codec->width <= 0 || m_codec->height <= 0) {
+        fail(QStringLiteral("Could not open the video decoder"), result < 0 ? result : AVERROR_INVALIDDATA);
+        return OpenResult::NotPlayable;
+    }
+    m_rotation = rotationOf(m_stream);
+    m_packet = MediaHandles::makePacket();
+    m_frame = MediaHandles::makeFrame();
+    return OpenResult::Opened;
+}
+
+AVRational VideoDecoder::sampleAspectRatio() const
+{
+    const AVRational ratio = m_codec->sample_aspect_ratio;
+    return ratio.num > 0 && ratio.den > 0 ? ratio : AVRational{1, 1};
+}
+
+AVRational VideoDecoder::frameRate() const
+{
+    const AVRational rate = av_guess_frame_rate(m_format.get(), m_stream, nullptr);
+    return rate.num > 0 && rate.den > 0 ? rate : AVRational{30, 1};
+}
+
+int64_t VideoDecoder::startTime() const
+{
+    return m_stream->start_time == AV_NOPTS_VALUE ? 0 : m_stream->start_time;
+}
+
+int64_t VideoDecoder::duration() const
+{
+    if (m_stream->duration > 0)
+        return m_stream->duration;
+    if (m_format->duration > 0)
+        return av_rescale_q(m_format->duration, AVRational{1, AV_TIME_BASE}, m_stream->time_base);
+    return 0;
+}
+
+AVFrame *VideoDecoder::nextFrame()
+{
+    for (;;) {
+        av_frame_unref(m_frame.get());
+        int result = avcodec_receive_frame(m_codec.get(), m_frame.get());
+        if (result >= 0)
+            return m_frame.get();
+        if (result == AVERROR_EOF)
+            return nullptr;
+        if (result != AVERROR(EAGAIN)) {
+            fail(QStringLiteral("Could not decode %1").arg(m_path), result);
+            return nullptr;
+        }
+        if (m_draining)
+            return nullptr;
+        result = av_read_frame(m_format.get(), m_packet.get());
+        if (result == AVERROR_EOF || (result < 0 && m_format->pb && avio_feof(m_format->pb))) {
+            // A file cut short ends where its data ends; what was decoded stays usable.
+            m_draining = true;
+            avcodec_send_packet(m_codec.get(), nullptr);
+            continue;
+        }
+        if (result < 0) {
+            fail(QStringLiteral("Could not read %1").arg(m_path), result);
+            return nullptr;
+        }
+        if (m_packet->stream_index == m_stream->index)
+            result = avcodec_send_packet(m_codec.get(), m_packet.get());
+        av_packet_unref(m_packet.get());
+        if (result < 0 && result != AVERROR_INVALIDDATA) {
+            fail(QStringLiteral("Could not decode %1").arg(m_path), result);
+            return nullptr;
+        }
+    }
+}
+
+QImage VideoDecoder::toUprightImage(const AVFrame *frame)
+{
+    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    m_scale.reset(sws_getCachedContext(m_scale.release(), frame->width, frame->height,
+                                       AVPixelFormat(frame->format), frame->width, frame->height,
+                                       AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!m_scale || image.isNull())
+        return {};
+    uint8_t *target[] = {image.bits()};
+    const int stride[] = {int(image.bytesPerLine())};
+    sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, target, stride);
+    if (m_rotation == 0)
+        return image;
+    return image.transformed(QTransform().rotate(m_rotation));
+}
+
+bool VideoDecoder::fail(const QString &what, int errorCode)
+{
+    m_error = what + QStringLiteral(": ") + MediaConsole::averrorText(errorCode);
+    return false;
+}

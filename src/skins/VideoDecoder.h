@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MediaHandles.h"
+
+#include <QImage>
+#include <QString>
+
+// Decodes the first video stream of an MP4 or QuickTime file, frame by frame. Other containers
+// are refused, so that a picture renamed ".mp4" is no video. One thread at a time.
+class VideoDecoder
+{
+public:
+    enum class OpenResult { Opened, Unreadable, NoVideoStream, NotPlayable };
+
+    explicit VideoDecoder(const QString &path);
+
+    OpenResult open();
+    QString errorString() const { return m_error; }
+
+    // The stored size of the pictures, before the display matrix turns them.
+    int width() const { return m_codec->width; }
+    int height() const { return m_codec->height; }
+    AVPixelFormat pixelFormat() const { return m_codec->pix_fmt; }
+    AVRational sampleAspectRatio() const;
+    AVRational timeBase() const { return m_stream->time_base; }
+    AVRational frameRate() const;
+    // Degrees (0, 90, 180 or 270) by which players turn the pictures clockwise.
+    int rotation() const { return m_rotation; }
+    // The stream's start and length in its time base, for progress.
+    int64_t startTime() const;
+    int64_t duration() const;
+
+    // The next decoded frame, owned by the decoder until the next call; null at the end or on
+    // an error (see atError()).
+    AVFrame *nextFrame();
+    bool atError() const { return m_error.size() > 0; }
+
+    // The frame as an upright RGB image, turned as the display matrix says.
+    QImage toUprightImage(const AVFrame *frame);
+
+private:
+    bool fail(const QString &what, int errorCode);
+
+    QString m_path;
+    QString m_error;
+    MediaHandles::InputFormat m_format;
+    MediaHandles::CodecContext m_codec;
+    AVStream *m_stream = nullptr;
+    MediaHandles::Packet m_packet;
+    MediaHandles::Frame m_frame;
+    MediaHandles::Scale m_scale;
+    int m_rotation = 0;
+    bool m_draining = false;
+};

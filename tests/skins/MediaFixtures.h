@@ -1,0 +1,130 @@
+#pragma once
+
+// Small media files made at test time with the program's own encoders, or with giflib where a
+// file must hold what our writer never writes (disposal modes, damaged frames).
+
+#include "GifWriter.h"
+#include "Mp4Encoder.h"
+#include "TestFiles.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QVector>
+
+#include <gif_lib.h>
+
+#include <vector>
+
+namespace MediaFixtures {
+
+// A frame whose left half is `left` and right half `right`, with a white top row band.
+inline QImage splitFrame(int width, int height, QColor left, QColor right)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(right);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height, left);
+    painter.fillRect(0, 0, width, height / 4, Qt::white);
+    return image;
+}
+
+// An H.264 MP4 of `frames` frames at 30 fps; `rotation` stores a display matrix.
+inline bool writeMp4(const QString &path, int width, int height, int frames, int rotation = 0)
+{
+    Mp4Encoder encoder(path);
+    encoder.setRotation(rotation);
+    if (!encoder.open(width, height, 30))
+        return false;
+    for (int i = 0; i < frames; ++i) {
+        if (!encoder.addImage(splitFrame(width, height, Qt::red, QColor::fromHsv(i * 30 % 360, 255, 255))))
+            return false;
+    }
+    return encoder.finish();
+}
+
+// Appends a "free" box so that the MP4 file is exactly `size` bytes long and still plays.
+inline bool padMp4(const QString &path, qint64 size)
+{
+    QFile file(path);
+    const qint64 padding = size - file.size();
+    if (padding < 8 || !file.open(QIODevice::Append))
+        return false;
+    const quint32 boxSize = quint32(padding);
+    const char header[8] = {char(boxSize >> 24), char(boxSize >> 16), char(boxSize >> 8), char(boxSize),
+                            'f', 'r', 'e', 'e'};
+    return file.write(header, 8) == 8 && file.write(QByteArray(padding - 8, '\0')) == padding - 8;
+}
+
+// A GIF of `frames` solid frames in different colours, each with its delay (none: no control block).
+inline bool writeGif(const QString &path, int width, int height, const QVector<int> &delays)
+{
+    GifWriter writer(path);
+    if (!writer.open(width, height, GifWriter::InfiniteLoop))
+        return false;
+    for (int i = 0; i < delays.size(); ++i) {
+        QImage frame = splitFrame(width, height, QColor::fromHsv(i * 60 % 360, 255, 255), Qt::blue);
+        if (!writer.addFrame(frame, delays[i]))
+            return false;
+    }
+    return writer.finish();
+}
+
+struct RawGifFrame {
+    int left, top, width, height;
+    std::vector<GifPixelType> pixels; // width * height indices
+    int disposal = DISPOSAL_UNSPECIFIED;
+    int delay = -1;                   // -1: no graphic control block
+    int transparent = NO_TRANSPARENT_COLOR;
+};
+
+// A GIF written with giflib directly; palette: 0 black, 1 red, 2 green, 3 blue.
+inline bool writeRawGif(const QString &path, int width, int height, const std::vector<RawGifFrame> &frames,
+                        bool loop = true)
+{
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(path.toUtf8().constData(), false, &error);
+    if (!gif)
+        return false;
+    const GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    ColorMapObject *map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR;
+    if (ok && loop) {
+        const unsigned char count[] = {1, 0, 0};
+        ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR
+            && EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_ERROR
+            && EGifPutExtensionBlock(gif, 3, count) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
+    }
+    for (const RawGifFrame &frame : frames) {
+        if (!ok)
+            break;
+        if (frame.delay >= 0) {
+            GraphicsControlBlock control{};
+            control.DisposalMode = frame.disposal;
+            control.DelayTime = frame.delay;
+            control.TransparentColor = frame.transparent;
+            GifByteType extension[4];
+            const size_t length = EGifGCBToExtension(&control, extension);
+            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_ERROR;
+        }
+        std::vector<GifPixelType> pixels = frame.pixels;
+        ok = ok && EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, false, nullptr) != GIF_ERROR
+            && EGifPutLine(gif, pixels.data(), int(pixels.size())) != GIF_ERROR;
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) != GIF_ERROR && ok;
+}
+
+// A Lottie document of one red solid layer of width x height, 30 frames long.
+inline QByteArray lottie(int width, int height)
+{
+    return QStringLiteral(R"({"v":"5.7.4","fr":30,"ip":0,"op":30,"w":%1,"h":%2,"layers":[)"
+                          R"({"ty":1,"ind":1,"sc":"#ff0000","sw":%1,"sh":%2,"ip":0,"op":30,"st":0,"ks":{)"
+                          R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[%3,%4,0]},)"
+                          R"("a":{"a":0,"k":[%3,%4,0]},"s":{"a":0,"k":[100,100,100]}}}]})")
+        .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
+}
+
+} // namespace MediaFixtures
