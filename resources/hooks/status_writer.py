@@ -12,6 +12,13 @@ import stat
 import sys
 import time
 
+# json imports re and enum, which take longer than all the rest of this script: the C scanner and
+# quoting that json itself uses parse and write the same JSON without them.
+try:
+    from _json import encode_basestring_ascii as quote, make_scanner
+except ImportError:  # a Python without json's C accelerator
+    quote = make_scanner = None
+
 EVENTS = ("PreToolUse", "PostToolUse", "Notification", "PermissionRequest", "Stop", "SessionStart", "SessionEnd")
 PERMISSION_NOTIFICATIONS = ("permission_prompt", "elicitation_dialog")
 SAFE_ID_CHARACTERS = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
@@ -42,15 +49,39 @@ def text(value):
     return value if isinstance(value, str) else None
 
 
+class JSONOptions:
+    """The options of json.loads at their defaults, as json's C scanner reads them."""
+
+    strict = True
+    object_hook = None
+    object_pairs_hook = None
+    parse_float = float
+    parse_int = int
+    parse_constant = float
+
+
+def parse_json(data):
+    """json.loads(data), raising ValueError on bad input."""
+    if make_scanner is not None:
+        try:
+            text = data.decode("utf-8").strip(" \t\n\r")
+            value, end = make_scanner(JSONOptions)(text, 0)
+            if end == len(text):
+                return value
+        except Exception:
+            pass
+    import json  # bad input, or no C scanner: json itself decides and says what is wrong
+
+    return json.loads(data)
+
+
 def read_payload():
     stdin = sys.stdin
     if stdin is None or stdin.isatty():
         return {}
-    import json
-
     try:
-        payload = json.loads(stdin.buffer.read())
-    except ValueError:
+        payload = parse_json(stdin.buffer.read())
+    except (ValueError, RecursionError):
         return {}
     return payload if isinstance(payload, dict) else {}
 
@@ -72,9 +103,12 @@ def plain_session_id(value):
 
 
 def encode(record):
-    import json
+    """Compact JSON of a record whose keys and values are all texts."""
+    if quote is None:
+        import json
 
-    return json.dumps(record, separators=(",", ":")).encode()
+        return json.dumps(record, separators=(",", ":")).encode()
+    return ("{" + ",".join(quote(key) + ":" + quote(value) for key, value in record.items()) + "}").encode()
 
 
 def write_status_file(path, data):

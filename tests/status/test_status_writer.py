@@ -98,6 +98,13 @@ class StatusWriterTest(unittest.TestCase):
                 self.run_hook(*args, stdin=payload)
                 self.assertFalse(os.path.exists(self.data))
 
+    def test_payload_text_round_trips(self):
+        payload = dict(PAYLOADS["PreToolUse"], cwd="/home/us\u00e9r/\u30d7\u30ed \"q\"\n", tool_name="mcp__\U0001f431")
+        stdin = b"\n  " + json.dumps(payload, ensure_ascii=False).encode() + b"\r\n"
+        self.run_hook("PreToolUse", stdin=stdin)
+        self.assertEqual(self.status()["tool"], payload["tool_name"])
+        self.assertEqual(self.session_file()["cwd"], payload["cwd"])
+
     def test_session_end_sets_idle_and_removes_the_session(self):
         self.run_hook("PreToolUse", stdin=PAYLOADS["PreToolUse"])
         self.run_hook("SessionEnd", stdin=PAYLOADS["SessionEnd"])
@@ -138,6 +145,10 @@ class StatusWriterTest(unittest.TestCase):
         cases = [
             ("not JSON", b"{"),
             ("JSON list", b"[1, 2]"),
+            ("extra data", json.dumps(PAYLOADS["PreToolUse"]).encode() + b" x"),
+            ("two objects", b"{}{}"),
+            ("NaN", b'{"tool_name": NaN}'),
+            ("deeply nested", b"[" * 100000),
             ("empty", b""),
             ("binary", bytes(range(256))),
             ("wrong types", json.dumps({"session_id": {}, "tool_name": [], "notification_type": 3}).encode()),
