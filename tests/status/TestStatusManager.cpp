@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +17,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 
 namespace {
 using Report = QPair<ClaudeStatus, ClaudeStatus>;
@@ -53,6 +58,7 @@ private Q_SLOTS:
     void stopEndsWatchingAndCelebration();
     void failedStartIsPrintedAndRetried();
     void homeFallsBackToTheAccount();
+    void viewsReadTheSharedInstance();
 
 private:
     StatusManager &manager();
@@ -333,6 +339,27 @@ void TestStatusManager::homeFallsBackToTheAccount()
     StatusManager::resetShared();
     const QString expected = QFile::decodeName(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/.purrview/status.json");
     QCOMPARE(StatusManager::shared().statusFilePath(), expected);
+}
+
+void TestStatusManager::viewsReadTheSharedInstance()
+{
+    StatusManager &m = manager();
+    m.updateStatus(ClaudeStatus::NeedsInput, QStringLiteral("Bash"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Purrview.Status
+        QtObject {
+            property bool needsInput: StatusManager.currentStatus === ClaudeStatus.NeedsInput
+            property int rows: StatusManager.statusHistory.rowCount()
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    QCOMPARE(view->property("needsInput").toBool(), true);
+    QCOMPARE(view->property("rows").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStatusManager)
