@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace Installation {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(InstallationStatus)
+
+// The state of the connection to Claude Code, as the installer last determined it. Never stored.
+enum class Status { NotInstalled, PartiallyInstalled, Installing, Installed, Error };
+Q_ENUM_NS(Status)
+} // namespace Installation
+
+using InstallationStatus = Installation::Status;
