@@ -56,6 +56,20 @@ std::variant<QByteArray, HookInstallerFailure> readFile(const QString &path, qin
                      QStringLiteral("it is not a readable regular file of at most %1 bytes").arg(maxBytes));
 }
 
+// Unbuffered, and every byte accounted for: a buffered QSaveFile commits a file cut short by a
+// full disk as if it were whole.
+bool writeAll(QSaveFile &file, const QByteArray &content)
+{
+    qint64 total = 0;
+    while (total < content.size()) {
+        const qint64 written = file.write(content.constData() + total, content.size() - total);
+        if (written <= 0)
+            return false;
+        total += written;
+    }
+    return true;
+}
+
 // Writes to a temporary file beside `path` and renames it over `path`, so a failure leaves the old
 // file whole. An existing file keeps its mode and a symbolic link keeps pointing at its target,
 // which is written; `permissions`, when given, replace the mode.
@@ -63,7 +77,7 @@ std::optional<HookInstallerFailure> writeAtomically(const QString &path, const Q
                                                     std::optional<QFileDevice::Permissions> permissions = {})
 {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, content)
         && (!permissions || file.setPermissions(*permissions)) && file.commit();
     if (!written)
         return fileError(QStringLiteral("write"), path, file.errorString());

@@ -1,0 +1,588 @@
+#include "ClaudeSettingsFile.h"
+#include "HookInstaller.h"
+#include "TestFiles.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ResourceLocator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+const QByteArray CurrentScript = "#!/usr/bin/env python3\n# handles idle_prompt\n";
+const QByteArray OldScript = "#!/usr/bin/env python3\n# older script\n";
+const QByteArray NoFile = "<no file>";
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : NoFile;
+}
+
+int mode(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QString scalarText(const QJsonValue &value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+bool isOurHookObject(const QJsonValue &value)
+{
+    return value.toObject().value(QStringLiteral("command")).toString().contains(QStringLiteral("status_writer.py"));
+}
+
+bool holdsOnlyOurHooks(const QJsonValue &entry)
+{
+    const QJsonArray hooks = entry.toObject().value(QStringLiteral("hooks")).toArray();
+    return ClaudeSettingsFile::entryHoldsOurCommand(entry) && std::all_of(hooks.begin(), hooks.end(), isOurHookObject);
+}
+
+// Where install may put our entries into an empty list or object.
+bool holdsOurEntries(const QString &path)
+{
+    return path.isEmpty() || path == QStringLiteral("/hooks") || (path.startsWith(QStringLiteral("/hooks/"))
+                                                && ClaudeSettingsFile::hookEvents().contains(path.mid(7)));
+}
+
+// Every value of the user's with its path (list positions left out), empty lists and objects
+// included: what install and uninstall must keep. Our entries, our hook objects in an entry shared
+// with the user's, and the matcher of such an entry are the installer's own and left out.
+void collectUserContent(const QJsonValue &value, const QString &path, QStringList &out)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        const bool ourEntry = ClaudeSettingsFile::entryHoldsOurCommand(object);
+        if (object.isEmpty() && !holdsOurEntries(path))
+            out << path + QStringLiteral("={}");
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!(ourEntry && it.key() == QStringLiteral("matcher")))
+                collectUserContent(it.value(), path + QLatin1Char('/') + it.key(), out);
+        }
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        if (array.isEmpty() && !holdsOurEntries(path))
+            out << path + QStringLiteral("=[]");
+        for (const QJsonValue &element : array) {
+            if (!isOurHookObject(element) && !holdsOnlyOurHooks(element))
+                collectUserContent(element, path + QStringLiteral("[]"), out);
+        }
+    } else {
+        out << path + QLatin1Char('=') + scalarText(value);
+    }
+}
+
+QStringList userContent(const QByteArray &content)
+{
+    QStringList out;
+    collectUserContent(QJsonDocument::fromJson(content).object(), QString(), out);
+    return out;
+}
+
+// What of `before` is missing from `after`, counting repeated values.
+QStringList missingUserContent(const QByteArray &before, const QByteArray &after)
+{
+    QStringList remaining = userContent(after);
+    QStringList missing;
+    for (const QString &item : userContent(before)) {
+        if (!remaining.removeOne(item))
+            missing << item;
+    }
+    return missing;
+}
+
+QByteArray currentEntries(const QString &scriptPath)
+{
+    return std::get<QByteArray>(ClaudeSettingsFile::withOurHooks(std::nullopt, scriptPath));
+}
+
+QByteArray edited(const QByteArray &content, const std::function<void(QJsonObject &hooks)> &edit)
+{
+    QJsonObject settings = QJsonDocument::fromJson(content).object();
+    QJsonObject hooks = settings[QStringLiteral("hooks")].toObject();
+    edit(hooks);
+    settings[QStringLiteral("hooks")] = hooks;
+    return QJsonDocument(settings).toJson();
+}
+
+// Makes writes of files past `bytes` fail (EFBIG) until destroyed.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+};
+} // namespace
+
+class TestHookInstaller : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void freshInstanceReportsNotInstalled();
+    void checkFollowsTheScriptAndSettings_data();
+    void checkFollowsTheScriptAndSettings();
+    void checkAnnouncesEveryAssignmentInOrder();
+    void fixtures_data();
+    void fixtures();
+    void installReportsAndAnnouncesSuccess();
+    void installWithoutBundledScriptFails();
+    void installingTwiceWritesTheSameText();
+    void failedWriteLeavesTheSettingsWhole();
+    void commandsRunThroughTheShell_data();
+    void commandsRunThroughTheShell();
+    void uninstallRemovesEntriesBeforeScript();
+    void uninstallWithoutSettingsRemovesTheScript();
+
+private:
+    void useHome(const QString &relativeHome);
+    void writeScript(const QByteArray &content);
+    void writeSettings(const QByteArray &content);
+    QString settingsFilePath() const { return m_home + QStringLiteral("/.claude/settings.json"); }
+    QString scriptFilePath() const { return m_home + QStringLiteral("/.claude/hooks/status_writer.py"); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_home;
+    QString m_resources;
+    QStringList m_reports;
+};
+
+void TestHookInstaller::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    m_resources = m_root->filePath(QStringLiteral("resources"));
+    TestFiles::write(m_resources + QStringLiteral("/hooks/status_writer.py"), CurrentScript);
+    ResourceLocator::setResourcesDirectoryOverride(m_resources);
+    useHome(QStringLiteral("home"));
+
+    m_reports.clear();
+    HookInstaller::setAnalytics({
+        [this] { m_reports << QStringLiteral("attempted"); },
+        [this](bool had) { m_reports << QStringLiteral("completed had_existing_hooks=%1").arg(had); },
+        [this](const QString &type) { m_reports << QStringLiteral("failed ") + type; },
+    });
+}
+
+void TestHookInstaller::cleanup()
+{
+    HookInstaller::setAnalytics({});
+    ResourceLocator::setResourcesDirectoryOverride(QString());
+}
+
+void TestHookInstaller::useHome(const QString &relativeHome)
+{
+    m_home = m_root->filePath(relativeHome);
+    QVERIFY(QDir().mkpath(m_home));
+    qputenv("HOME", QFile::encodeName(m_home));
+}
+
+void TestHookInstaller::writeScript(const QByteArray &content)
+{
+    TestFiles::write(scriptFilePath(), content);
+}
+
+void TestHookInstaller::writeSettings(const QByteArray &content)
+{
+    TestFiles::write(settingsFilePath(), content);
+}
+
+void TestHookInstaller::freshInstanceReportsNotInstalled()
+{
+    writeScript(CurrentScript);
+    writeSettings(currentEntries(scriptFilePath()));
+    HookInstaller installer;
+    QCOMPARE(installer.installationStatus(), InstallationStatus::NotInstalled);
+    QCOMPARE(installer.statusMessage(), QString());
+    QCOMPARE(installer.hookCompatibility(), HookCompatibility::NotInstalled);
+    QCOMPARE(installer.settingsPath(), settingsFilePath());
+    QCOMPARE(installer.hookScriptPath(), scriptFilePath());
+    QCOMPARE(installer.sessionsDirectoryPath(), m_home + QStringLiteral("/.purrview/sessions"));
+    QCOMPARE(installer.manualConfigurationJSON(), ClaudeSettingsFile::manualConfigurationText());
+}
+
+void TestHookInstaller::checkFollowsTheScriptAndSettings_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<InstallationStatus>("status");
+    QTest::addColumn<HookCompatibility>("compatibility");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray current = currentEntries(m_root->filePath(QStringLiteral("home/.claude/hooks/status_writer.py")));
+    const QString needUpdate = QStringLiteral("⚠️ Script exists but settings need update");
+    const QString outdated = QStringLiteral("⚠️ Hooks need updating for v0.4.2+ compatibility");
+    const auto partial = InstallationStatus::PartiallyInstalled;
+
+    QTest::newRow("no script") << NoFile << current << InstallationStatus::NotInstalled << HookCompatibility::NotInstalled
+                               << QStringLiteral("❌ Hooks not installed");
+    QTest::newRow("no settings") << CurrentScript << NoFile << partial << HookCompatibility::NotInstalled
+                                 << QStringLiteral("⚠️ Script exists but settings.json not configured");
+    for (const QByteArray &content : {QByteArray(), QByteArray("{"), QByteArray("[]"), QByteArray(R"({"model": "x"})")})
+        QTest::newRow("unusable: " + content) << CurrentScript << content << partial << HookCompatibility::NotInstalled << needUpdate;
+    QTest::newRow("only PreToolUse") << CurrentScript
+                                     << edited(current, [](QJsonObject &hooks) { hooks.remove(QStringLiteral("PostToolUse")); })
+                                     << partial << HookCompatibility::NotInstalled << needUpdate;
+    QTest::newRow("current") << CurrentScript << current << InstallationStatus::Installed << HookCompatibility::Compatible
+                             << QStringLiteral("✅ Hooks are installed and configured");
+    QTest::newRow("script without idle_prompt") << OldScript << current << partial << HookCompatibility::Incompatible << outdated;
+    QTest::newRow("no PermissionRequest")
+        << CurrentScript << edited(current, [](QJsonObject &hooks) { hooks.remove(QStringLiteral("PermissionRequest")); })
+        << partial << HookCompatibility::Incompatible << outdated;
+    QTest::newRow("Notification without matcher") << CurrentScript << edited(current, [](QJsonObject &hooks) {
+        QJsonArray entries = hooks[QStringLiteral("Notification")].toArray();
+        QJsonObject entry = entries[0].toObject();
+        entry.remove(QStringLiteral("matcher"));
+        entries[0] = entry;
+        hooks[QStringLiteral("Notification")] = entries;
+    }) << partial << HookCompatibility::Incompatible << outdated;
+}
+
+void TestHookInstaller::checkFollowsTheScriptAndSettings()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, settings);
+    QFETCH(InstallationStatus, status);
+    QFETCH(HookCompatibility, compatibility);
+    QFETCH(QString, message);
+    if (script != NoFile)
+        writeScript(script);
+    if (settings != NoFile)
+        writeSettings(settings);
+
+    HookInstaller installer;
+    installer.checkInstallation();
+    QCOMPARE(installer.installationStatus(), status);
+    QCOMPARE(installer.hookCompatibility(), compatibility);
+    QCOMPARE(installer.statusMessage(), message);
+}
+
+void TestHookInstaller::checkAnnouncesEveryAssignmentInOrder()
+{
+    writeScript(CurrentScript);
+    writeSettings(currentEntries(scriptFilePath()));
+    HookInstaller installer;
+    QStringList order;
+    connect(&installer, &HookInstaller::hookCompatibilityChanged, this, [&] { order << QStringLiteral("compatibility"); });
+    connect(&installer, &HookInstaller::installationStatusChanged, this, [&] { order << QStringLiteral("status"); });
+    connect(&installer, &HookInstaller::statusMessageChanged, this, [&] { order << QStringLiteral("message"); });
+
+    installer.checkInstallation();
+    installer.checkInstallation();
+    QCOMPARE(order, QStringList({"compatibility", "status", "message", "compatibility", "status", "message"}));
+}
+
+void TestHookInstaller::fixtures_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("checkMessage");
+    QTest::addColumn<bool>("installs");
+    QTest::addColumn<bool>("uninstalls");
+
+    const QString script = m_root->filePath(QStringLiteral("home/.claude/hooks/status_writer.py"));
+    const QByteArray current = currentEntries(script);
+    const QString notConfigured = QStringLiteral("⚠️ Script exists but settings.json not configured");
+    const QString needUpdate = QStringLiteral("⚠️ Script exists but settings need update");
+    const QString outdated = QStringLiteral("⚠️ Hooks need updating for v0.4.2+ compatibility");
+    const QString installed = QStringLiteral("✅ Hooks are installed and configured");
+    const QByteArray otherHooks = R"({"hooks": {
+        "PreToolUse": [{"matcher": "Bash", "hooks": [{"type": "command", "command": "lint.sh", "timeout": 30}]}],
+        "UserPromptSubmit": [{"hooks": [{"type": "command", "command": "log.sh"}]}]}})";
+
+    QTest::newRow("none") << NoFile << notConfigured << true << true;
+    QTest::newRow("empty file") << QByteArray() << needUpdate << true << true;
+    QTest::newRow("empty object") << QByteArray("{}") << needUpdate << true << true;
+    QTest::newRow("other settings only")
+        << QByteArray(R"j({"model": "opus", "env": {"API_KEY": "s3cret"}, "permissions": {"allow": ["Bash(ls:*)"], "deny": []}})j")
+        << needUpdate << true << true;
+    QTest::newRow("other hooks on same and other events") << otherHooks << needUpdate << true << true;
+    QTest::newRow("our entries current") << current << installed << true << true;
+    QTest::newRow("our entries after other hooks") << edited(current, [](QJsonObject &hooks) {
+        QJsonArray stop = hooks[QStringLiteral("Stop")].toArray();
+        stop.prepend(QJsonObject{{QStringLiteral("hooks"), QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("say done")}}}}});
+        hooks[QStringLiteral("Stop")] = stop;
+    }) << installed << true << true;
+    QTest::newRow("missing PermissionRequest")
+        << edited(current, [](QJsonObject &hooks) { hooks.remove(QStringLiteral("PermissionRequest")); }) << outdated << true << true;
+    QTest::newRow("Notification matcher not *") << edited(current, [](QJsonObject &hooks) {
+        QJsonArray entries = hooks[QStringLiteral("Notification")].toArray();
+        QJsonObject entry = entries[0].toObject();
+        entry[QStringLiteral("matcher")] = QStringLiteral("Bash");
+        entries[0] = entry;
+        hooks[QStringLiteral("Notification")] = entries;
+    }) << outdated << true << true;
+    QTest::newRow("user hook in our entry") << edited(current, [](QJsonObject &hooks) {
+        QJsonArray entries = hooks[QStringLiteral("PreToolUse")].toArray();
+        QJsonObject entry = entries[0].toObject();
+        QJsonArray inner = entry[QStringLiteral("hooks")].toArray();
+        inner.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("audit.sh")}});
+        entry[QStringLiteral("hooks")] = inner;
+        entries[0] = entry;
+        hooks[QStringLiteral("PreToolUse")] = entries;
+    }) << installed << true << true;
+    QTest::newRow("two old entries of ours") << QByteArray(R"({"hooks": {"PreToolUse": [
+        {"hooks": [{"type": "command", "command": "python3 /old/status_writer.py PreToolUse"}]},
+        {"hooks": [{"type": "command", "command": "python3 /old/status_writer.py PreToolUse"}]}],
+        "PostToolUse": [{"hooks": [{"type": "command", "command": "python3 /old/status_writer.py PostToolUse"}]}]}})")
+                                             << outdated << true << true;
+    QTest::newRow("unknown keys at every level") << QByteArray(R"({"zeta": {"nested": [1, {"deep": null}]},
+        "hooks": {"FutureEvent": {"odd": true},
+                  "Stop": [{"note": "mine", "hooks": [{"type": "command", "command": "say", "extra": [false]}]}],
+                  "PreToolUse": [{"matcher": "*", "label": "ours", "hooks": [{"type": "command", "command": "python3 x/status_writer.py PreToolUse"}]}],
+                  "PostToolUse": [{"matcher": "*", "hooks": [{"type": "command", "command": "python3 x/status_writer.py PostToolUse"}]}]}})")
+                                                 << outdated << true << true;
+    QTest::newRow("text, numbers, escapes") << QByteArray(R"({"name": "Zoë ✓ \"q\" \\ /", "n": 12345678901, "f": 0.1, "neg": -2.5e-8, "t": true})")
+                                            << needUpdate << true << true;
+    QTest::newRow("comment") << QByteArray("{\n  // mine\n  \"model\": \"opus\"\n}") << needUpdate << false << false;
+    QTest::newRow("trailing comma") << QByteArray(R"({"model": "opus", "env": {"A": "1",},})") << needUpdate << false << false;
+    QTest::newRow("top-level list") << QByteArray(R"([{"model": "opus"}])") << needUpdate << false << true;
+    QTest::newRow("hooks a list") << QByteArray(R"({"model": "opus", "hooks": [{"Stop": []}]})") << needUpdate << false << true;
+    QTest::newRow("event list with text") << QByteArray(R"({"hooks": {"Stop": ["say"], "PreToolUse": []}})") << needUpdate << false << true;
+}
+
+void TestHookInstaller::fixtures()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, checkMessage);
+    QFETCH(bool, installs);
+    QFETCH(bool, uninstalls);
+
+    // Every file sits behind a symbolic link, as dotfile managers keep it, and is private.
+    const QString target = m_root->filePath(QStringLiteral("dotfiles/claude-settings.json"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()) && QDir().mkpath(QFileInfo(settingsFilePath()).path()));
+    if (settings != NoFile) {
+        TestFiles::write(target, settings);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        QVERIFY(QFile::link(target, settingsFilePath()));
+    }
+    writeScript(CurrentScript);
+
+    HookInstaller installer;
+    installer.checkInstallation();
+    QCOMPARE(installer.statusMessage(), checkMessage);
+
+    const auto installFailure = installer.install();
+    QCOMPARE(!installFailure, installs);
+    const QString written = settings == NoFile ? settingsFilePath() : target;
+    const QByteArray afterInstall = readAll(written);
+    if (!installs) {
+        QCOMPARE(installFailure->error(), HookInstallerError::InvalidSettingsJSON);
+        QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
+        QVERIFY(installer.statusMessage().startsWith(QStringLiteral("❌ Installation failed: ")));
+        QCOMPARE(afterInstall, settings);
+        QVERIFY(!QFile::exists(installer.settingsBackupPath()));
+    } else {
+        QCOMPARE(missingUserContent(settings, afterInstall), QStringList());
+        QCOMPARE(readAll(installer.settingsBackupPath()), settings);
+        installer.checkInstallation();
+        QCOMPARE(installer.statusMessage(), QStringLiteral("✅ Hooks are installed and configured"));
+    }
+    if (settings != NoFile) {
+        QVERIFY(QFileInfo(settingsFilePath()).isSymLink());
+        QCOMPARE(mode(target), 0600);
+        if (installs)
+            QCOMPARE(mode(installer.settingsBackupPath()), 0600);
+    }
+
+    const auto uninstallFailure = installer.uninstall();
+    QCOMPARE(!uninstallFailure, uninstalls);
+    const QByteArray afterUninstall = readAll(written);
+    QCOMPARE(QFile::exists(scriptFilePath()), !uninstalls);
+    if (uninstalls) {
+        QCOMPARE(installer.statusMessage(), QStringLiteral("🗑️ Hooks uninstalled"));
+        if (installs)
+            QVERIFY2(!afterUninstall.contains("status_writer.py"), afterUninstall.constData());
+    } else {
+        QVERIFY(installer.statusMessage().startsWith(QStringLiteral("❌ Uninstall failed: ")));
+        QCOMPARE(afterUninstall, afterInstall);
+    }
+    if (installs || uninstalls)
+        QCOMPARE(missingUserContent(settings, afterUninstall), QStringList());
+    else
+        QCOMPARE(afterUninstall, settings);
+}
+
+void TestHookInstaller::installReportsAndAnnouncesSuccess()
+{
+    HookInstaller installer;
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QStringList seen;
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, &installer,
+            [&] { seen << installer.statusMessage(); });
+
+    QVERIFY(!installer.install());
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Installed);
+    QCOMPARE(installer.statusMessage(), QStringLiteral("✅ Successfully installed hooks!"));
+    QCOMPARE(installer.hookCompatibility(), HookCompatibility::NotInstalled);
+    QCOMPARE(seen, QStringList{QStringLiteral("✅ Successfully installed hooks!")});
+    QCOMPARE(posted.takeFirst().at(0).toString(), QStringLiteral("HookStatusChanged"));
+    QCOMPARE(readAll(scriptFilePath()), CurrentScript);
+    QCOMPARE(mode(scriptFilePath()), 0755);
+    QVERIFY(QFileInfo(installer.sessionsDirectoryPath()).isDir());
+    QVERIFY(!QFile::exists(installer.settingsBackupPath()));
+
+    QVERIFY(!installer.install());
+    QCOMPARE(m_reports, QStringList({"attempted", "completed had_existing_hooks=0", "attempted", "completed had_existing_hooks=1"}));
+
+    QVERIFY(!installer.uninstall());
+    QCOMPARE(installer.installationStatus(), InstallationStatus::NotInstalled);
+    QCOMPARE(posted.size(), 2);
+    QCOMPARE(m_reports.size(), 4);
+}
+
+void TestHookInstaller::installWithoutBundledScriptFails()
+{
+    ResourceLocator::setResourcesDirectoryOverride(m_root->filePath(QStringLiteral("empty")));
+    writeSettings(R"({"model": "opus"})");
+    HookInstaller installer;
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+
+    const auto failure = installer.install();
+    QVERIFY(failure);
+    QCOMPARE(failure->error(), HookInstallerError::ScriptNotFoundInBundle);
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
+    QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Installation failed: ") + failure->localizedDescription());
+    QCOMPARE(m_reports, QStringList({"attempted", "failed scriptNotFoundInBundle"}));
+    QCOMPARE(posted.size(), 0);
+    QCOMPARE(readAll(settingsFilePath()), QByteArray(R"({"model": "opus"})"));
+}
+
+void TestHookInstaller::installingTwiceWritesTheSameText()
+{
+    writeSettings(R"({"model": "opus"})");
+    HookInstaller installer;
+    QVERIFY(!installer.install());
+    const QByteArray first = readAll(settingsFilePath());
+    QVERIFY(!installer.install());
+    QCOMPARE(readAll(settingsFilePath()), first);
+    QCOMPARE(readAll(installer.settingsBackupPath()), first);
+}
+
+void TestHookInstaller::failedWriteLeavesTheSettingsWhole()
+{
+    // Small enough for the script and the backup, too small for the merged settings.
+    const QByteArray original = R"({"model": "opus"})";
+    writeSettings(original);
+    HookInstaller installer;
+    std::optional<HookInstallerFailure> failure;
+    {
+        FileSizeLimit limit(256);
+        failure = installer.install();
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->errorType(), QStringLiteral("file_system_error"));
+    QVERIFY2(failure->localizedDescription().contains(settingsFilePath()), qPrintable(failure->localizedDescription()));
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
+    QCOMPARE(m_reports.last(), QStringLiteral("failed file_system_error"));
+    QCOMPARE(readAll(settingsFilePath()), original);
+    QCOMPARE(QDir(QFileInfo(settingsFilePath()).path()).entryList(QDir::Files),
+             QStringList({"settings.json", "settings.json.purrview-backup"}));
+}
+
+void TestHookInstaller::commandsRunThroughTheShell_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("quoted");
+
+    QTest::newRow("ordinary") << QStringLiteral("alice") << false;
+    QTest::newRow("space") << QStringLiteral("Alice Smith") << true;
+    QTest::newRow("quote") << QStringLiteral("o'brien") << true;
+    QTest::newRow("dollar and backtick") << QStringLiteral("$HOME`id`") << true;
+    QTest::newRow("semicolon and glob") << QStringLiteral("a;b*") << true;
+}
+
+void TestHookInstaller::commandsRunThroughTheShell()
+{
+    QFETCH(QString, home);
+    QFETCH(bool, quoted);
+    useHome(home);
+    // A stand-in python3 that records the arguments the shell gave it.
+    const QString bin = m_root->filePath(QStringLiteral("bin"));
+    const QString record = m_root->filePath(QStringLiteral("arguments"));
+    TestFiles::write(bin + QStringLiteral("/python3"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$RECORD\"\n");
+    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/python3"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    HookInstaller installer;
+    QVERIFY(!installer.install());
+    const QJsonObject hooks = QJsonDocument::fromJson(readAll(settingsFilePath()))[QStringLiteral("hooks")].toObject();
+    QCOMPARE(hooks.size(), 7);
+    for (const QString &event : ClaudeSettingsFile::hookEvents()) {
+        const QString command = hooks[event][0][QStringLiteral("hooks")][0][QStringLiteral("command")].toString();
+        if (!quoted)
+            QCOMPARE(command, QStringLiteral("python3 ") + scriptFilePath() + QLatin1Char(' ') + event);
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+        environment.insert(QStringLiteral("RECORD"), record);
+        shell.setProcessEnvironment(environment);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(readAll(record)), scriptFilePath() + QLatin1Char('\n') + event + QLatin1Char('\n'));
+    }
+    installer.checkInstallation();
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Installed);
+}
+
+void TestHookInstaller::uninstallRemovesEntriesBeforeScript()
+{
+    HookInstaller installer;
+    QVERIFY(!installer.install());
+    const QByteArray broken = readAll(settingsFilePath()) + ",";
+    writeSettings(broken);
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+
+    const auto failure = installer.uninstall();
+    QVERIFY(failure);
+    QCOMPARE(failure->error(), HookInstallerError::InvalidSettingsJSON);
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
+    QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Uninstall failed: ") + failure->localizedDescription());
+    QVERIFY(QFile::exists(scriptFilePath()));
+    QCOMPARE(readAll(settingsFilePath()), broken);
+    QCOMPARE(posted.size(), 0);
+    QCOMPARE(m_reports.size(), 2);
+}
+
+void TestHookInstaller::uninstallWithoutSettingsRemovesTheScript()
+{
+    writeScript(CurrentScript);
+    HookInstaller installer;
+    QVERIFY(!installer.uninstall());
+    QVERIFY(!QFile::exists(scriptFilePath()));
+    QVERIFY(!QFile::exists(settingsFilePath()));
+    QCOMPARE(installer.installationStatus(), InstallationStatus::NotInstalled);
+    QCOMPARE(installer.statusMessage(), QStringLiteral("🗑️ Hooks uninstalled"));
+}
+
+QTEST_GUILESS_MAIN(TestHookInstaller)
+#include "TestHookInstaller.moc"
