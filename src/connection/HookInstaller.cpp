@@ -10,18 +10,21 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 // settings.json and the script are small; anything larger is not what we expect to edit.
 constexpr qint64 MaxSettingsBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxScriptBytes = 1024 * 1024;
-constexpr QFileDevice::Permissions ScriptPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-    | QFileDevice::ExeOther;
+constexpr mode_t ScriptMode = 0755;
 
 HookInstaller::Analytics &analytics()
 {
@@ -70,18 +73,52 @@ bool writeAll(QSaveFile &file, const QByteArray &content)
     return true;
 }
 
-// Writes to a temporary file beside `path` and renames it over `path`, so a failure leaves the old
-// file whole. An existing file keeps its mode and a symbolic link keeps pointing at its target,
-// which is written; `permissions`, when given, replace the mode.
-std::optional<HookInstallerFailure> writeAtomically(const QString &path, const QByteArray &content,
-                                                    std::optional<QFileDevice::Permissions> permissions = {})
+// The settings file: written to a temporary file beside it and renamed over it, so a failure
+// leaves it whole. QSaveFile keeps its mode and, for a symbolic link, writes the link's target.
+std::optional<HookInstallerFailure> writeThrough(const QString &path, const QByteArray &content)
 {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, content)
-        && (!permissions || file.setPermissions(*permissions)) && file.commit();
+        && file.commit();
     if (!written)
         return fileError(QStringLiteral("write"), path, file.errorString());
     return std::nullopt;
+}
+
+bool writeAll(int fd, const QByteArray &content)
+{
+    qint64 total = 0;
+    while (total < content.size()) {
+        const ssize_t written = ::write(fd, content.constData() + total, size_t(content.size() - total));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        total += written;
+    }
+    return true;
+}
+
+// Our own files, the script and the backup: a new file with `mode` is renamed over `path` itself,
+// so the old one stays whole until then and a symbolic link in its place is replaced, not followed.
+std::optional<HookInstallerFailure> replaceFile(const QString &path, const QByteArray &content, mode_t mode)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fileError(QStringLiteral("write"), path, file.errorString());
+    const int fd = file.handle();
+    const bool replaced = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0
+        && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!replaced)
+        return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+    return std::nullopt;
+}
+
+mode_t permissionBits(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(0600);
 }
 
 bool fileExists(const QString &path)
@@ -251,7 +288,7 @@ std::optional<HookInstallerFailure> HookInstaller::installScript()
     if (auto *failure = std::get_if<HookInstallerFailure>(&content))
         return *failure;
     // Replaced by a rename, never removed first: a failed copy leaves the previous script working.
-    if (auto failure = writeAtomically(m_hookScriptPath, std::get<QByteArray>(content), ScriptPermissions))
+    if (auto failure = replaceFile(m_hookScriptPath, std::get<QByteArray>(content), ScriptMode))
         return failure;
     if (!QFileInfo(m_hookScriptPath).isExecutable())
         return HookInstallerFailure::installerError(HookInstallerError::ScriptNotExecutable);
@@ -279,11 +316,10 @@ std::optional<HookInstallerFailure> HookInstaller::writeSettings(const QByteArra
                                                                  const std::optional<QByteArray> &previous)
 {
     if (previous) {
-        const QFileDevice::Permissions mode = QFileInfo(m_settingsPath).permissions();
-        if (auto failure = writeAtomically(settingsBackupPath(), *previous, mode))
+        if (auto failure = replaceFile(settingsBackupPath(), *previous, permissionBits(m_settingsPath)))
             return failure;
     }
-    return writeAtomically(m_settingsPath, content);
+    return writeThrough(m_settingsPath, content);
 }
 
 std::optional<HookInstallerFailure> HookInstaller::uninstall()

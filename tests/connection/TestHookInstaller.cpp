@@ -158,7 +158,10 @@ private Q_SLOTS:
     void installReportsAndAnnouncesSuccess();
     void installWithoutBundledScriptFails();
     void installingTwiceWritesTheSameText();
-    void failedWriteLeavesTheSettingsWhole();
+    void failedWriteLeavesFilesWhole_data();
+    void failedWriteLeavesFilesWhole();
+    void ourFilesAreReplacedNotWrittenThrough();
+    void installsTheShippedScript();
     void commandsRunThroughTheShell_data();
     void commandsRunThroughTheShell();
     void uninstallRemovesEntriesBeforeScript();
@@ -488,25 +491,71 @@ void TestHookInstaller::installingTwiceWritesTheSameText()
     QCOMPARE(readAll(installer.settingsBackupPath()), first);
 }
 
-void TestHookInstaller::failedWriteLeavesTheSettingsWhole()
+void TestHookInstaller::failedWriteLeavesFilesWhole_data()
 {
-    // Small enough for the script and the backup, too small for the merged settings.
+    QTest::addColumn<int>("bundledScriptSize");
+    QTest::addColumn<QString>("failingFile");
+
+    // The limit lets the old files and the backup through but not the new script or settings.
+    QTest::newRow("settings") << 0 << QStringLiteral("settings.json");
+    QTest::newRow("script") << 4096 << QStringLiteral("hooks/status_writer.py");
+}
+
+void TestHookInstaller::failedWriteLeavesFilesWhole()
+{
+    QFETCH(int, bundledScriptSize);
+    QFETCH(QString, failingFile);
+    if (bundledScriptSize)
+        TestFiles::write(m_resources + QStringLiteral("/hooks/status_writer.py"), QByteArray(bundledScriptSize, '#'));
     const QByteArray original = R"({"model": "opus"})";
     writeSettings(original);
+    writeScript(OldScript);
     HookInstaller installer;
     std::optional<HookInstallerFailure> failure;
     {
-        FileSizeLimit limit(256);
+        FileSizeLimit limit(1024);
         failure = installer.install();
     }
     QVERIFY(failure);
     QCOMPARE(failure->errorType(), QStringLiteral("file_system_error"));
-    QVERIFY2(failure->localizedDescription().contains(settingsFilePath()), qPrintable(failure->localizedDescription()));
+    QVERIFY2(failure->localizedDescription().contains(failingFile), qPrintable(failure->localizedDescription()));
     QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
     QCOMPARE(m_reports.last(), QStringLiteral("failed file_system_error"));
     QCOMPARE(readAll(settingsFilePath()), original);
-    QCOMPARE(QDir(QFileInfo(settingsFilePath()).path()).entryList(QDir::Files),
-             QStringList({"settings.json", "settings.json.purrview-backup"}));
+    QCOMPARE(readAll(scriptFilePath()), bundledScriptSize ? OldScript : CurrentScript);
+    QCOMPARE(QDir(m_home + QStringLiteral("/.claude/hooks")).entryList(QDir::Files), QStringList{"status_writer.py"});
+    QVERIFY(QDir(m_home + QStringLiteral("/.claude")).entryList(QDir::Files).size() <= 2);
+}
+
+void TestHookInstaller::ourFilesAreReplacedNotWrittenThrough()
+{
+    // Links in place of the script and the backup are replaced; the files they pointed at stay.
+    const QString elsewhere = m_root->filePath(QStringLiteral("elsewhere"));
+    TestFiles::write(elsewhere + QStringLiteral("/script"), OldScript);
+    TestFiles::write(elsewhere + QStringLiteral("/backup"), "keep");
+    writeSettings("{}");
+    QVERIFY(QDir().mkpath(QFileInfo(scriptFilePath()).path()));
+    QVERIFY(QFile::link(elsewhere + QStringLiteral("/script"), scriptFilePath()));
+    HookInstaller installer;
+    QVERIFY(QFile::link(elsewhere + QStringLiteral("/backup"), installer.settingsBackupPath()));
+
+    QVERIFY(!installer.install());
+    QVERIFY(!QFileInfo(scriptFilePath()).isSymLink());
+    QVERIFY(!QFileInfo(installer.settingsBackupPath()).isSymLink());
+    QCOMPARE(readAll(scriptFilePath()), CurrentScript);
+    QCOMPARE(readAll(installer.settingsBackupPath()), QByteArray("{}"));
+    QCOMPARE(readAll(elsewhere + QStringLiteral("/script")), OldScript);
+    QCOMPARE(readAll(elsewhere + QStringLiteral("/backup")), QByteArray("keep"));
+}
+
+void TestHookInstaller::installsTheShippedScript()
+{
+    ResourceLocator::setResourcesDirectoryOverride(QString());
+    HookInstaller installer;
+    QVERIFY(!installer.install());
+    installer.checkInstallation();
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Installed);
+    QCOMPARE(installer.hookCompatibility(), HookCompatibility::Compatible);
 }
 
 void TestHookInstaller::commandsRunThroughTheShell_data()
