@@ -1,10 +1,225 @@
 #include "VideoProcessor.h"
 
 #include "MediaConsole.h"
+#include "SmoothProgressTracker.h"
 #include "ThumbnailFile.h"
+#include "VideoDecoder.h"
 #include "VideoThumbnail.h"
+#include "VideoTranscoder.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUuid>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+using Stage = SmoothProgressTracker::Stage;
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+MediaError libraryError(const QString &description)
+{
+    return {QStringLiteral("FFmpeg"), 0, description};
+}
+
+// Copies a file byte for byte over whatever is at `output`.
+std::optional<MediaError> copyReplacing(const QString &input, const QString &output)
+{
+    if (QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
+        return std::nullopt;
+    if (QFileInfo::exists(output) && !QFile::remove(output))
+        return MediaError::fileError(QStringLiteral("Could not remove %1").arg(fileName(output)));
+    QFile source(input);
+    if (!source.copy(output))
+        return MediaError::fileError(
+            QStringLiteral("Could not copy %1 to %2: %3").arg(fileName(input), fileName(output), source.errorString()));
+    return std::nullopt;
+}
+} // namespace
+
+MediaError VideoProcessor::error(int code)
+{
+    static const char *const descriptions[] = {
+        "Failed to create export session", "Export failed", "Export cancelled", "Unknown export status",
+        "No video track found", "Failed to create composition track", "Failed to create export session",
+        "Crop failed", "Crop cancelled", "Unknown crop status", "Invalid video file"};
+    const bool known = code >= 1 && code <= 11;
+    return {QStringLiteral("VideoProcessor"), code,
+            known ? QString::fromLatin1(descriptions[code - 1]) : QString()};
+}
+
+VideoProcessor::VideoProcessor(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void VideoProcessor::setTimings(int tickMilliseconds, int finishDelayMilliseconds)
+{
+    m_tickMilliseconds = tickMilliseconds;
+    m_finishDelayMilliseconds = finishDelayMilliseconds;
+}
+
+void VideoProcessor::runInBackground(std::function<void(const Post &post)> work)
+{
+    const QPointer<VideoProcessor> guard(this);
+    const Post post = [guard](std::function<void()> block) {
+        // qApp lives longer than any processor, and calls queued from one thread keep their order.
+        QMetaObject::invokeMethod(qApp, [guard, block = std::move(block)] {
+            if (guard)
+                block();
+        }, Qt::QueuedConnection);
+    };
+    QThreadPool::globalInstance()->start([work = std::move(work), post] { work(post); });
+}
+
+qint64 VideoProcessor::inputSize(const QString &input) const
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(input).constData(), &info) != 0) {
+        MediaConsole::print(QStringLiteral("⚠️ Error checking file size: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return 0;
+    }
+    return qint64(info.st_size);
+}
+
+void VideoProcessor::processVideo(const QString &input, const QString &output, ProgressHandler progress,
+                                  Completion completion)
+{
+    auto *tracker = new SmoothProgressTracker(std::move(progress), m_tickMilliseconds, this);
+    tracker->start();
+    tracker->setTarget(0.1, Stage::Validating);
+
+    const auto finish = [this, tracker, completion](const MediaResult &result) {
+        tracker->setTarget(0.95, Stage::Finalizing);
+        QTimer::singleShot(m_finishDelayMilliseconds, tracker, [tracker, completion, result] {
+            tracker->stop();
+            tracker->deleteLater();
+            completion(result);
+        });
+    };
+    const auto end = [tracker, completion](const MediaResult &result) {
+        tracker->stop();
+        tracker->deleteLater();
+        completion(result);
+    };
+
+    runInBackground([this, input, output, tracker, finish, end](const Post &post) {
+        const bool valid = isValidVideo(input);
+        post([this, valid, input, output, tracker, finish, end] {
+            if (!valid) {
+                end(MediaResult::failure(error(11)));
+                return;
+            }
+            if (inputSize(input) <= CompressionThreshold) {
+                tracker->setTarget(0.1, Stage::Cropping);
+                cropToSquare(input, output, [tracker](double p) { tracker->setTarget(0.1 + 0.85 * p, Stage::Cropping); },
+                             finish);
+                return;
+            }
+            MediaConsole::print(QStringLiteral("📦 Compressing large video: ") + fileName(input));
+            const QString temporary = QDir(QDir::tempPath()).filePath(
+                QStringLiteral("compressed-%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+            tracker->setTarget(0.1, Stage::Compressing);
+            const auto compressed = [this, output, temporary, tracker, finish, end](const MediaResult &result) {
+                if (!result.succeeded()) {
+                    end(result);
+                    return;
+                }
+                tracker->setTarget(0.65, Stage::Cropping);
+                cropToSquare(temporary, output,
+                             [tracker](double p) { tracker->setTarget(0.65 + 0.3 * p, Stage::Cropping); },
+                             [temporary, finish](const MediaResult &cropped) {
+                                 QFile::remove(temporary);
+                                 finish(cropped);
+                             });
+            };
+            compressVideo(input, temporary,
+                          [tracker](double p) { tracker->setTarget(0.1 + 0.55 * p, Stage::Compressing); }, compressed);
+        });
+    });
+}
+
+bool VideoProcessor::isValidVideo(const QString &path)
+{
+    VideoDecoder decoder(path);
+    const VideoDecoder::OpenResult opened = decoder.open();
+    if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream) {
+        MediaConsole::print(QStringLiteral("⚠️ No video track found in file: ") + fileName(path));
+        return false;
+    }
+    if (opened == VideoDecoder::OpenResult::NotPlayable || !decoder.nextFrame()) {
+        MediaConsole::print(QStringLiteral("⚠️ Video is not playable: ") + fileName(path));
+        return false;
+    }
+    return true;
+}
+
+void VideoProcessor::compressVideo(const QString &input, const QString &output, FractionHandler progress,
+                                   Completion completion)
+{
+    runInBackground([input, output, progress, completion](const Post &post) {
+        const VideoTranscoder::Outcome outcome = VideoTranscoder::fitWithinFullHD(
+            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); });
+        switch (outcome.failure) {
+        case VideoTranscoder::Failure::None:
+            post([progress] { progress(1.0); });
+            MediaConsole::print(QStringLiteral("✅ Video compressed: %1 → %2").arg(fileName(input), fileName(output)));
+            post([completion, output] { completion(MediaResult::success(output)); });
+            return;
+        case VideoTranscoder::Failure::InputUnusable:
+        case VideoTranscoder::Failure::NoVideoStream:
+            post([completion] { completion(MediaResult::failure(error(1))); });
+            return;
+        case VideoTranscoder::Failure::Failed:
+            MediaConsole::print(QStringLiteral("❌ Compression failed: ") + outcome.error);
+            post([completion, outcome] { completion(MediaResult::failure(libraryError(outcome.error))); });
+            return;
+        }
+    });
+}
+
+void VideoProcessor::cropToSquare(const QString &input, const QString &output, FractionHandler progress,
+                                  Completion completion)
+{
+    runInBackground([input, output, progress, completion](const Post &post) {
+        const auto complete = [&post, completion](const MediaResult &result) {
+            post([completion, result] { completion(result); });
+        };
+        VideoDecoder decoder(input);
+        const VideoDecoder::OpenResult opened = decoder.open();
+        if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream)
+            return complete(MediaResult::failure(error(5)));
+        if (opened == VideoDecoder::OpenResult::NotPlayable)
+            return complete(MediaResult::failure(error(7)));
+        if (std::abs(decoder.width() - decoder.height()) < SquarenessTolerance) {
+            MediaConsole::print(QStringLiteral("✅ Video already square, skipping crop"));
+            post([progress] { progress(1.0); });
+            const std::optional<MediaError> copyError = copyReplacing(input, output);
+            return complete(copyError ? MediaResult::failure(*copyError) : MediaResult::success(output));
+        }
+        const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
+            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); });
+        if (outcome.failure == VideoTranscoder::Failure::None) {
+            post([progress] { progress(1.0); });
+            MediaConsole::print(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
+            return complete(MediaResult::success(output));
+        }
+        MediaConsole::print(QStringLiteral("❌ Crop failed: ") + outcome.error);
+        complete(MediaResult::failure(libraryError(outcome.error)));
+    });
+}
 
 std::optional<QImage> VideoProcessor::generateThumbnail(const QString &videoPath, double seconds)
 {
@@ -29,6 +244,6 @@ bool VideoProcessor::saveThumbnail(const QImage &image, const QString &path)
     case ThumbnailFile::Outcome::Saved:
         break;
     }
-    MediaConsole::print(QStringLiteral("✅ Thumbnail saved: ") + QFileInfo(path).fileName());
+    MediaConsole::print(QStringLiteral("✅ Thumbnail saved: ") + fileName(path));
     return true;
 }

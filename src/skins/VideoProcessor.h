@@ -1,15 +1,58 @@
 #pragma once
 
+#include "MediaError.h"
+
 #include <QImage>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-class VideoProcessor
+// Turns a video chosen for a skin state into the skin's square MP4: validates it, compresses a
+// file over 5 MB to fit 1920x1080, crops the centred square at 30 fps. Decoding and encoding
+// run on the global thread pool; every handler is called on the main thread, in order.
+// Also makes the thumbnail of an MP4 skin.
+class VideoProcessor : public QObject
 {
+    Q_OBJECT
+
 public:
+    using ProgressHandler = std::function<void(double progress, const QString &stage)>;
+    using FractionHandler = std::function<void(double fraction)>;
+    using Completion = std::function<void(const MediaResult &result)>;
+
+    static constexpr qint64 CompressionThreshold = 5 * 1024 * 1024;
+    static constexpr int SquarenessTolerance = 10;
+
+    // The processor's own errors, codes 1 to 11, in the "VideoProcessor" domain.
+    static MediaError error(int code);
+
+    explicit VideoProcessor(QObject *parent = nullptr);
+
+    // Shorter pauses for tests: the tracker's tick and the pause before the completion.
+    void setTimings(int tickMilliseconds, int finishDelayMilliseconds);
+
+    // Called on the main thread; returns at once. `progress` starts with (0.0, "Validating
+    // video...") and ends with 1.0; `completion` follows once, with the output path or the error.
+    void processVideo(const QString &input, const QString &output, ProgressHandler progress, Completion completion);
+
+    // Whether the file is an MP4 or QuickTime video whose first picture decodes. Any thread.
+    static bool isValidVideo(const QString &path);
+    void compressVideo(const QString &input, const QString &output, FractionHandler progress, Completion completion);
+    void cropToSquare(const QString &input, const QString &output, FractionHandler progress, Completion completion);
+
     // The frame at `seconds` (every caller asks for the first), upright, at the video's pixel size.
     static std::optional<QImage> generateThumbnail(const QString &videoPath, double seconds = 0);
     // Writes the image as PNG, replacing a file that is there.
     static bool saveThumbnail(const QImage &image, const QString &path);
+
+private:
+    // Runs `work` on the thread pool; what it posts runs on the main thread while this processor lives.
+    using Post = std::function<void(std::function<void()>)>;
+    void runInBackground(std::function<void(const Post &post)> work);
+    qint64 inputSize(const QString &input) const;
+
+    int m_tickMilliseconds = 100;
+    int m_finishDelayMilliseconds = 200;
 };

@@ -1,0 +1,93 @@
+#include "VideoFilter.h"
+
+#include "MediaConsole.h"
+#include "VideoDecoder.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
+
+bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
+{
+    m_graph.reset(avfilter_graph_alloc());
+    if (!m_graph)
+        return fail(QStringLiteral("Could not create a filter graph"), AVERROR(ENOMEM));
+    const AVRational timeBase = decoder.timeBase();
+    const AVRational aspect = decoder.sampleAspectRatio();
+    const QByteArray arguments = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")
+                                     .arg(decoder.width()).arg(decoder.height()).arg(int(decoder.pixelFormat()))
+                                     .arg(timeBase.num).arg(timeBase.den).arg(aspect.num).arg(aspect.den)
+                                     .toLatin1();
+    int result = avfilter_graph_create_filter(&m_source, avfilter_get_by_name("buffer"), "in",
+                                              arguments.constData(), nullptr, m_graph.get());
+    if (result < 0)
+        return fail(QStringLiteral("Could not create the filter input"), result);
+    result = avfilter_graph_create_filter(&m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                          m_graph.get());
+    if (result < 0)
+        return fail(QStringLiteral("Could not create the filter output"), result);
+
+    MediaHandles::FilterInOut outputs(avfilter_inout_alloc());
+    MediaHandles::FilterInOut inputs(avfilter_inout_alloc());
+    if (!outputs || !inputs)
+        return fail(QStringLiteral("Could not create the filter chain"), AVERROR(ENOMEM));
+    outputs->name = av_strdup("in");
+    outputs->filter_ctx = m_source;
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = m_sink;
+    AVFilterInOut *outputList = outputs.release();
+    AVFilterInOut *inputList = inputs.release();
+    const QByteArray description = (chain + QStringLiteral(",format=yuv420p")).toLatin1();
+    result = avfilter_graph_parse_ptr(m_graph.get(), description.constData(), &inputList, &outputList, nullptr);
+    avfilter_inout_free(&inputList);
+    avfilter_inout_free(&outputList);
+    if (result < 0)
+        return fail(QStringLiteral("Could not build the filter chain \"%1\"").arg(chain), result);
+    result = avfilter_graph_config(m_graph.get(), nullptr);
+    if (result < 0)
+        return fail(QStringLiteral("Could not configure the filter chain"), result);
+    return true;
+}
+
+bool VideoFilter::push(AVFrame *frame)
+{
+    const int result = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
+    return result >= 0 || fail(QStringLiteral("Could not filter a frame"), result);
+}
+
+bool VideoFilter::pull(AVFrame *frame)
+{
+    const int result = av_buffersink_get_frame(m_sink, frame);
+    if (result >= 0)
+        return true;
+    if (result != AVERROR(EAGAIN) && result != AVERROR_EOF)
+        fail(QStringLiteral("Could not filter a frame"), result);
+    return false;
+}
+
+AVRational VideoFilter::timeBase() const
+{
+    return av_buffersink_get_time_base(m_sink);
+}
+
+AVRational VideoFilter::frameRate() const
+{
+    return av_buffersink_get_frame_rate(m_sink);
+}
+
+int VideoFilter::width() const
+{
+    return av_buffersink_get_w(m_sink);
+}
+
+int VideoFilter::height() const
+{
+    return av_buffersink_get_h(m_sink);
+}
+
+bool VideoFilter::fail(const QString &what, int errorCode)
+{
+    m_error = what + QStringLiteral(": ") + MediaConsole::averrorText(errorCode);
+    return false;
+}

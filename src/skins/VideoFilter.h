@@ -1,0 +1,34 @@
+#pragma once
+
+#include "MediaHandles.h"
+
+#include <QString>
+
+class VideoDecoder;
+
+// A libavfilter chain from a decoder's frames to yuv420p frames, e.g. "transpose=clock,crop=...".
+class VideoFilter
+{
+public:
+    // False with errorString() when the chain cannot be built for this decoder's frames.
+    bool open(const VideoDecoder &decoder, const QString &chain);
+
+    // Hands a frame in (null ends the stream).
+    bool push(AVFrame *frame);
+    // The next filtered frame into `frame`; false when none is ready yet or the stream ended.
+    bool pull(AVFrame *frame);
+
+    AVRational timeBase() const;
+    AVRational frameRate() const;
+    int width() const;
+    int height() const;
+    QString errorString() const { return m_error; }
+
+private:
+    bool fail(const QString &what, int errorCode);
+
+    QString m_error;
+    MediaHandles::FilterGraph m_graph;
+    AVFilterContext *m_source = nullptr;
+    AVFilterContext *m_sink = nullptr;
+};

@@ -1,0 +1,276 @@
+#include "MediaFixtures.h"
+#include "SmoothProgressTracker.h"
+#include "TestFiles.h"
+#include "VideoDecoder.h"
+#include "VideoProcessor.h"
+#include "VideoTranscoder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Report {
+    double progress;
+    QString stage;
+};
+
+// Runs processVideo to its end and keeps every report and the result.
+struct Run {
+    QList<Report> reports;
+    std::optional<MediaResult> result;
+    int reportsBeforeCompletion = -1;
+
+    void process(const QString &input, const QString &output)
+    {
+        VideoProcessor processor;
+        processor.setTimings(2, 5);
+        processor.processVideo(input, output, [this](double p, const QString &stage) { reports.append({p, stage}); },
+                               [this](const MediaResult &r) {
+                                   reportsBeforeCompletion = int(reports.size());
+                                   result = r;
+                               });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+    }
+
+    QStringList stages() const
+    {
+        QStringList list;
+        for (const Report &report : reports) {
+            if (list.isEmpty() || list.last() != report.stage)
+                list.append(report.stage);
+        }
+        return list;
+    }
+};
+
+QSize decodedSize(const QString &path, int *rotation = nullptr)
+{
+    VideoDecoder decoder(path);
+    if (decoder.open() != VideoDecoder::OpenResult::Opened)
+        return {};
+    if (rotation)
+        *rotation = decoder.rotation();
+    return QSize(decoder.width(), decoder.height());
+}
+} // namespace
+
+class TestVideoProcessor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trackerEasesTowardsTarget();
+    void outputSizes_data();
+    void outputSizes();
+    void cropsSmallVideoWithRisingProgress();
+    void squareEnoughVideoIsCopied_data();
+    void squareEnoughVideoIsCopied();
+    void phoneVideoIsTurnedUprightBeforeCrop();
+    void compressesOnlyAboveFiveMegabytes_data();
+    void compressesOnlyAboveFiveMegabytes();
+    void refusesWhatIsNoVideo_data();
+    void refusesWhatIsNoVideo();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestVideoProcessor::trackerEasesTowardsTarget()
+{
+    QList<Report> reports;
+    SmoothProgressTracker tracker([&](double p, const QString &stage) { reports.append({p, stage}); }, 60000);
+    tracker.start();
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports[0].progress, 0.0);
+    QCOMPARE(reports[0].stage, QStringLiteral("Validating video..."));
+
+    tracker.tick();
+    QCOMPARE(reports.size(), 1); // nothing to close, nothing reported
+    tracker.setTarget(0.1, SmoothProgressTracker::Stage::Cropping);
+    while (tracker.currentProgress() < 0.1)
+        tracker.tick();
+    tracker.setTarget(0.95, SmoothProgressTracker::Stage::Finalizing);
+    tracker.tick();
+    QVERIFY(qFuzzyCompare(tracker.currentProgress(), 0.2275));
+    while (0.95 - tracker.currentProgress() >= 1.0 / 30)
+        tracker.tick();
+    const double before = tracker.currentProgress();
+    tracker.tick();
+    QVERIFY(qFuzzyCompare(tracker.currentProgress() - before, 0.005));
+    for (int i = 0; i < 20; ++i)
+        tracker.tick();
+    QCOMPARE(tracker.currentProgress(), 0.95);
+    QCOMPARE(reports.last().stage, QStringLiteral("Finalizing..."));
+
+    tracker.setTarget(0.5, SmoothProgressTracker::Stage::Finalizing);
+    tracker.tick();
+    QCOMPARE(tracker.currentProgress(), 0.95); // never moves down by itself
+    tracker.stop();
+    QCOMPARE(reports.last().progress, 1.0);
+    QCOMPARE(reports.last().stage, QStringLiteral("Finalizing..."));
+}
+
+void TestVideoProcessor::outputSizes_data()
+{
+    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<int>("side");
+    QTest::newRow("full HD") << QSize(1920, 1080) << QSize(1920, 1080) << 1080;
+    QTest::newRow("4K") << QSize(3840, 2160) << QSize(1920, 1080) << 2160;
+    QTest::newRow("portrait 4K") << QSize(2160, 3840) << QSize(1080, 1920) << 2160;
+    QTest::newRow("small odd") << QSize(641, 481) << QSize(640, 480) << 480;
+    QTest::newRow("odd shorter side") << QSize(1001, 1500) << QSize(1000, 1500) << 1000;
+    QTest::newRow("wide cinema") << QSize(4000, 1000) << QSize(1920, 480) << 1000;
+}
+
+void TestVideoProcessor::outputSizes()
+{
+    QFETCH(QSize, upright);
+    QFETCH(QSize, fitted);
+    QFETCH(int, side);
+    QCOMPARE(VideoTranscoder::fittedSize(upright), fitted);
+    QCOMPARE(VideoTranscoder::squareSide(upright), side);
+}
+
+void TestVideoProcessor::cropsSmallVideoWithRisingProgress()
+{
+    QVERIFY(MediaFixtures::writeMp4(path("wide.mp4"), 96, 64, 4));
+    Run run;
+    run.process(path("wide.mp4"), path("idle.mp4"));
+
+    QVERIFY(run.result->succeeded());
+    QCOMPARE(run.result->path, path("idle.mp4"));
+    QCOMPARE(run.reportsBeforeCompletion, run.reports.size());
+    QCOMPARE(run.reports.first().progress, 0.0);
+    QCOMPARE(run.reports.last().progress, 1.0);
+    QCOMPARE(run.stages(), (QStringList{"Validating video...", "Cropping to square...", "Finalizing..."}));
+    for (int i = 1; i < run.reports.size(); ++i)
+        QVERIFY(run.reports[i].progress >= run.reports[i - 1].progress);
+
+    int rotation = -1;
+    QCOMPARE(decodedSize(path("idle.mp4"), &rotation), QSize(64, 64));
+    QCOMPARE(rotation, 0);
+    // The centre square: the stored left half was red, so the crop's left quarter still is.
+    const std::optional<QImage> frame = VideoProcessor::generateThumbnail(path("idle.mp4"));
+    QVERIFY(frame);
+    QVERIFY(qRed(frame->pixel(4, 40)) > 200 && qGreen(frame->pixel(4, 40)) < 60);
+}
+
+void TestVideoProcessor::squareEnoughVideoIsCopied_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("difference 8") << QSize(100, 92) << true;
+    QTest::newRow("difference 10") << QSize(100, 90) << false;
+}
+
+void TestVideoProcessor::squareEnoughVideoIsCopied()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, copied);
+    QVERIFY(MediaFixtures::writeMp4(path("near.mp4"), size.width(), size.height(), 2));
+    Run run;
+    run.process(path("near.mp4"), path("near-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    QFile in(path("near.mp4"));
+    QFile out(path("near-out.mp4"));
+    QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll() == out.readAll(), copied);
+    const int side = std::min(size.width(), size.height());
+    QCOMPARE(decodedSize(path("near-out.mp4")), copied ? size : QSize(side, side));
+    QCOMPARE(run.reports.last().stage, QStringLiteral("Finalizing..."));
+}
+
+void TestVideoProcessor::phoneVideoIsTurnedUprightBeforeCrop()
+{
+    // Stored 96x48 with a white top band and a 90° clockwise display matrix: upright, the band
+    // is the right edge of a 48x96 picture, and the crop is its middle 48x48.
+    QVERIFY(MediaFixtures::writeMp4(path("phone.mp4"), 96, 48, 3, 90));
+    Run run;
+    run.process(path("phone.mp4"), path("phone-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    int rotation = -1;
+    QCOMPARE(decodedSize(path("phone-out.mp4"), &rotation), QSize(48, 48));
+    QCOMPARE(rotation, 0);
+    const std::optional<QImage> frame = VideoProcessor::generateThumbnail(path("phone-out.mp4"));
+    QVERIFY(frame);
+    QVERIFY(qBlue(frame->pixel(45, 24)) > 200 && qRed(frame->pixel(45, 24)) > 200); // white band on the right
+    QVERIFY(qBlue(frame->pixel(24, 24)) < 100);
+}
+
+void TestVideoProcessor::compressesOnlyAboveFiveMegabytes_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("exactly 5 MB") << qint64(5242880) << false;
+    QTest::newRow("one byte more") << qint64(5242881) << true;
+}
+
+void TestVideoProcessor::compressesOnlyAboveFiveMegabytes()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, compressed);
+    QVERIFY(MediaFixtures::writeMp4(path("big.mp4"), 64, 48, 3));
+    QVERIFY(MediaFixtures::padMp4(path("big.mp4"), size));
+    QCOMPARE(QFileInfo(path("big.mp4")).size(), size);
+
+    Run run;
+    run.process(path("big.mp4"), path("big-out.mp4"));
+    QVERIFY(run.result->succeeded());
+    QCOMPARE(run.stages().contains(QStringLiteral("Compressing video...")), compressed);
+    QCOMPARE(decodedSize(path("big-out.mp4")), QSize(48, 48));
+    QVERIFY(QFileInfo(path("big-out.mp4")).size() < 1024 * 1024);
+    QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("compressed-*")}, QDir::Files), QStringList());
+}
+
+void TestVideoProcessor::refusesWhatIsNoVideo_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    QVERIFY(MediaFixtures::writeMp4(path("source.mp4"), 64, 48, 3));
+    QFile source(path("source.mp4"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray mp4 = source.readAll();
+    QVERIFY(MediaFixtures::writeGif(path("source.gif"), 8, 8, {10}));
+    QFile gif(path("source.gif"));
+    QVERIFY(gif.open(QIODevice::ReadOnly));
+
+    QTest::newRow("zero bytes") << QByteArray();
+    QTest::newRow("text") << QByteArray("hello, this is not a video\n");
+    QTest::newRow("PNG renamed") << png;
+    QTest::newRow("GIF renamed") << gif.readAll();
+    QTest::newRow("truncated MP4") << mp4.left(200);
+}
+
+void TestVideoProcessor::refusesWhatIsNoVideo()
+{
+    QFETCH(QByteArray, content);
+    TestFiles::write(path("bad.mp4"), content);
+    Run run;
+    run.process(path("bad.mp4"), path("bad-out.mp4"));
+
+    QVERIFY(!run.result->succeeded());
+    QCOMPARE(run.result->error->domain, QStringLiteral("VideoProcessor"));
+    QCOMPARE(run.result->error->code, 11);
+    QCOMPARE(run.result->error->description, QStringLiteral("Invalid video file"));
+    QCOMPARE(run.reports.size(), 2);
+    QCOMPARE(run.reports[1].progress, 1.0);
+    QCOMPARE(run.reports[1].stage, QStringLiteral("Validating video..."));
+    QVERIFY(!QFileInfo::exists(path("bad-out.mp4")));
+}
+
+QTEST_GUILESS_MAIN(TestVideoProcessor)
+#include "TestVideoProcessor.moc"
