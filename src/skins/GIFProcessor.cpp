@@ -1,0 +1,137 @@
+#include "GIFProcessor.h"
+
+#include "GIFProcessingError.h"
+#include "GifReader.h"
+#include "GifWriter.h"
+#include "MediaConsole.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <variant>
+
+namespace {
+constexpr int kSquarenessTolerance = 9;
+constexpr int kDefaultDelayCentiseconds = 10;
+
+using Failure = std::variant<GIFProcessingError, MediaError>;
+
+class Poster
+{
+public:
+    explicit Poster(const QPointer<QObject> &context)
+        : m_context(context)
+    {
+    }
+
+    // Posted to the application object, which outlives every context; the guard is read there.
+    void operator()(std::function<void()> block) const
+    {
+        QMetaObject::invokeMethod(qApp, [context = m_context, block = std::move(block)] {
+            if (context)
+                block();
+        }, Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<QObject> m_context;
+};
+
+MediaError toMediaError(const Failure &failure)
+{
+    if (const auto *gifError = std::get_if<GIFProcessingError>(&failure))
+        return gifError->toMediaError();
+    return std::get<MediaError>(failure);
+}
+
+std::optional<Failure> copyUnlessSame(const QString &source, const QString &destination)
+{
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
+        return std::nullopt;
+    if (QFileInfo::exists(destination) && !QFile::remove(destination))
+        return MediaError::fileError(QStringLiteral("Could not remove %1").arg(QFileInfo(destination).fileName()));
+    QFile file(source);
+    if (!file.copy(destination))
+        return MediaError::fileError(QStringLiteral("Could not copy %1: %2")
+                                         .arg(QFileInfo(source).fileName(), file.errorString()));
+    return std::nullopt;
+}
+
+// The conversion proper; reports through `report` and gives the failure, if any.
+std::optional<Failure> convert(const QString &source, const QString &destination,
+                               const std::function<void(const QString &, double)> &report,
+                               bool *finishedWithReport)
+{
+    if (!QFileInfo::exists(source))
+        return GIFProcessingError::fileNotFound();
+    GifReader reader(source);
+    if (!reader.open())
+        return GIFProcessingError::loadFailed(QStringLiteral("Could not create image source"));
+    const int count = reader.frameCount();
+    if (count < 1)
+        return GIFProcessingError::noFrames();
+    std::optional<GifReader::Frame> first = reader.readFrame();
+    if (!first)
+        return GIFProcessingError::loadFailed(QStringLiteral("Could not extract first frame"));
+    const int width = first->image.width();
+    const int height = first->image.height();
+
+    if (std::abs(width - height) <= kSquarenessTolerance) {
+        MediaConsole::print(QStringLiteral("✅ GIF already square, skipping crop"));
+        report(QStringLiteral("Finalizing..."), 1.0);
+        return copyUnlessSame(source, destination);
+    }
+
+    const int side = std::min(width, height);
+    const QRect square((width - side) / 2, (height - side) / 2, side, side);
+    MediaConsole::print(QStringLiteral("📐 Cropping GIF from %1x%2 to %3x%3").arg(width).arg(height).arg(side));
+    GifWriter writer(destination);
+    if (!writer.open(side, side, reader.loopCount()))
+        return GIFProcessingError::writeFailed(QStringLiteral("Could not create image destination"));
+    report(QStringLiteral("Cropping to square..."), 0.1);
+    for (int i = 0; i < count; ++i) {
+        std::optional<GifReader::Frame> frame = i == 0 ? std::move(first) : reader.readFrame();
+        if (!frame) {
+            MediaConsole::print(QStringLiteral("⚠️ Could not extract frame %1, skipping").arg(i));
+            continue;
+        }
+        const QImage cropped = frame->image.copy(square);
+        if (cropped.isNull())
+            return GIFProcessingError::cropFailed(QStringLiteral("Could not crop frame %1").arg(i));
+        if (!writer.addFrame(cropped, frame->delayCentiseconds.value_or(kDefaultDelayCentiseconds)))
+            return GIFProcessingError::writeFailed(QStringLiteral("Could not finalize GIF"));
+        report(QStringLiteral("Cropping to square..."), 0.1 + 0.8 * (i + 1) / count);
+    }
+    report(QStringLiteral("Writing frames..."), 0.9);
+    if (writer.frameCount() == 0 || !writer.finish())
+        return GIFProcessingError::writeFailed(QStringLiteral("Could not finalize GIF"));
+    MediaConsole::print(QStringLiteral("✅ GIF cropped to square: ") + QFileInfo(source).fileName());
+    *finishedWithReport = true;
+    return std::nullopt;
+}
+} // namespace
+
+void GIFProcessor::processGIF(const QString &source, const QString &destination, ProgressHandler progress,
+                              Completion completion, const QPointer<QObject> &context)
+{
+    const Poster post(context);
+    const auto report = [&post, &progress](const QString &text, double fraction) {
+        post([progress, text, fraction] { progress(text, fraction); });
+    };
+    report(QStringLiteral("Loading GIF..."), 0.0);
+    bool finishedWithReport = false;
+    const std::optional<Failure> failure = convert(source, destination, report, &finishedWithReport);
+    if (failure) {
+        const MediaError error = toMediaError(*failure);
+        MediaConsole::print(QStringLiteral("❌ GIF processing failed: ") + error.description);
+        post([completion, error] { completion(MediaResult::failure(error)); });
+        return;
+    }
+    // The last report and the completion travel together, so nothing can come between them.
+    post([progress, completion, destination, finishedWithReport] {
+        if (finishedWithReport)
+            progress(QStringLiteral("Finalizing..."), 1.0);
+        completion(MediaResult::success(destination));
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MediaError.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+// Turns a GIF chosen for a skin state into the skin's square GIF: a GIF whose first frame is
+// square within 9 pixels is copied as it is; any other has every frame cut to the centred
+// square, keeping each frame's delay and the loop count.
+class GIFProcessor
+{
+public:
+    using ProgressHandler = std::function<void(const QString &text, double fraction)>;
+    using Completion = std::function<void(const MediaResult &result)>;
+
+    // Works on the calling thread (a worker) and returns when done. Every progress report and
+    // the one completion are queued to the main thread, in order, and dropped once `context`
+    // (a main-thread object, guarded before the work started) is gone. The error is a
+    // GIFProcessingError or a file error.
+    static void processGIF(const QString &source, const QString &destination, ProgressHandler progress,
+                           Completion completion, const QPointer<QObject> &context);
+
+    GIFProcessor() = delete;
+};
