@@ -1,0 +1,176 @@
+#include "DirectoryMonitor.h"
+
+#include "DirectoryMonitorDelegate.h"
+#include "SessionInstance.h"
+#include "platform/BoundedFileReader.h"
+#include "platform/InotifyWatch.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int PollIntervalMs = 1000;
+constexpr quint32 FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+const QByteArray JsonSuffix = QByteArrayLiteral(".json");
+
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+void printLine(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+DirectoryMonitor::DirectoryMonitor(const QString &directoryPath)
+    : m_directoryPath(directoryPath)
+{
+}
+
+DirectoryMonitor::~DirectoryMonitor() = default;
+
+std::unique_ptr<DirectoryMonitor> DirectoryMonitor::create(const QString &directoryPath, DirectoryMonitorError *error)
+{
+    if (!QDir().mkpath(directoryPath)) {
+        if (error)
+            *error = {DirectoryMonitorError::Kind::CannotCreateDirectory,
+                      QStringLiteral("could not create the folder %1").arg(directoryPath)};
+        return nullptr;
+    }
+    QString reason;
+    auto watch = InotifyWatch::create(directoryPath, FolderEvents, &reason);
+    if (!watch) {
+        if (error)
+            *error = {DirectoryMonitorError::Kind::CannotOpenDirectory,
+                      QStringLiteral("could not watch the folder %1: %2").arg(directoryPath, reason)};
+        return nullptr;
+    }
+
+    std::unique_ptr<DirectoryMonitor> monitor(new DirectoryMonitor(directoryPath));
+    monitor->m_watch = std::move(watch);
+    connect(monitor->m_watch.get(), &InotifyWatch::changed, monitor.get(), &DirectoryMonitor::scan);
+    monitor->scan();
+    monitor->m_pollTimer.setInterval(PollIntervalMs);
+    connect(&monitor->m_pollTimer, &QTimer::timeout, monitor.get(), &DirectoryMonitor::scan);
+    monitor->m_pollTimer.start();
+    return monitor;
+}
+
+bool DirectoryMonitor::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+void DirectoryMonitor::scan()
+{
+    DIR *directory = ::opendir(QFile::encodeName(m_directoryPath).constData());
+    if (!directory) {
+        printLine("⚠️ Could not read sessions directory");
+        return;
+    }
+
+    QSet<QString> seen;
+    const int directoryFd = ::dirfd(directory);
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(directory);
+        if (!entry)
+            break;
+        const QByteArray name = QByteArray::fromRawData(entry->d_name, qstrlen(entry->d_name));
+        if (name.size() <= JsonSuffix.size() || !name.endsWith(JsonSuffix))
+            continue;
+        QString sessionId = QFile::decodeName(name.chopped(JsonSuffix.size()));
+        if (sessionId.startsWith(u'_') || !isPlainFileName(sessionId))
+            continue;
+        // Counted as present before reading: a known file that is half written is not removed.
+        seen.insert(sessionId);
+        scanEntry(directoryFd, entry->d_name, std::move(sessionId));
+    }
+    const bool listedWhole = errno == 0;
+    ::closedir(directory);
+    if (!listedWhole) {
+        printLine("⚠️ Could not read sessions directory");
+        return;
+    }
+
+    for (auto it = m_knownSessions.begin(); it != m_knownSessions.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        queueRemoval(it.key());
+        it = m_knownSessions.erase(it);
+    }
+}
+
+void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sessionId)
+{
+    struct stat info {};
+    const bool hasInfo = ::fstatat(directoryFd, name, &info, 0) == 0;
+    // Only regular files are opened: a FIFO or a device under a session's name must not hang us.
+    if (hasInfo && !S_ISREG(info.st_mode))
+        return;
+    const qint64 modifiedNs = hasInfo ? qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec : nowNs();
+
+    const int fd = ::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    const auto content = BoundedFileReader::readDescriptor(fd, MaxFileSize);
+    ::close(fd);
+    if (!content)
+        return;
+    const auto update = SessionStatusUpdate::fromJson(*content);
+    if (!update)
+        return;
+    const auto instance = SessionInstance::fromUpdate(*update, QDateTime::currentDateTimeUtc());
+    if (!instance || !isPlainFileName(instance->sessionId))
+        return;
+
+    auto known = m_knownSessions.find(sessionId);
+    if (known == m_knownSessions.end()) {
+        m_knownSessions.insert(sessionId, {modifiedNs, instance->status});
+        if (m_delegate)
+            m_delegate->sessionAdded(*instance);
+    } else if (known->status != instance->status) {
+        *known = {modifiedNs, instance->status};
+        if (m_delegate)
+            m_delegate->sessionUpdated(*instance);
+    } else if (modifiedNs > known->modifiedNs) {
+        known->modifiedNs = modifiedNs;
+    }
+}
+
+void DirectoryMonitor::queueRemoval(const QString &sessionId)
+{
+    if (!m_delegate)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, sessionId] {
+            if (m_delegate)
+                m_delegate->sessionRemoved(sessionId);
+        },
+        Qt::QueuedConnection);
+}
+
+bool DirectoryMonitor::deleteSessionFile(const QString &sessionId)
+{
+    if (!isPlainFileName(sessionId) || !m_knownSessions.contains(sessionId))
+        return false;
+    return QFile::remove(m_directoryPath + u'/' + sessionId + QLatin1StringView(".json"));
+}

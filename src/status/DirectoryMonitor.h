@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ClaudeStatus.h"
+#include "DirectoryMonitorError.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class DirectoryMonitorDelegate;
+class InotifyWatch;
+
+// Watches the sessions folder: scans it on every change of its entries and once a second, reads
+// every "<id>.json" (ids beginning with "_" are ignored) and tells the delegate which sessions
+// appeared, which changed status and which are gone.
+class DirectoryMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Larger session files are skipped: the hook writes a few hundred bytes.
+    static constexpr qint64 MaxFileSize = 256 * 1024;
+
+    struct KnownSession
+    {
+        qint64 modifiedNs = 0;
+        ClaudeStatus status = ClaudeStatus::Idle;
+    };
+
+    // Makes the folder when missing, starts watching it and scans once, reporting nothing (no
+    // delegate yet). Nullptr, with the reason in `error`, when the folder cannot be made or watched.
+    static std::unique_ptr<DirectoryMonitor> create(const QString &directoryPath, DirectoryMonitorError *error = nullptr);
+    ~DirectoryMonitor() override;
+
+    QString directoryPath() const { return m_directoryPath; }
+
+    // Not owned; it must outlive the watcher (its owner keeps both).
+    void setDelegate(DirectoryMonitorDelegate *delegate) { m_delegate = delegate; }
+
+    const QHash<QString, KnownSession> &knownSessions() const { return m_knownSessions; }
+    // Forgets every file, so that the next scan reports each one as added.
+    void clearKnownSessions() { m_knownSessions.clear(); }
+
+    void scan();
+
+    // Deletes the file tracked under `sessionId`. Only a name this watcher listed itself is
+    // touched, so an id taken from a file's content can never point outside the folder.
+    bool deleteSessionFile(const QString &sessionId);
+
+    // Nonempty, not "." or "..", no "/" and no NUL: usable as one entry of the folder.
+    static bool isPlainFileName(const QString &name);
+
+private:
+    explicit DirectoryMonitor(const QString &directoryPath);
+    void scanEntry(int directoryFd, const char *name, QString sessionId);
+    void queueRemoval(const QString &sessionId);
+
+    QString m_directoryPath;
+    std::unique_ptr<InotifyWatch> m_watch;
+    QTimer m_pollTimer;
+    QHash<QString, KnownSession> m_knownSessions;
+    DirectoryMonitorDelegate *m_delegate = nullptr;
+};

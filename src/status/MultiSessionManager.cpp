@@ -1,0 +1,359 @@
+#include "MultiSessionManager.h"
+
+#include "DirectoryMonitor.h"
+#include "platform/ProcessActivity.h"
+
+#include <QDir>
+#include <QJSEngine>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+std::unique_ptr<MultiSessionManager> &sharedInstance()
+{
+    static std::unique_ptr<MultiSessionManager> instance;
+    return instance;
+}
+} // namespace
+
+MultiSessionManager::MultiSessionManager()
+    : m_services(defaultServices())
+    , m_sessionsDirectoryPath(QDir::homePath() + QStringLiteral("/.purrview/sessions"))
+{
+}
+
+MultiSessionManager::~MultiSessionManager() = default;
+
+MultiSessionManager &MultiSessionManager::shared()
+{
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance.reset(new MultiSessionManager);
+    return *instance;
+}
+
+MultiSessionManager *MultiSessionManager::create(QQmlEngine *, QJSEngine *)
+{
+    MultiSessionManager *manager = &shared();
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+void MultiSessionManager::resetShared()
+{
+    sharedInstance().reset();
+}
+
+MultiSessionManager::Services MultiSessionManager::defaultServices()
+{
+    Services services;
+    services.now = [] { return QDateTime::currentDateTimeUtc(); };
+    services.celebrationDuration = [] { return 5.0; };
+    services.currentSkinId = [] { return std::optional<QUuid>(); };
+    services.nextBundledSkinId = [] { return std::optional<QUuid>(); };
+    services.skin = [](const QUuid &) { return std::optional<SkinSummary>(); };
+    services.setLastSelectedMultiCatSkinId = [](const QUuid &) {};
+    services.analyticsEnabled = [] { return false; };
+    services.sendAnalytics = [](const QString &, const QVariantMap &) {};
+    services.trackSessionCountChanged = [](int) {};
+    services.trackStatusChanged = [](ClaudeStatus, ClaudeStatus) {};
+    services.trackFirstStatusChange = [] {};
+    return services;
+}
+
+void MultiSessionManager::setServices(Services services)
+{
+    m_services = std::move(services);
+}
+
+void MultiSessionManager::startMonitoring()
+{
+    if (m_isMonitoring)
+        return;
+    m_isMonitoring = true;
+    // Sessions are watched for the life of the process, so the activity is never ended.
+    if (!m_activity)
+        m_activity = std::make_unique<ProcessActivity>(QStringLiteral("Monitoring Claude Code sessions"));
+
+    DirectoryMonitorError error;
+    m_directoryMonitor = DirectoryMonitor::create(m_sessionsDirectoryPath, &error);
+    if (!m_directoryMonitor) {
+        std::printf("❌ Failed to start directory monitor: %s\n", qPrintable(error.description));
+        std::fflush(stdout);
+        m_isMonitoring = false;
+        return;
+    }
+    m_directoryMonitor->setDelegate(this);
+    // Forget what the creation scan saw, so that sessions already running are added like new ones.
+    m_directoryMonitor->clearKnownSessions();
+    m_directoryMonitor->scan();
+    QMetaObject::invokeMethod(this, [this] { m_isInitialScanComplete = true; }, Qt::QueuedConnection);
+}
+
+QVariantMap MultiSessionManager::instancesMap() const
+{
+    QVariantMap map;
+    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
+        map.insert(it.key(), QVariant::fromValue(it.value()));
+    return map;
+}
+
+QList<SessionInstance> MultiSessionManager::orderedInstances() const
+{
+    QList<SessionInstance> ordered;
+    ordered.reserve(m_orderedSessionIds.size());
+    for (const QString &sessionId : m_orderedSessionIds) {
+        const auto it = m_instances.constFind(sessionId);
+        if (it != m_instances.cend())
+            ordered.append(*it);
+    }
+    return ordered;
+}
+
+void MultiSessionManager::setMultiInstanceEnabled(bool enabled)
+{
+    // Every set is announced, like the settings store that makes it.
+    m_isMultiInstanceEnabled = enabled;
+    Q_EMIT isMultiInstanceEnabledChanged();
+    publishInstances();
+}
+
+bool MultiSessionManager::isSingleSessionMode() const
+{
+    return !m_isMultiInstanceEnabled || m_instances.size() < 2;
+}
+
+void MultiSessionManager::focusSession(const QString &sessionId)
+{
+    if (m_instances.contains(sessionId))
+        setFocusedSessionId(sessionId);
+}
+
+void MultiSessionManager::removeSession(const QString &sessionId)
+{
+    takeOut(sessionId);
+    if (m_focusedSessionId == sessionId)
+        setFocusedSessionId(m_orderedSessionIds.value(0));
+    // Only a file the watcher itself listed under this name is deleted; a failure is left to the
+    // watcher, which still knows the file.
+    if (m_directoryMonitor)
+        m_directoryMonitor->deleteSessionFile(sessionId);
+}
+
+void MultiSessionManager::setSkin(const QString &sessionId, const QUuid &skinId)
+{
+    const auto it = m_instances.find(sessionId);
+    if (it == m_instances.end())
+        return;
+    it->selectedSkinId = skinId;
+    publishInstances();
+    m_services.setLastSelectedMultiCatSkinId(skinId);
+
+    const auto skin = m_services.skin(skinId);
+    if (!skin || !m_services.analyticsEnabled())
+        return;
+    m_services.sendAnalytics(QStringLiteral("skin_selected"),
+                             {{QStringLiteral("skin_name"), skin->isBundled ? skin->name : QStringLiteral("Custom Skin")},
+                              {QStringLiteral("skin_type"),
+                               skin->isBundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
+}
+
+void MultiSessionManager::sessionAdded(const SessionInstance &instance)
+{
+    QMetaObject::invokeMethod(this, [this, instance] { handleSessionAdded(instance); }, Qt::QueuedConnection);
+}
+
+void MultiSessionManager::sessionUpdated(const SessionInstance &instance)
+{
+    QMetaObject::invokeMethod(this, [this, instance] { handleSessionUpdated(instance); }, Qt::QueuedConnection);
+}
+
+void MultiSessionManager::sessionRemoved(const QString &sessionId)
+{
+    // The watcher already delivers this one main-loop turn after its scan.
+    handleSessionRemoved(sessionId);
+}
+
+void MultiSessionManager::handleSessionAdded(SessionInstance instance)
+{
+    if (!instance.selectedSkinId) {
+        instance.selectedSkinId = takeRecentlyClearedSkin(instance.folderName());
+        if (!instance.selectedSkinId)
+            instance.selectedSkinId = m_instances.isEmpty() ? m_services.currentSkinId() : m_services.nextBundledSkinId();
+    }
+    assignSessionNumber(instance);
+    const QString sessionId = instance.sessionId;
+    const bool completed = instance.status == ClaudeStatus::Completed;
+    m_instances.insert(sessionId, std::move(instance));
+    publishInstances();
+
+    if (!m_orderedSessionIds.contains(sessionId)) {
+        m_orderedSessionIds.prepend(sessionId);
+        publishOrder();
+    }
+    if (m_focusedSessionId.isEmpty())
+        setFocusedSessionId(sessionId);
+    if (completed)
+        startCelebrationTimer(sessionId);
+    m_services.trackSessionCountChanged(instanceCount());
+    ++m_instancesVersion;
+    Q_EMIT instancesVersionChanged();
+}
+
+void MultiSessionManager::handleSessionUpdated(SessionInstance instance)
+{
+    const auto existing = m_instances.constFind(instance.sessionId);
+    const bool held = existing != m_instances.cend();
+    const std::optional<ClaudeStatus> oldStatus = held ? std::optional(existing->status) : std::nullopt;
+    if (held) {
+        instance.selectedSkinId = existing->selectedSkinId;
+        instance.sessionNumber = existing->sessionNumber;
+    }
+    const QString sessionId = instance.sessionId;
+    const ClaudeStatus newStatus = instance.status;
+    // A session the user closed whose file was written again comes back here, without a skin, a
+    // number or a place in the order.
+    m_instances.insert(sessionId, std::move(instance));
+    publishInstances();
+
+    if (!held) {
+        if (newStatus == ClaudeStatus::Completed)
+            startCelebrationTimer(sessionId);
+        return;
+    }
+    if (newStatus != *oldStatus) {
+        m_services.trackStatusChanged(*oldStatus, newStatus);
+        m_services.trackFirstStatusChange();
+    }
+    if (newStatus == ClaudeStatus::Completed && *oldStatus != ClaudeStatus::Completed)
+        startCelebrationTimer(sessionId);
+    else if (newStatus != ClaudeStatus::Completed && *oldStatus == ClaudeStatus::Completed)
+        cancelCelebrationTimer(sessionId);
+}
+
+void MultiSessionManager::handleSessionRemoved(const QString &sessionId)
+{
+    const auto it = m_instances.constFind(sessionId);
+    if (it != m_instances.cend() && it->selectedSkinId)
+        rememberClearedSkin(*it->selectedSkinId, it->folderName());
+    cancelCelebrationTimer(sessionId);
+    releaseSessionNumber(sessionId);
+    takeOut(sessionId);
+    m_services.trackSessionCountChanged(instanceCount());
+    if (m_focusedSessionId == sessionId)
+        setFocusedSessionId(m_orderedSessionIds.value(0));
+}
+
+void MultiSessionManager::assignSessionNumber(SessionInstance &instance)
+{
+    QHash<QString, int> &numbers = m_folderSessionNumbers[instance.folderName()];
+    const auto it = numbers.constFind(instance.sessionId);
+    if (it != numbers.cend()) {
+        instance.sessionNumber = *it;
+        return;
+    }
+    int highest = 0;
+    for (int number : std::as_const(numbers))
+        highest = std::max(highest, number);
+    numbers.insert(instance.sessionId, highest + 1);
+    instance.sessionNumber = highest + 1;
+}
+
+void MultiSessionManager::releaseSessionNumber(const QString &sessionId)
+{
+    for (QHash<QString, int> &numbers : m_folderSessionNumbers) {
+        if (numbers.remove(sessionId))
+            return;
+    }
+}
+
+void MultiSessionManager::rememberClearedSkin(const QUuid &skinId, const QString &folder)
+{
+    m_recentlyClearedSkins[folder].append({skinId, m_services.now()});
+}
+
+std::optional<QUuid> MultiSessionManager::takeRecentlyClearedSkin(const QString &folder)
+{
+    const auto it = m_recentlyClearedSkins.find(folder);
+    if (it == m_recentlyClearedSkins.end())
+        return std::nullopt;
+    const QDateTime cutoff = m_services.now().addSecs(-RecentlyClearedSkinSeconds);
+    it->removeIf([&](const ClearedSkin &cleared) { return cleared.clearedAt <= cutoff; });
+    if (it->isEmpty()) {
+        m_recentlyClearedSkins.erase(it);
+        return std::nullopt;
+    }
+    const QUuid skinId = it->takeFirst().skinId;
+    if (it->isEmpty())
+        m_recentlyClearedSkins.erase(it);
+    return skinId;
+}
+
+void MultiSessionManager::startCelebrationTimer(const QString &sessionId)
+{
+    cancelCelebrationTimer(sessionId);
+    const double seconds = m_services.celebrationDuration();
+    if (!(seconds > 0))
+        return;
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(std::chrono::milliseconds(qint64(seconds * 1000)));
+    connect(timer, &QTimer::timeout, this, [this, sessionId] { endCelebration(sessionId); });
+    m_celebrationTimers.insert(sessionId, timer);
+    timer->start();
+}
+
+void MultiSessionManager::cancelCelebrationTimer(const QString &sessionId)
+{
+    QTimer *timer = m_celebrationTimers.take(sessionId);
+    if (!timer)
+        return;
+    timer->stop();
+    timer->deleteLater();
+}
+
+void MultiSessionManager::endCelebration(const QString &sessionId)
+{
+    if (QTimer *timer = m_celebrationTimers.take(sessionId))
+        timer->deleteLater();
+    const auto it = m_instances.find(sessionId);
+    if (it == m_instances.end() || it->status != ClaudeStatus::Completed)
+        return;
+    // Nothing is reported and no file is written: the watcher still holds "completed".
+    it->status = ClaudeStatus::Idle;
+    it->lastUpdate = m_services.now();
+    publishInstances();
+}
+
+void MultiSessionManager::takeOut(const QString &sessionId)
+{
+    m_instances.remove(sessionId);
+    publishInstances();
+    m_orderedSessionIds.removeAll(sessionId);
+    publishOrder();
+}
+
+void MultiSessionManager::setFocusedSessionId(const QString &sessionId)
+{
+    m_focusedSessionId = sessionId;
+    Q_EMIT focusedSessionIdChanged();
+}
+
+void MultiSessionManager::publishInstances()
+{
+    // Every set is announced, as observers of the table expect; the model only moves what changed.
+    Q_EMIT instancesChanged();
+    m_orderedModel.setSessions(orderedInstances());
+    const bool single = isSingleSessionMode();
+    if (single != m_wasSingleSessionMode) {
+        m_wasSingleSessionMode = single;
+        Q_EMIT isSingleSessionModeChanged();
+    }
+}
+
+void MultiSessionManager::publishOrder()
+{
+    Q_EMIT orderedSessionIdsChanged();
+    m_orderedModel.setSessions(orderedInstances());
+}

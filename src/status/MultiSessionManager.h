@@ -1,0 +1,167 @@
+#pragma once
+
+#include "ClaudeStatus.h"
+#include "DirectoryMonitorDelegate.h"
+#include "SessionInstance.h"
+#include "SessionListModel.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DirectoryMonitor;
+class ProcessActivity;
+class QJSEngine;
+class QQmlEngine;
+class QTimer;
+
+// The model of every running Claude Code session: fed by the sessions folder watcher, it numbers the
+// sessions of each project folder, gives each new one a skin, keeps them newest first, holds the
+// focus, lets a completed session fall back to idle and reports counts and status changes.
+class MultiSessionManager : public QObject, public DirectoryMonitorDelegate
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantMap instances READ instancesMap NOTIFY instancesChanged)
+    Q_PROPERTY(int instanceCount READ instanceCount NOTIFY instancesChanged)
+    Q_PROPERTY(QStringList orderedSessionIds READ orderedSessionIds NOTIFY orderedSessionIdsChanged)
+    Q_PROPERTY(SessionListModel *orderedInstances READ orderedInstancesModel CONSTANT)
+    Q_PROPERTY(QString focusedSessionId READ focusedSessionId NOTIFY focusedSessionIdChanged)
+    Q_PROPERTY(bool isMultiInstanceEnabled READ isMultiInstanceEnabled WRITE setMultiInstanceEnabled NOTIFY
+                   isMultiInstanceEnabledChanged)
+    Q_PROPERTY(int instancesVersion READ instancesVersion NOTIFY instancesVersionChanged)
+    Q_PROPERTY(bool isSingleSessionMode READ isSingleSessionMode NOTIFY isSingleSessionModeChanged)
+
+public:
+    struct SkinSummary
+    {
+        QString name;
+        bool isBundled = false;
+    };
+
+    // What the manager needs of the settings store, the skin library, the analytics client and the
+    // clock. Tests replace them; the defaults reach the shared services.
+    struct Services
+    {
+        std::function<QDateTime()> now;
+        std::function<double()> celebrationDuration;
+        std::function<std::optional<QUuid>()> currentSkinId;
+        std::function<std::optional<QUuid>()> nextBundledSkinId;
+        std::function<std::optional<SkinSummary>(const QUuid &)> skin;
+        std::function<void(const QUuid &)> setLastSelectedMultiCatSkinId;
+        std::function<bool()> analyticsEnabled;
+        std::function<void(const QString &, const QVariantMap &)> sendAnalytics;
+        std::function<void(int)> trackSessionCountChanged;
+        std::function<void(ClaudeStatus, ClaudeStatus)> trackStatusChanged;
+        std::function<void()> trackFirstStatusChange;
+    };
+
+    static constexpr int RecentlyClearedSkinSeconds = 60;
+
+    static MultiSessionManager &shared();
+    static MultiSessionManager *create(QQmlEngine *, QJSEngine *);
+    // Drops the shared instance, so that the next shared() starts afresh. For tests.
+    static void resetShared();
+    static Services defaultServices();
+
+    ~MultiSessionManager() override;
+
+    void setServices(Services services);
+
+    // Starts the sessions folder watcher once; every session file present is then added one
+    // main-loop turn later. A failed start may be tried again.
+    Q_INVOKABLE void startMonitoring();
+    bool isMonitoring() const { return m_isMonitoring; }
+    bool isInitialScanComplete() const { return m_isInitialScanComplete; }
+    QString sessionsDirectoryPath() const { return m_sessionsDirectoryPath; }
+
+    const QMap<QString, SessionInstance> &instances() const { return m_instances; }
+    QVariantMap instancesMap() const;
+    int instanceCount() const { return int(m_instances.size()); }
+    QStringList orderedSessionIds() const { return m_orderedSessionIds; }
+    QList<SessionInstance> orderedInstances() const;
+    SessionListModel *orderedInstancesModel() { return &m_orderedModel; }
+    QString focusedSessionId() const { return m_focusedSessionId; }
+    int instancesVersion() const { return m_instancesVersion; }
+
+    bool isMultiInstanceEnabled() const { return m_isMultiInstanceEnabled; }
+    void setMultiInstanceEnabled(bool enabled);
+    double staleTimeout() const { return m_staleTimeout; }
+    void setStaleTimeout(double seconds) { m_staleTimeout = seconds; }
+
+    bool isSingleSessionMode() const;
+    bool hasCelebrationTimer(const QString &sessionId) const { return m_celebrationTimers.contains(sessionId); }
+
+    Q_INVOKABLE void focusSession(const QString &sessionId);
+    // The user closes a session's cat: it leaves the table at once and its file is deleted; the
+    // watcher then reports the removal, which releases its number and timer.
+    Q_INVOKABLE void removeSession(const QString &sessionId);
+    Q_INVOKABLE void setSkin(const QString &sessionId, const QUuid &skinId);
+
+    void sessionAdded(const SessionInstance &instance) override;
+    void sessionUpdated(const SessionInstance &instance) override;
+    void sessionRemoved(const QString &sessionId) override;
+
+Q_SIGNALS:
+    void instancesChanged();
+    void orderedSessionIdsChanged();
+    void focusedSessionIdChanged();
+    void isMultiInstanceEnabledChanged();
+    void instancesVersionChanged();
+    void isSingleSessionModeChanged();
+
+private:
+    struct ClearedSkin
+    {
+        QUuid skinId;
+        QDateTime clearedAt;
+    };
+
+    MultiSessionManager();
+
+    void handleSessionAdded(SessionInstance instance);
+    void handleSessionUpdated(SessionInstance instance);
+    void handleSessionRemoved(const QString &sessionId);
+
+    void assignSessionNumber(SessionInstance &instance);
+    void releaseSessionNumber(const QString &sessionId);
+    void rememberClearedSkin(const QUuid &skinId, const QString &folder);
+    std::optional<QUuid> takeRecentlyClearedSkin(const QString &folder);
+    void startCelebrationTimer(const QString &sessionId);
+    void cancelCelebrationTimer(const QString &sessionId);
+    void endCelebration(const QString &sessionId);
+
+    void takeOut(const QString &sessionId);
+    void setFocusedSessionId(const QString &sessionId);
+    void publishInstances();
+    void publishOrder();
+
+    Services m_services;
+    QMap<QString, SessionInstance> m_instances;
+    QStringList m_orderedSessionIds;
+    QString m_focusedSessionId;
+    bool m_isMultiInstanceEnabled = true;
+    int m_instancesVersion = 0;
+    std::unique_ptr<DirectoryMonitor> m_directoryMonitor;
+    std::unique_ptr<ProcessActivity> m_activity;
+    QHash<QString, QTimer *> m_celebrationTimers;
+    bool m_isMonitoring = false;
+    bool m_isInitialScanComplete = false;
+    QHash<QString, QHash<QString, int>> m_folderSessionNumbers;
+    QHash<QString, QList<ClearedSkin>> m_recentlyClearedSkins;
+    QString m_sessionsDirectoryPath;
+    double m_staleTimeout = 1800;
+    bool m_wasSingleSessionMode = true;
+    SessionListModel m_orderedModel;
+};
