@@ -205,7 +205,7 @@ void MultiSessionManager::handleSessionUpdated(SessionInstance instance)
 {
     const auto existing = m_instances.constFind(instance.sessionId);
     const bool held = existing != m_instances.cend();
-    const std::optional<ClaudeStatus> oldStatus = held ? std::optional(existing->status) : std::nullopt;
+    const ClaudeStatus oldStatus = held ? existing->status : instance.status;
     if (held) {
         instance.selectedSkinId = existing->selectedSkinId;
         instance.sessionNumber = existing->sessionNumber;
@@ -222,13 +222,13 @@ void MultiSessionManager::handleSessionUpdated(SessionInstance instance)
             startCelebrationTimer(sessionId);
         return;
     }
-    if (newStatus != *oldStatus) {
-        m_services.trackStatusChanged(*oldStatus, newStatus);
+    if (newStatus != oldStatus) {
+        m_services.trackStatusChanged(oldStatus, newStatus);
         m_services.trackFirstStatusChange();
     }
-    if (newStatus == ClaudeStatus::Completed && *oldStatus != ClaudeStatus::Completed)
+    if (newStatus == ClaudeStatus::Completed && oldStatus != ClaudeStatus::Completed)
         startCelebrationTimer(sessionId);
-    else if (newStatus != ClaudeStatus::Completed && *oldStatus == ClaudeStatus::Completed)
+    else if (newStatus != ClaudeStatus::Completed && oldStatus == ClaudeStatus::Completed)
         cancelCelebrationTimer(sessionId);
 }
 

@@ -1,0 +1,424 @@
+#include "MultiSessionManager.h"
+#include "SessionListModel.h"
+#include "TestFiles.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+const QUuid CurrentSkin = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000c0}"));
+const QList<QUuid> BundledSkins = {QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b1}")),
+                                   QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b2}"))};
+const QUuid CustomSkin = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000d1}"));
+
+SessionInstance session(const QString &id, const QString &cwd, ClaudeStatus status = ClaudeStatus::Working)
+{
+    SessionInstance instance;
+    instance.sessionId = id;
+    instance.cwd = cwd;
+    instance.status = status;
+    instance.title = QStringLiteral("New Session");
+    instance.lastUpdate = QDateTime::currentDateTimeUtc();
+    return instance;
+}
+
+QByteArray sessionJson(const QString &id, const QString &status, const QString &cwd = QStringLiteral("/src/api"))
+{
+    return QStringLiteral(R"({"session_id":"%1","status":"%2","cwd":"%3","timestamp":"2025-01-31T09:30:00Z"})")
+        .arg(id, status, cwd)
+        .toUtf8();
+}
+} // namespace
+
+class TestMultiSessionManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void sessionsPresentAtStart();
+    void sessionsFollowTheirFiles();
+    void numberingWithinFolders();
+    void recentlyClearedSkin_data();
+    void recentlyClearedSkin();
+    void focus();
+    void removeSessionDeletesOnlyTheTrackedFile();
+    void celebrationPerSession();
+    void updateOfSessionNotHeld();
+    void setSkin();
+    void singleSessionMode();
+    void modelFollowsTheOrder();
+    void startFailureCanBeRetried();
+
+private:
+    void add(const SessionInstance &instance);
+    QString sessionFile(const QString &id) const { return m_manager->sessionsDirectoryPath() + u'/' + id + ".json"; }
+
+    MultiSessionManager *m_manager = nullptr;
+    QStringList m_reports;
+    QDateTime m_now;
+    double m_celebration = 5;
+    int m_nextBundled = 0;
+    bool m_analytics = true;
+    std::optional<QUuid> m_lastSelected;
+};
+
+void TestMultiSessionManager::init()
+{
+    MultiSessionManager::resetShared();
+    QDir(QDir::homePath() + "/.purrview").removeRecursively();
+    m_reports.clear();
+    m_now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), QTimeZone::utc());
+    m_celebration = 5;
+    m_nextBundled = 0;
+    m_analytics = true;
+    m_lastSelected.reset();
+
+    m_manager = &MultiSessionManager::shared();
+    MultiSessionManager::Services services;
+    services.now = [this] { return m_now; };
+    services.celebrationDuration = [this] { return m_celebration; };
+    services.currentSkinId = [] { return std::optional(CurrentSkin); };
+    services.nextBundledSkinId = [this] { return std::optional(BundledSkins.at(m_nextBundled++ % BundledSkins.size())); };
+    services.skin = [](const QUuid &id) -> std::optional<MultiSessionManager::SkinSummary> {
+        if (id == BundledSkins.first())
+            return MultiSessionManager::SkinSummary{"Orange Tabby", true};
+        if (id == CustomSkin)
+            return MultiSessionManager::SkinSummary{"My Cat", false};
+        return std::nullopt;
+    };
+    services.setLastSelectedMultiCatSkinId = [this](const QUuid &id) { m_lastSelected = id; };
+    services.analyticsEnabled = [this] { return m_analytics; };
+    services.sendAnalytics = [this](const QString &event, const QVariantMap &properties) {
+        m_reports << QStringLiteral("%1 %2 %3").arg(event, properties.value("skin_name").toString(),
+                                                    properties.value("skin_type").toString());
+    };
+    services.trackSessionCountChanged = [this](int count) { m_reports << QStringLiteral("count %1").arg(count); };
+    services.trackStatusChanged = [this](ClaudeStatus from, ClaudeStatus to) {
+        m_reports << QStringLiteral("status_changed %1 %2").arg(Claude::rawValue(from), Claude::rawValue(to));
+    };
+    services.trackFirstStatusChange = [this] { m_reports << QStringLiteral("first_status_change"); };
+    m_manager->setServices(services);
+}
+
+void TestMultiSessionManager::cleanup()
+{
+    MultiSessionManager::resetShared();
+    m_manager = nullptr;
+}
+
+void TestMultiSessionManager::add(const SessionInstance &instance)
+{
+    m_manager->sessionAdded(instance);
+    QCoreApplication::processEvents();
+}
+
+void TestMultiSessionManager::sessionsPresentAtStart()
+{
+    // Two projects in different places whose folders share the name "api" share its numbers.
+    TestFiles::write(QDir::homePath() + "/.purrview/sessions/a.json", sessionJson("a", "working", "/one/api"));
+    TestFiles::write(QDir::homePath() + "/.purrview/sessions/b.json", sessionJson("b", "idle", "/two/api/"));
+    QSignalSpy versions(m_manager, &MultiSessionManager::instancesVersionChanged);
+
+    m_manager->startMonitoring();
+    QVERIFY(m_manager->isMonitoring());
+    QVERIFY(m_manager->instances().isEmpty());
+    QVERIFY(!m_manager->isInitialScanComplete());
+
+    QTRY_COMPARE(m_manager->instances().size(), 2);
+    QTRY_VERIFY(m_manager->isInitialScanComplete());
+    const QString first = m_manager->focusedSessionId();
+    const QString second = first == "a" ? "b" : "a";
+    QCOMPARE(m_manager->instances().value(first).sessionNumber, 1);
+    QCOMPARE(m_manager->instances().value(first).selectedSkinId, CurrentSkin);
+    QCOMPARE(m_manager->instances().value(second).sessionNumber, 2);
+    QCOMPARE(m_manager->instances().value(second).selectedSkinId, BundledSkins.first());
+    QCOMPARE(m_manager->instances().value(second).displayName(), "api (2)");
+    QCOMPARE(m_manager->orderedSessionIds(), (QStringList{second, first}));
+    QCOMPARE(m_manager->instancesVersion(), 2);
+    QCOMPARE(versions.count(), 2);
+    QCOMPARE(m_reports, (QStringList{"count 1", "count 2"}));
+
+    // Starting again does nothing.
+    m_manager->startMonitoring();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_manager->instancesVersion(), 2);
+}
+
+void TestMultiSessionManager::sessionsFollowTheirFiles()
+{
+    m_manager->startMonitoring();
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "working"));
+    QTRY_VERIFY(m_manager->instances().contains("s1"));
+    TestFiles::write(sessionFile("s2"), sessionJson("s2", "working"));
+    QTRY_COMPARE(m_manager->orderedSessionIds(), (QStringList{"s2", "s1"}));
+
+    // A status change updates in place and keeps the order, the skin and the number.
+    const SessionInstance before = m_manager->instances().value("s1");
+    TestFiles::writeInPlace(sessionFile("s1"), sessionJson("s1", "needs_input"));
+    QTRY_COMPARE(m_manager->instances().value("s1").status, ClaudeStatus::NeedsInput);
+    QCOMPARE(m_manager->orderedSessionIds(), (QStringList{"s2", "s1"}));
+    QCOMPARE(m_manager->instances().value("s1").selectedSkinId, before.selectedSkinId);
+    QCOMPARE(m_manager->instances().value("s1").sessionNumber, before.sessionNumber);
+    QVERIFY(m_reports.contains("status_changed working needs_input"));
+    QCOMPARE(m_reports.last(), "first_status_change");
+
+    // A malformed file becomes a session once it is whole.
+    TestFiles::write(sessionFile("s3"), "{\"session_id\":");
+    QTest::qWait(0);
+    QVERIFY(!m_manager->instances().contains("s3"));
+    TestFiles::writeInPlace(sessionFile("s3"), sessionJson("s3", "idle"));
+    QTRY_VERIFY(m_manager->instances().contains("s3"));
+
+    QVERIFY(QFile::remove(sessionFile("s1")));
+    QTRY_VERIFY(!m_manager->instances().contains("s1"));
+    QCOMPARE(m_manager->orderedSessionIds(), (QStringList{"s3", "s2"}));
+    QCOMPARE(m_reports.last(), "count 2");
+}
+
+void TestMultiSessionManager::numberingWithinFolders()
+{
+    for (const char *id : {"n1", "n2", "n3"})
+        add(session(id, "/src/api"));
+    add(session("w1", "/src/web"));
+    add(session("e1", ""));
+    add(session("e2", ""));
+    QCOMPARE(m_manager->instances().value("w1").sessionNumber, 1);
+    QCOMPARE(m_manager->instances().value("e2").sessionNumber, 2);
+    QCOMPARE(m_manager->instances().value("e2").displayName(), "Session (2)");
+
+    m_manager->sessionRemoved("n2");
+    add(session("n4", "/src/api"));
+    QCOMPARE(m_manager->instances().value("n4").sessionNumber, 4);
+
+    m_manager->sessionRemoved("n3");
+    m_manager->sessionRemoved("n4");
+    add(session("n5", "/elsewhere/api"));
+    QCOMPARE(m_manager->instances().value("n5").sessionNumber, 2);
+}
+
+void TestMultiSessionManager::recentlyClearedSkin_data()
+{
+    QTest::addColumn<int>("secondsLater");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("reused");
+
+    QTest::newRow("same folder, 30 s") << 30 << "/other/api" << true;
+    QTest::newRow("same folder, 61 s") << 61 << "/src/api" << false;
+    QTest::newRow("other folder, 30 s") << 30 << "/src/web" << false;
+}
+
+void TestMultiSessionManager::recentlyClearedSkin()
+{
+    QFETCH(int, secondsLater);
+    QFETCH(QString, folder);
+    QFETCH(bool, reused);
+
+    add(session("keep", "/src/keep"));
+    add(session("gone", "/src/api"));
+    m_manager->setSkin("gone", CustomSkin);
+    m_manager->sessionRemoved("gone");
+
+    m_now = m_now.addSecs(secondsLater);
+    add(session("new", folder));
+    const QUuid expected = reused ? CustomSkin : BundledSkins.at(1);
+    QCOMPARE(m_manager->instances().value("new").selectedSkinId, expected);
+
+    // A remembered skin is given once.
+    if (reused) {
+        add(session("next", folder));
+        QVERIFY(m_manager->instances().value("next").selectedSkinId != CustomSkin);
+    }
+}
+
+void TestMultiSessionManager::focus()
+{
+    add(session("f1", "/a"));
+    add(session("f2", "/b"));
+    add(session("f3", "/c"));
+    QCOMPARE(m_manager->focusedSessionId(), "f1");
+
+    QSignalSpy focusChanges(m_manager, &MultiSessionManager::focusedSessionIdChanged);
+    m_manager->focusSession("unknown");
+    QCOMPARE(m_manager->focusedSessionId(), "f1");
+    QCOMPARE(focusChanges.count(), 0);
+    m_manager->focusSession("f2");
+    QCOMPARE(m_manager->focusedSessionId(), "f2");
+
+    // Losing the focused session hands the focus to the newest one.
+    m_manager->sessionRemoved("f2");
+    QCOMPARE(m_manager->focusedSessionId(), "f3");
+    m_manager->sessionRemoved("f3");
+    m_manager->sessionRemoved("f1");
+    QCOMPARE(m_manager->focusedSessionId(), QString());
+}
+
+void TestMultiSessionManager::removeSessionDeletesOnlyTheTrackedFile()
+{
+    const QString settings = QDir::homePath() + "/.claude/settings.json";
+    TestFiles::write(settings, "{}");
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "working"));
+    TestFiles::write(sessionFile("_s1"), sessionJson("s1", "working"));
+    TestFiles::write(sessionFile("s2"), sessionJson("s2", "working"));
+    TestFiles::write(sessionFile("evil"), sessionJson("../../.claude/settings", "working"));
+    m_manager->startMonitoring();
+    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"s1", "s2"}));
+    m_reports.clear();
+
+    m_manager->focusSession("s1");
+    m_manager->removeSession("s1");
+    QVERIFY(!m_manager->instances().contains("s1"));
+    QCOMPARE(m_manager->orderedSessionIds(), QStringList{"s2"});
+    QCOMPARE(m_manager->focusedSessionId(), "s2");
+    QVERIFY(!QFile::exists(sessionFile("s1")));
+    QVERIFY(QFile::exists(sessionFile("_s1")));
+    QVERIFY(QFile::exists(sessionFile("s2")));
+    QVERIFY(m_reports.isEmpty()); // the watcher's report of the removal does the rest
+    QTRY_COMPARE(m_reports, QStringList{"count 1"});
+
+    m_manager->removeSession("../../.claude/settings");
+    m_manager->removeSession("evil");
+    QVERIFY(QFile::exists(settings));
+    QVERIFY(QFile::exists(sessionFile("evil")));
+}
+
+void TestMultiSessionManager::celebrationPerSession()
+{
+    m_celebration = 0.05;
+    add(session("c1", "/a"));
+    add(session("c2", "/b", ClaudeStatus::Completed));
+    QVERIFY(m_manager->hasCelebrationTimer("c2"));
+
+    auto completed = session("c1", "/a", ClaudeStatus::Completed);
+    m_manager->sessionUpdated(completed);
+    QCoreApplication::processEvents();
+    QVERIFY(m_reports.contains("status_changed working completed"));
+    const QStringList reportsBefore = m_reports;
+    const QDateTime later = m_now.addSecs(7);
+    m_now = later;
+    QTRY_COMPARE(m_manager->instances().value("c1").status, ClaudeStatus::Idle);
+    QTRY_COMPARE(m_manager->instances().value("c2").status, ClaudeStatus::Idle);
+    QCOMPARE(m_manager->instances().value("c1").lastUpdate, later);
+    QCOMPARE(m_reports, reportsBefore);
+    QVERIFY(!m_manager->hasCelebrationTimer("c1"));
+
+    // A status other than completed cancels a running celebration; none runs with a duration of 0.
+    m_celebration = 60;
+    m_manager->sessionUpdated(session("c1", "/a", ClaudeStatus::Completed));
+    QCoreApplication::processEvents();
+    QVERIFY(m_manager->hasCelebrationTimer("c1"));
+    m_manager->sessionUpdated(session("c1", "/a", ClaudeStatus::Working));
+    QCoreApplication::processEvents();
+    QVERIFY(!m_manager->hasCelebrationTimer("c1"));
+    m_celebration = 0;
+    m_manager->sessionUpdated(session("c1", "/a", ClaudeStatus::Completed));
+    QCoreApplication::processEvents();
+    QVERIFY(!m_manager->hasCelebrationTimer("c1"));
+    QCOMPARE(m_manager->instances().value("c1").status, ClaudeStatus::Completed);
+}
+
+void TestMultiSessionManager::updateOfSessionNotHeld()
+{
+    add(session("u1", "/a"));
+    m_manager->sessionUpdated(session("u2", "/a", ClaudeStatus::NeedsInput));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(m_manager->instances().size(), 2);
+    QCOMPARE(m_manager->instances().value("u2").selectedSkinId, std::nullopt);
+    QCOMPARE(m_manager->instances().value("u2").sessionNumber, std::nullopt);
+    QCOMPARE(m_manager->orderedSessionIds(), QStringList{"u1"});
+    QCOMPARE(m_manager->orderedInstances().size(), 1);
+    QVERIFY(!m_manager->isSingleSessionMode());
+    QVERIFY(!m_reports.join(',').contains("status_changed"));
+}
+
+void TestMultiSessionManager::setSkin()
+{
+    add(session("k1", "/a"));
+    m_reports.clear();
+
+    m_manager->setSkin("k1", BundledSkins.first());
+    QCOMPARE(m_manager->instances().value("k1").selectedSkinId, BundledSkins.first());
+    QCOMPARE(m_lastSelected, BundledSkins.first());
+    m_manager->setSkin("k1", CustomSkin);
+    const QUuid missing = QUuid::createUuid();
+    m_manager->setSkin("k1", missing);
+    QCOMPARE(m_manager->instances().value("k1").selectedSkinId, missing);
+    m_analytics = false;
+    m_manager->setSkin("k1", CustomSkin);
+    m_manager->setSkin("not held", BundledSkins.first());
+    QCOMPARE(m_lastSelected, CustomSkin);
+
+    QCOMPARE(m_reports, (QStringList{"skin_selected Orange Tabby bundled", "skin_selected Custom Skin custom"}));
+}
+
+void TestMultiSessionManager::singleSessionMode()
+{
+    QSignalSpy modeChanges(m_manager, &MultiSessionManager::isSingleSessionModeChanged);
+    QVERIFY(m_manager->isSingleSessionMode());
+    add(session("m1", "/a"));
+    QVERIFY(m_manager->isSingleSessionMode());
+    add(session("m2", "/a"));
+    QVERIFY(!m_manager->isSingleSessionMode());
+    QCOMPARE(modeChanges.count(), 1);
+
+    m_manager->setMultiInstanceEnabled(false);
+    QVERIFY(m_manager->isSingleSessionMode());
+    add(session("m3", "/a"));
+    QVERIFY(m_manager->isSingleSessionMode());
+    QCOMPARE(modeChanges.count(), 2);
+}
+
+void TestMultiSessionManager::modelFollowsTheOrder()
+{
+    SessionListModel *model = m_manager->orderedInstancesModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    add(session("r1", "/src/api"));
+    add(session("r2", "/src/api"));
+    add(session("r3", "/src/web"));
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->data(model->index(0), SessionListModel::SessionIdRole).toString(), "r3");
+    QCOMPARE(model->data(model->index(1), SessionListModel::DisplayNameRole).toString(), "api (2)");
+
+    // A status change updates the row in place; a new skin replaces the row.
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    m_manager->sessionUpdated(session("r2", "/src/api", ClaudeStatus::NeedsInput));
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model->data(model->index(1), SessionListModel::StatusRole).value<ClaudeStatus>(), ClaudeStatus::NeedsInput);
+    QCOMPARE(inserted.count() + removed.count(), 0);
+
+    m_manager->setSkin("r2", CustomSkin);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(model->data(model->index(1), SessionListModel::SelectedSkinIdRole).toUuid(), CustomSkin);
+
+    m_manager->removeSession("r3");
+    m_manager->sessionRemoved("r1");
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->sessions(), m_manager->orderedInstances());
+}
+
+void TestMultiSessionManager::startFailureCanBeRetried()
+{
+    const QString folder = m_manager->sessionsDirectoryPath();
+    TestFiles::write(folder, "a file where the folder should be");
+    m_manager->startMonitoring(); // prints "Failed to start directory monitor"
+    QVERIFY(!m_manager->isMonitoring());
+
+    QVERIFY(QFile::remove(folder));
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "idle"));
+    m_manager->startMonitoring();
+    QVERIFY(m_manager->isMonitoring());
+    QTRY_VERIFY(m_manager->instances().contains("s1"));
+}
+
+QTEST_GUILESS_MAIN(TestMultiSessionManager)
+#include "TestMultiSessionManager.moc"
