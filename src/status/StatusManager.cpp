@@ -1,6 +1,7 @@
 #include "StatusManager.h"
 
 #include "FileMonitor.h"
+#include "MultiSessionManager.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/ProcessActivity.h"
 
@@ -86,6 +87,7 @@ void StatusManager::resetShared()
 StatusManager::StatusManager()
     : m_lastUpdate(QDateTime::currentDateTime())
     , m_statusFilePath(homeFolder() + QStringLiteral("/.purrview/status.json"))
+    , m_sessionsPresent([] { return MultiSessionManager::shared().instanceCount() > 0; })
 {
     m_celebrationTimer.setSingleShot(true);
     connect(&m_celebrationTimer, &QTimer::timeout, this, &StatusManager::endCelebration);

@@ -60,7 +60,8 @@ public:
     Q_INVOKABLE void dismissCelebration();
 
     // Links to the services around this manager, set by the start-up wiring. Until then the
-    // celebration lasts its default time, no session is held, and changes are reported nowhere.
+    // celebration lasts its default time and changes are reported nowhere; sessions are those of
+    // MultiSessionManager unless a test says otherwise.
     void setCelebrationDurationSource(std::function<double()> source);
     void setSessionPresence(std::function<bool()> sessionsPresent);
     void setStatusChangeReporter(std::function<void(ClaudeStatus from, ClaudeStatus to)> reporter);

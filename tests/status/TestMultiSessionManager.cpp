@@ -1,5 +1,6 @@
 #include "MultiSessionManager.h"
 #include "SessionListModel.h"
+#include "StatusManager.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemModelTester>
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void singleSessionMode();
     void modelFollowsTheOrder();
     void startFailureCanBeRetried();
+    void statusManagerReportsOnlyWithoutSessions();
 
 private:
     void add(const SessionInstance &instance);
@@ -418,6 +420,22 @@ void TestMultiSessionManager::startFailureCanBeRetried()
     m_manager->startMonitoring();
     QVERIFY(m_manager->isMonitoring());
     QTRY_VERIFY(m_manager->instances().contains("s1"));
+}
+
+void TestMultiSessionManager::statusManagerReportsOnlyWithoutSessions()
+{
+    StatusManager::resetShared();
+    StatusManager &status = StatusManager::shared();
+    QStringList changes;
+    status.setStatusChangeReporter([&](ClaudeStatus, ClaudeStatus to) { changes << Claude::rawValue(to); });
+
+    status.updateStatus(ClaudeStatus::Working, std::nullopt);
+    add(session("s1", "/a"));
+    status.updateStatus(ClaudeStatus::NeedsInput, std::nullopt);
+    m_manager->sessionRemoved("s1");
+    status.updateStatus(ClaudeStatus::Idle, std::nullopt);
+    QCOMPARE(changes, (QStringList{"working", "idle"}));
+    StatusManager::resetShared();
 }
 
 QTEST_GUILESS_MAIN(TestMultiSessionManager)
