@@ -1,6 +1,6 @@
 // Times one rescan of the sessions folder holding 10, 100 and 1,000 unchanged session files.
 // Goal: 100 files in under 2 ms. A rescan that finds nothing changed must report nothing.
-// Run by hand: build with -DPURRVIEW_BUILD_BENCHMARKS=ON, then bench/bench_sessions_rescan.
+// Run by hand; see bench/CMakeLists.txt.
 
 #include "status/DirectoryMonitor.h"
 #include "status/DirectoryMonitorDelegate.h"
