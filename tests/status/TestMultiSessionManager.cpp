@@ -6,9 +6,14 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 
 namespace {
 const QUuid CurrentSkin = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000c0}"));
@@ -56,6 +61,7 @@ private Q_SLOTS:
     void modelFollowsTheOrder();
     void startFailureCanBeRetried();
     void statusManagerReportsOnlyWithoutSessions();
+    void viewsReadTheSharedInstance();
 
 private:
     void add(const SessionInstance &instance);
@@ -436,6 +442,34 @@ void TestMultiSessionManager::statusManagerReportsOnlyWithoutSessions()
     status.updateStatus(ClaudeStatus::Idle, std::nullopt);
     QCOMPARE(changes, (QStringList{"working", "idle"}));
     StatusManager::resetShared();
+}
+
+void TestMultiSessionManager::viewsReadTheSharedInstance()
+{
+    add(session("v1", "/src/api"));
+    add(session("v2", "/src/api", ClaudeStatus::NeedsInput));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Purrview.Status
+        QtObject {
+            property int rows: MultiSessionManager.orderedInstances.count
+            property bool single: MultiSessionManager.isSingleSessionMode
+            property string name: MultiSessionManager.instances["v2"].displayName
+            property bool needsInput: MultiSessionManager.instances["v2"].status === ClaudeStatus.NeedsInput
+            function choose(skin) { MultiSessionManager.setSkin("v1", skin) }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    QCOMPARE(view->property("rows").toInt(), 2);
+    QCOMPARE(view->property("single").toBool(), false);
+    QCOMPARE(view->property("name").toString(), "api (2)");
+    QCOMPARE(view->property("needsInput").toBool(), true);
+    QMetaObject::invokeMethod(view.get(), "choose", Q_ARG(QVariant, CustomSkin.toString()));
+    QCOMPARE(m_manager->instances().value("v1").selectedSkinId, CustomSkin);
 }
 
 QTEST_GUILESS_MAIN(TestMultiSessionManager)
