@@ -116,7 +116,7 @@ void MultiSessionManager::setMultiInstanceEnabled(bool enabled)
     // Every set is announced, like the settings store that makes it.
     m_isMultiInstanceEnabled = enabled;
     Q_EMIT isMultiInstanceEnabledChanged();
-    publishInstances();
+    updateSingleSessionMode();
 }
 
 bool MultiSessionManager::isSingleSessionMode() const
@@ -345,11 +345,16 @@ void MultiSessionManager::publishInstances()
     // Every set is announced, as observers of the table expect; the model only moves what changed.
     Q_EMIT instancesChanged();
     m_orderedModel.setSessions(orderedInstances());
+    updateSingleSessionMode();
+}
+
+void MultiSessionManager::updateSingleSessionMode()
+{
     const bool single = isSingleSessionMode();
-    if (single != m_wasSingleSessionMode) {
-        m_wasSingleSessionMode = single;
-        Q_EMIT isSingleSessionModeChanged();
-    }
+    if (single == m_wasSingleSessionMode)
+        return;
+    m_wasSingleSessionMode = single;
+    Q_EMIT isSingleSessionModeChanged();
 }
 
 void MultiSessionManager::publishOrder()

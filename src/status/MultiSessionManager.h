@@ -146,6 +146,7 @@ private:
     void setFocusedSessionId(const QString &sessionId);
     void publishInstances();
     void publishOrder();
+    void updateSingleSessionMode();
 
     Services m_services;
     QMap<QString, SessionInstance> m_instances;
