@@ -85,6 +85,7 @@ void DirectoryMonitor::scan()
     }
 
     QSet<QString> seen;
+    const QDateTime readTime = QDateTime::currentDateTimeUtc();
     const int directoryFd = ::dirfd(directory);
     for (;;) {
         errno = 0;
@@ -99,7 +100,7 @@ void DirectoryMonitor::scan()
             continue;
         // Counted as present before reading: a known file that is half written is not removed.
         seen.insert(sessionId);
-        scanEntry(directoryFd, entry->d_name, std::move(sessionId));
+        scanEntry(directoryFd, entry->d_name, std::move(sessionId), readTime);
     }
     const bool listedWhole = errno == 0;
     ::closedir(directory);
@@ -118,7 +119,7 @@ void DirectoryMonitor::scan()
     }
 }
 
-void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sessionId)
+void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime)
 {
     struct stat info {};
     const bool hasInfo = ::fstatat(directoryFd, name, &info, 0) == 0;
@@ -137,7 +138,7 @@ void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sess
     const auto update = SessionStatusUpdate::fromJson(*content);
     if (!update)
         return;
-    const auto instance = SessionInstance::fromUpdate(*update, QDateTime::currentDateTimeUtc());
+    const auto instance = SessionInstance::fromUpdate(*update, readTime);
     if (!instance || !isPlainFileName(instance->sessionId))
         return;
 

@@ -3,6 +3,7 @@
 #include "ClaudeStatus.h"
 #include "DirectoryMonitorError.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -22,7 +23,7 @@ class DirectoryMonitor : public QObject
 
 public:
     // Larger session files are skipped: the hook writes a few hundred bytes.
-    static constexpr qint64 MaxFileSize = 256 * 1024;
+    static constexpr qint64 MaxFileSize = 64 * 1024;
 
     struct KnownSession
     {
@@ -55,7 +56,7 @@ public:
 
 private:
     explicit DirectoryMonitor(const QString &directoryPath);
-    void scanEntry(int directoryFd, const char *name, QString sessionId);
+    void scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime);
     void queueRemoval(const QString &sessionId);
 
     QString m_directoryPath;
