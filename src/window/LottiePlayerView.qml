@@ -1,0 +1,14 @@
+import QtQuick
+
+// A Lottie animation playing in a loop, filling the view with its aspect ratio kept.
+// Clear when there is no file or the file cannot be played.
+Item {
+    id: root
+
+    property url url
+
+    LottieAnimationItem {
+        anchors.fill: parent
+        source: root.url
+    }
+}
