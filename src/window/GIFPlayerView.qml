@@ -10,6 +10,7 @@ Item {
 
     AnimatedImage {
         id: image
+        objectName: "image"
         anchors.fill: parent
         source: root.url
         playing: root.isPlaying

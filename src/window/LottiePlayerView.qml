@@ -1,4 +1,5 @@
 import QtQuick
+import Purrview.Window
 
 // A Lottie animation playing in a loop, filling the view with its aspect ratio kept.
 // Clear when there is no file or the file cannot be played.

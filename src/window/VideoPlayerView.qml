@@ -1,4 +1,5 @@
 import QtQuick
+import Purrview.Window
 import QtMultimedia
 
 // The two players of a VideoPlayerManager stacked in the same frame, the active one on top.

@@ -1,5 +1,6 @@
-#include "../skins/MediaFixtures.h"
 #include "StdoutCapture.h"
+#include "TestFiles.h"
+#include "VideoClips.h"
 #include "VideoPlayerManager.h"
 
 #include <QMediaPlayer>
@@ -9,19 +10,6 @@
 #include <QVideoSink>
 
 namespace {
-// A clip of solid frames at 30 fps: `first` for the first half, then `second`.
-void writeClip(const QString &path, QColor first, QColor second, int frames = 12)
-{
-    Mp4Encoder encoder(path);
-    QVERIFY2(encoder.open(64, 64, 30), qPrintable(encoder.errorString()));
-    for (int i = 0; i < frames; ++i) {
-        QImage image(64, 64, QImage::Format_RGB32);
-        image.fill(i < frames / 2 ? first : second);
-        QVERIFY(encoder.addImage(image));
-    }
-    QVERIFY(encoder.finish());
-}
-
 QString colourName(const QVideoFrame &frame)
 {
     const QImage image = frame.toImage();
@@ -102,10 +90,10 @@ private:
 
 void TestVideoPlayerManager::initTestCase()
 {
-    writeClip(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
-    writeClip(m_dir.filePath(QStringLiteral("blue.mp4")), Qt::blue, Qt::blue);
-    writeClip(m_dir.filePath(QStringLiteral("green.mp4")), Qt::green, Qt::green);
-    writeClip(m_dir.filePath(QStringLiteral("redgreen.mp4")), Qt::red, Qt::green);
+    VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
+    VideoClips::write(m_dir.filePath(QStringLiteral("blue.mp4")), Qt::blue, Qt::blue);
+    VideoClips::write(m_dir.filePath(QStringLiteral("green.mp4")), Qt::green, Qt::green);
+    VideoClips::write(m_dir.filePath(QStringLiteral("redgreen.mp4")), Qt::red, Qt::green);
     TestFiles::write(m_dir.filePath(QStringLiteral("broken.mp4")), QByteArray(4096, 'x'));
 }
 

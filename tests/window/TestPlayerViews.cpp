@@ -1,0 +1,238 @@
+#include "../skins/MediaFixtures.h"
+#include "GIFRenderer.h"
+#include "LottieAnimationItem.h"
+#include "LottieRenderer.h"
+#include "VideoClips.h"
+#include "VideoPlayerManager.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+
+class TestPlayerViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void lottieRendererPublishesOnlyNewFiles();
+    void gifRendererAnimatesAgainOnlyForANewFile_data();
+    void gifRendererAnimatesAgainOnlyForANewFile();
+
+    void lottieViewPlaysAndLoopsFillingItsFrame();
+    void lottieViewIsClearWithoutAPlayableFile_data();
+    void lottieViewIsClearWithoutAPlayableFile();
+    void gifViewPlaysLoopsAndPauses();
+    void gifViewIsClearWithoutAnImage_data();
+    void gifViewIsClearWithoutAnImage();
+    void dragOnTheGifMovesTheWindow();
+
+    void videoViewRaisesTheActivePlayer();
+
+private:
+    QUrl file(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
+    // Shows `qml` (a view of this module) in a window of 100 x 100 and gives its root item.
+    QQuickItem *show(const QByteArray &qml, const QVariantMap &properties = {});
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestPlayerViews::initTestCase()
+{
+    // Frames are checked in the items themselves; the software scene graph needs no GPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // A 100 x 50 animation of 6 frames, so that it loops within a fifth of a second.
+    TestFiles::write(m_dir.filePath(QStringLiteral("cat.json")),
+                     MediaFixtures::lottie(100, 50).replace("\"op\":30", "\"op\":6"));
+    TestFiles::write(m_dir.filePath(QStringLiteral("broken.json")), "{\"v\":\"5.7.4\",\"layers\":[");
+    TestFiles::write(m_dir.filePath(QStringLiteral("empty.json")), "{}");
+    TestFiles::write(m_dir.filePath(QStringLiteral("broken.gif")), "GIF89a broken");
+    QVERIFY(MediaFixtures::writeGif(m_dir.filePath(QStringLiteral("cat.gif")), 40, 40, {2, 2, 2}));
+    VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
+}
+
+QQuickItem *TestPlayerViews::show(const QByteArray &qml, const QVariantMap &properties)
+{
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(m_view->engine());
+    component.setData("import Purrview.Window\n" + qml, QUrl());
+    if (!component.isReady()) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (!item) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    m_view->setContent(QUrl(), &component, item);
+    m_view->setGeometry(100, 100, 100, 100);
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+        return nullptr;
+    return item;
+}
+
+void TestPlayerViews::lottieRendererPublishesOnlyNewFiles()
+{
+    LottieRenderer renderer;
+    QSignalSpy changed(&renderer, &LottieRenderer::currentURLChanged);
+    renderer.load(file(QStringLiteral("cat.json")));
+    renderer.load(file(QStringLiteral("cat.json")));
+    QCOMPARE(renderer.currentURL(), file(QStringLiteral("cat.json")));
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestPlayerViews::gifRendererAnimatesAgainOnlyForANewFile_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("another file") << QStringLiteral("other.gif") << true;
+    QTest::newRow("the same file") << QStringLiteral("cat.gif") << false;
+}
+
+void TestPlayerViews::gifRendererAnimatesAgainOnlyForANewFile()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, playing);
+    GIFRenderer renderer;
+    QVERIFY(renderer.isPlaying());
+    renderer.load(file(QStringLiteral("cat.gif")));
+    renderer.setIsPlaying(false); // the owner disappeared
+    QSignalSpy changed(&renderer, &GIFRenderer::currentURLChanged);
+    renderer.load(file(next));
+    QCOMPARE(renderer.isPlaying(), playing);
+    QCOMPARE(renderer.currentURL(), file(next));
+    QCOMPARE(changed.count(), playing ? 1 : 0);
+}
+
+void TestPlayerViews::lottieViewPlaysAndLoopsFillingItsFrame()
+{
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("url"), file(QStringLiteral("cat.json"))}});
+    QVERIFY(view);
+    auto *animation = view->findChild<LottieAnimationItem *>();
+    QVERIFY(animation->isLoaded());
+    QTRY_COMPARE(animation->frame(), 5);
+    QTRY_COMPARE(animation->frame(), 0);
+
+    // Filled: the 2:1 animation is scaled to cover the square, the sides cut off.
+    const QImage image = animation->renderedImage();
+    QCOMPARE(image.size(), QSize(200, 100));
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(50, 0), QColor(Qt::red));
+}
+
+void TestPlayerViews::lottieViewIsClearWithoutAPlayableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no file") << QString();
+    QTest::newRow("missing") << QStringLiteral("missing.json");
+    QTest::newRow("broken JSON") << QStringLiteral("broken.json");
+    QTest::newRow("no animation") << QStringLiteral("empty.json");
+    QTest::newRow("a folder") << QStringLiteral(".");
+}
+
+void TestPlayerViews::lottieViewIsClearWithoutAPlayableFile()
+{
+    QFETCH(QString, name);
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("url"), name.isEmpty() ? QUrl() : file(name)}});
+    QVERIFY(view);
+    auto *animation = view->findChild<LottieAnimationItem *>();
+    QVERIFY(!animation->isLoaded());
+    QVERIFY(animation->renderedImage().isNull());
+
+    // A playable file shown afterwards plays; taking it away clears the view again.
+    view->setProperty("url", file(QStringLiteral("cat.json")));
+    QVERIFY(animation->isLoaded());
+    QTRY_VERIFY(!animation->renderedImage().isNull());
+    view->setProperty("url", QUrl());
+    QVERIFY(!animation->isLoaded());
+    QVERIFY(animation->renderedImage().isNull());
+}
+
+void TestPlayerViews::gifViewPlaysLoopsAndPauses()
+{
+    QQuickItem *view = show("GIFPlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("url"), file(QStringLiteral("cat.gif"))}});
+    QVERIFY(view);
+    QObject *image = view->findChild<QObject *>(QStringLiteral("image"));
+    QVERIFY(image);
+    QCOMPARE(image->property("frameCount").toInt(), 3);
+    QVERIFY(image->property("playing").toBool());
+    QTRY_COMPARE(image->property("currentFrame").toInt(), 2);
+    QTRY_COMPARE(image->property("currentFrame").toInt(), 0);
+
+    view->setProperty("isPlaying", false);
+    QVERIFY(!image->property("playing").toBool());
+}
+
+void TestPlayerViews::gifViewIsClearWithoutAnImage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no file") << QString();
+    QTest::newRow("missing") << QStringLiteral("missing.gif");
+    QTest::newRow("broken") << QStringLiteral("broken.gif");
+}
+
+void TestPlayerViews::gifViewIsClearWithoutAnImage()
+{
+    QFETCH(QString, name);
+    QQuickItem *view = show("GIFPlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("url"), name.isEmpty() ? QUrl() : file(name)}});
+    QVERIFY(view);
+    QObject *image = view->findChild<QObject *>(QStringLiteral("image"));
+    QCOMPARE(image->property("frameCount").toInt(), 0);
+    QVERIFY(image->property("sourceSize").toSize().isEmpty());
+}
+
+void TestPlayerViews::dragOnTheGifMovesTheWindow()
+{
+    QQuickItem *view = show("GIFPlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("url"), file(QStringLiteral("cat.gif"))}});
+    QVERIFY(view);
+    const QPoint start = m_view->position();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    // The pointer moves 30 right and 20 down; the window has not moved yet.
+    QTest::mouseMove(m_view.get(), QPoint(40, 30));
+    QTRY_COMPARE(m_view->position(), start + QPoint(30, 20));
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(m_view->position(), start + QPoint(30, 20));
+}
+
+void TestPlayerViews::videoViewRaisesTheActivePlayer()
+{
+    VideoPlayerManager manager;
+    QQuickItem *view = show("VideoPlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("manager"), QVariant::fromValue(&manager)}});
+    QVERIFY(view);
+    QQuickItem *layerA = view->findChild<QQuickItem *>(QStringLiteral("layerA"));
+    QQuickItem *layerB = view->findChild<QQuickItem *>(QStringLiteral("layerB"));
+    QCOMPARE(layerA->z(), 1);
+    QCOMPARE(layerB->z(), 0);
+
+    manager.switchTo(file(QStringLiteral("red.mp4")));
+    QTRY_COMPARE(manager.activePlayerIndex(), 1);
+    QCOMPARE(layerA->z(), 0);
+    QCOMPARE(layerB->z(), 1);
+    // The raised layer's output already holds the clip's frame.
+    auto *output = layerB->childItems().constFirst();
+    auto *sink = output->property("videoSink").value<QVideoSink *>();
+    QVERIFY(sink);
+    QVERIFY(sink->videoFrame().isValid());
+}
+
+QTEST_MAIN(TestPlayerViews)
+#include "TestPlayerViews.moc"
