@@ -44,6 +44,54 @@ inline bool writeMp4(const QString &path, int width, int height, int frames, int
     return encoder.finish();
 }
 
+// An MP4 holding only a short silent AAC track: a "video" without a video stream.
+inline bool writeAudioOnlyMp4(const QString &path)
+{
+    const QByteArray name = path.toUtf8();
+    MediaHandles::OutputFormat format;
+    AVFormatContext *context = nullptr;
+    if (avformat_alloc_output_context2(&context, nullptr, "mp4", name.constData()) < 0)
+        return false;
+    format.reset(context);
+    const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    MediaHandles::CodecContext encoder(avcodec_alloc_context3(codec));
+    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    encoder->sample_rate = 44100;
+    av_channel_layout_default(&encoder->ch_layout, 1);
+    encoder->time_base = AVRational{1, 44100};
+    encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVStream *stream = avformat_new_stream(context, nullptr);
+    if (avcodec_open2(encoder.get(), codec, nullptr) < 0 || !stream
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0
+        || avio_open(&context->pb, name.constData(), AVIO_FLAG_WRITE) < 0
+        || avformat_write_header(context, nullptr) < 0)
+        return false;
+    MediaHandles::Frame frame = MediaHandles::makeFrame();
+    frame->nb_samples = encoder->frame_size;
+    frame->format = encoder->sample_fmt;
+    frame->sample_rate = encoder->sample_rate;
+    av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return false;
+    MediaHandles::Packet packet = MediaHandles::makePacket();
+    for (int i = 0; i <= 10; ++i) {
+        AVFrame *input = nullptr;
+        if (i < 10) {
+            av_frame_make_writable(frame.get());
+            std::fill_n(reinterpret_cast<float *>(frame->data[0]), frame->nb_samples, 0.0f);
+            frame->pts = int64_t(i) * frame->nb_samples;
+            input = frame.get();
+        }
+        avcodec_send_frame(encoder.get(), input);
+        while (avcodec_receive_packet(encoder.get(), packet.get()) >= 0) {
+            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(context, packet.get());
+        }
+    }
+    return av_write_trailer(context) >= 0;
+}
+
 // Appends a "free" box so that the MP4 file is exactly `size` bytes long and still plays.
 inline bool padMp4(const QString &path, qint64 size)
 {

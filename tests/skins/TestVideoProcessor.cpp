@@ -253,6 +253,10 @@ void TestVideoProcessor::refusesWhatIsNoVideo_data()
     QTest::newRow("PNG renamed") << png;
     QTest::newRow("GIF renamed") << gif.readAll();
     QTest::newRow("truncated MP4") << mp4.left(200);
+    QVERIFY(MediaFixtures::writeAudioOnlyMp4(path("sound.mp4")));
+    QFile sound(path("sound.mp4"));
+    QVERIFY(sound.open(QIODevice::ReadOnly));
+    QTest::newRow("no video stream") << sound.readAll();
 }
 
 void TestVideoProcessor::refusesWhatIsNoVideo()
