@@ -2,6 +2,8 @@
 
 #include "MediaConsole.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavutil/display.h>
 #include <libavutil/opt.h>
@@ -13,8 +15,9 @@ constexpr const char *kPreset = "fast";
 constexpr const char *kQuality = "23";
 } // namespace
 
-Mp4Encoder::Mp4Encoder(const QString &path)
+Mp4Encoder::Mp4Encoder(const QString &path, const char *encoder)
     : m_path(path)
+    , m_encoderName(encoder)
 {
     MediaConsole::quietenLibraries();
 }
@@ -44,9 +47,10 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
         return fail(QStringLiteral("Could not create the MP4 container"), result);
     m_format.reset(format);
 
-    const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec *codec = avcodec_find_encoder_by_name(m_encoderName);
     if (!codec)
-        return fail(QStringLiteral("No H.264 encoder (libx264) is available"), AVERROR_ENCODER_NOT_FOUND);
+        return fail(QStringLiteral("No %1 encoder is available").arg(QLatin1String(m_encoderName)),
+                    AVERROR_ENCODER_NOT_FOUND);
     m_codec.reset(avcodec_alloc_context3(codec));
     m_codec->width = width;
     m_codec->height = height;
@@ -56,8 +60,10 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
     m_codec->sample_aspect_ratio = AVRational{1, 1};
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(m_codec->priv_data, "preset", kPreset, 0);
-    av_opt_set(m_codec->priv_data, "crf", kQuality, 0);
+    if (std::strcmp(m_encoderName, "libx264") == 0) {
+        av_opt_set(m_codec->priv_data, "preset", kPreset, 0);
+        av_opt_set(m_codec->priv_data, "crf", kQuality, 0);
+    }
     result = avcodec_open2(m_codec.get(), codec, nullptr);
     if (result < 0)
         return fail(QStringLiteral("Could not open the H.264 encoder"), result);

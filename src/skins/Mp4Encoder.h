@@ -16,7 +16,9 @@
 class Mp4Encoder
 {
 public:
-    explicit Mp4Encoder(const QString &path);
+    // `encoder` names another libavcodec encoder for the MP4, e.g. "libx265" (used by tests to
+    // make videos in other codecs); its own defaults apply apart from yuv420p.
+    explicit Mp4Encoder(const QString &path, const char *encoder = "libx264");
     ~Mp4Encoder();
     Mp4Encoder(const Mp4Encoder &) = delete;
     Mp4Encoder &operator=(const Mp4Encoder &) = delete;
@@ -44,6 +46,7 @@ private:
     bool encode(AVFrame *frame);
 
     QString m_path;
+    const char *m_encoderName;
     QString m_error;
     int m_rotation = 0;
     int64_t m_frameCount = 0;

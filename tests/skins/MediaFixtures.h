@@ -30,10 +30,12 @@ inline QImage splitFrame(int width, int height, QColor left, QColor right)
     return image;
 }
 
-// An H.264 MP4 of `frames` frames at 30 fps; `rotation` stores a display matrix.
-inline bool writeMp4(const QString &path, int width, int height, int frames, int rotation = 0)
+// An MP4 of `frames` frames at 30 fps (H.264 unless another encoder is named); `rotation`
+// stores a display matrix.
+inline bool writeMp4(const QString &path, int width, int height, int frames, int rotation = 0,
+                     const char *encoderName = "libx264")
 {
-    Mp4Encoder encoder(path);
+    Mp4Encoder encoder(path, encoderName);
     encoder.setRotation(rotation);
     if (!encoder.open(width, height, 30))
         return false;

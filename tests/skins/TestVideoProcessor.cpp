@@ -71,6 +71,8 @@ private Q_SLOTS:
     void phoneVideoIsTurnedUprightBeforeCrop();
     void compressesOnlyAboveFiveMegabytes_data();
     void compressesOnlyAboveFiveMegabytes();
+    void convertsOtherCodecs_data();
+    void convertsOtherCodecs();
     void refusesWhatIsNoVideo_data();
     void refusesWhatIsNoVideo();
 
@@ -227,6 +229,25 @@ void TestVideoProcessor::compressesOnlyAboveFiveMegabytes()
     QCOMPARE(decodedSize(path("big-out.mp4")), QSize(48, 48));
     QVERIFY(QFileInfo(path("big-out.mp4")).size() < 1024 * 1024);
     QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("compressed-*")}, QDir::Files), QStringList());
+}
+
+void TestVideoProcessor::convertsOtherCodecs_data()
+{
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::newRow("HEVC") << QByteArray("libx265");
+    QTest::newRow("VP9") << QByteArray("libvpx-vp9");
+}
+
+void TestVideoProcessor::convertsOtherCodecs()
+{
+    QFETCH(QByteArray, encoder);
+    QVERIFY(MediaFixtures::writeMp4(path("codec.mp4"), 96, 64, 2, 0, encoder.constData()));
+    Run run;
+    run.process(path("codec.mp4"), path("codec-out.mp4"));
+    QVERIFY(run.result->succeeded());
+    VideoDecoder decoder(path("codec-out.mp4"));
+    QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
+    QCOMPARE(QSize(decoder.width(), decoder.height()), QSize(64, 64));
 }
 
 void TestVideoProcessor::refusesWhatIsNoVideo_data()
