@@ -119,6 +119,8 @@ AVFrame *VideoDecoder::nextFrame()
             return m_frame.get();
         if (result == AVERROR_EOF)
             return nullptr;
+        if (result == AVERROR_INVALIDDATA)
+            continue; // a damaged picture is skipped, as players do
         if (result != AVERROR(EAGAIN)) {
             fail(QStringLiteral("Could not decode %1").arg(m_path), result);
             return nullptr;
@@ -126,15 +128,11 @@ AVFrame *VideoDecoder::nextFrame()
         if (m_draining)
             return nullptr;
         result = av_read_frame(m_format.get(), m_packet.get());
-        if (result == AVERROR_EOF || (result < 0 && m_format->pb && avio_feof(m_format->pb))) {
-            // A file cut short ends where its data ends; what was decoded stays usable.
+        if (result < 0) {
+            // The end, or a file cut short: it ends where its data ends, as players show it.
             m_draining = true;
             avcodec_send_packet(m_codec.get(), nullptr);
             continue;
-        }
-        if (result < 0) {
-            fail(QStringLiteral("Could not read %1").arg(m_path), result);
-            return nullptr;
         }
         if (m_packet->stream_index == m_stream->index)
             result = avcodec_send_packet(m_codec.get(), m_packet.get());

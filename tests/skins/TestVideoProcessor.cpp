@@ -71,6 +71,7 @@ private Q_SLOTS:
     void phoneVideoIsTurnedUprightBeforeCrop();
     void compressesOnlyAboveFiveMegabytes_data();
     void compressesOnlyAboveFiveMegabytes();
+    void cutShortVideoKeepsWhatItHas();
     void convertsOtherCodecs_data();
     void convertsOtherCodecs();
     void refusesWhatIsNoVideo_data();
@@ -229,6 +230,23 @@ void TestVideoProcessor::compressesOnlyAboveFiveMegabytes()
     QCOMPARE(decodedSize(path("big-out.mp4")), QSize(48, 48));
     QVERIFY(QFileInfo(path("big-out.mp4")).size() < 1024 * 1024);
     QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("compressed-*")}, QDir::Files), QStringList());
+}
+
+void TestVideoProcessor::cutShortVideoKeepsWhatItHas()
+{
+    QVERIFY(MediaFixtures::writeMp4(path("long.mp4"), 96, 64, 30));
+    QFile file(path("long.mp4"));
+    QVERIFY(file.resize(file.size() * 7 / 10));
+    Run run;
+    run.process(path("long.mp4"), path("long-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    VideoDecoder decoder(path("long-out.mp4"));
+    QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
+    int frames = 0;
+    while (decoder.nextFrame())
+        ++frames;
+    QVERIFY2(frames > 5 && frames < 30, qPrintable(QString::number(frames)));
 }
 
 void TestVideoProcessor::convertsOtherCodecs_data()
