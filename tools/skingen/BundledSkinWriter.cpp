@@ -28,6 +28,9 @@ constexpr int kVideoSide = 512;
 constexpr int kGifSide = 200;
 constexpr int kGifDelay = 8; // centiseconds: 12.5 frames per second
 constexpr int kThumbnailSide = 200;
+// Mean difference per channel between a Lottie frame and the drawing: edges are smoothed a little
+// differently, and rlottie widens outlines evenly where the hop squashes the cat.
+constexpr double kLottieTolerance = 2.5;
 const QList<ClaudeStatus> kStates = {ClaudeStatus::Idle, ClaudeStatus::Working, ClaudeStatus::NeedsInput,
                                      ClaudeStatus::Completed};
 
@@ -170,6 +173,12 @@ bool BundledSkinWriter::writeLottie(const AnimatedScene &scene, const QString &p
     QList<QImage> frames;
     for (int frame = 0; frame < scene.frameCount; ++frame)
         frames.append(animation.render(frame, kVideoSide / 2));
+    // The player must show what was drawn: a fault of the export shows up here.
+    for (int frame : {0, scene.frameCount / 3, 2 * scene.frameCount / 3}) {
+        const double difference = LoopCheck::meanDifference(frames.at(frame), ScenePainter::render(scene, frame, kVideoSide / 2));
+        if (difference > kLottieTolerance)
+            return fail(QStringLiteral("%1 frame %2 differs from the drawing by %3").arg(path).arg(frame).arg(difference, 0, 'f', 2));
+    }
     for (const QImage &frame : frames)
         loop.add(frame);
     keepForSheet(ends(frames));

@@ -36,6 +36,11 @@ double LoopCheck::neighbouringStep() const
     return std::max(m_firstStep, m_lastStep);
 }
 
+double LoopCheck::meanDifference(const QImage &a, const QImage &b)
+{
+    return difference(reduced(a), reduced(b));
+}
+
 QImage LoopCheck::reduced(const QImage &frame)
 {
     return frame.convertToFormat(QImage::Format_RGB32).scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

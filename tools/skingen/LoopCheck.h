@@ -13,6 +13,9 @@ public:
     double closingStep() const;
     double neighbouringStep() const;
 
+    // Mean difference per colour channel (0 to 255) of two frames, at a reduced size.
+    static double meanDifference(const QImage &a, const QImage &b);
+
 private:
     static QImage reduced(const QImage &frame);
     static double difference(const QImage &a, const QImage &b);
