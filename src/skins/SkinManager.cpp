@@ -1,0 +1,388 @@
+#include "SkinManager.h"
+
+#include "SkinFolder.h"
+#include "SkinMetadata.h"
+#include "SkinOrder.h"
+#include "platform/BoundedFileReader.h"
+#include "platform/ResourceLocator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+const QString metadataFileName = QStringLiteral("metadata.json");
+const QString bundledSkinsPath = QStringLiteral("Skins");
+const QString lastSelectedMultiCatSkinIdKey = QStringLiteral("lastSelectedMultiCatSkinId");
+// metadata.json is a few hundred bytes; anything far larger is not one.
+constexpr qint64 maxMetadataBytes = 1024 * 1024;
+
+std::unique_ptr<SkinManager> &sharedInstance()
+{
+    static std::unique_ptr<SkinManager> instance;
+    return instance;
+}
+
+SkinManager::Services &services()
+{
+    static SkinManager::Services services;
+    return services;
+}
+
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+std::string nativePath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The names of the folders in `path` (hidden ones too, links followed), in a stable order.
+std::optional<QStringList> listFolders(const QString &path, QString *error)
+{
+    std::error_code code;
+    std::filesystem::directory_iterator entries(nativePath(path), code);
+    if (code) {
+        *error = QString::fromLocal8Bit(code.message());
+        return std::nullopt;
+    }
+    QStringList names;
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(code)) {
+        std::error_code statCode;
+        if (entries->is_directory(statCode))
+            names.append(QFile::decodeName(entries->path().filename().c_str()));
+    }
+    if (code) {
+        *error = QString::fromLocal8Bit(code.message());
+        return std::nullopt;
+    }
+    names.sort();
+    return names;
+}
+
+std::optional<SkinMetadata> readMetadata(const QString &folder, QString *error)
+{
+    const auto content = BoundedFileReader::read(QDir(folder).filePath(metadataFileName), maxMetadataBytes);
+    if (!content) {
+        *error = QStringLiteral("%1 could not be read").arg(metadataFileName);
+        return std::nullopt;
+    }
+    return SkinMetadata::fromJson(*content, error);
+}
+
+QSettings userDefaults()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
+}
+} // namespace
+
+DomainError SkinManager::error(ErrorCode code)
+{
+    switch (code) {
+    case NotAllFilesProcessed:
+        return {domain, code, QStringLiteral("Not all animation files were processed")};
+    case SkinNotFound:
+        return {domain, code, QStringLiteral("Skin not found")};
+    case CannotDeleteBundled:
+        return {domain, code, QStringLiteral("Cannot delete bundled skins")};
+    }
+    return {domain, code, QString()};
+}
+
+SkinManager &SkinManager::shared()
+{
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance.reset(new SkinManager);
+    return *instance;
+}
+
+SkinManager *SkinManager::create(QQmlEngine *, QJSEngine *)
+{
+    SkinManager *manager = &shared();
+    QQmlEngine::setObjectOwnership(manager, QQmlEngine::CppOwnership);
+    return manager;
+}
+
+void SkinManager::setServices(Services replacement)
+{
+    services() = std::move(replacement);
+}
+
+void SkinManager::resetShared()
+{
+    sharedInstance().reset();
+}
+
+SkinManager::SkinManager()
+    : m_skins(new SkinListModel(this))
+{
+    m_skinsDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Purrview/Skins");
+    QDir().mkpath(m_skinsDirectory);
+    const QString resources = ResourceLocator::resourcesDirectory();
+    if (!resources.isEmpty())
+        m_bundledSkinsDirectory = QDir(resources).filePath(bundledSkinsPath);
+
+    m_currentSkin = Skin::builtInDefault(QDateTime::currentDateTimeUtc());
+    QList<Skin> skins = loadBundledSkins();
+    skins.append(loadCustomSkins());
+    m_skins->setSkins(skins);
+    selectInitialSkin();
+}
+
+QList<Skin> SkinManager::loadBundledSkins() const
+{
+    if (m_bundledSkinsDirectory.isEmpty()) {
+        printLine(QStringLiteral("⚠️ Bundled skins directory not found"));
+        return {};
+    }
+    QString error;
+    const auto folders = listFolders(m_bundledSkinsDirectory, &error);
+    if (!folders) {
+        printLine(QStringLiteral("⚠️ Error loading bundled skins: ") + error);
+        return {};
+    }
+    QList<Skin> skins;
+    for (const QString &folder : *folders)
+        skins.append(loadBundledSkin(QDir(m_bundledSkinsDirectory).filePath(folder)));
+    SkinOrder::sort(skins);
+    return skins;
+}
+
+Skin SkinManager::loadBundledSkin(const QString &folder) const
+{
+    const QString folderName = QFileInfo(folder).fileName();
+    if (QFileInfo::exists(QDir(folder).filePath(metadataFileName))) {
+        QString error;
+        if (const auto metadata = readMetadata(folder, &error)) {
+            const QUuid id = SkinFolder::idFromName(folderName).value_or(QUuid::createUuid());
+            return Skin::fromMetadata(id, *metadata);
+        }
+        printLine(QStringLiteral("⚠️ Error loading metadata for bundled skin: ") + error);
+    }
+    return Skin::fromFolderWithoutMetadata(folderName, QDateTime::currentDateTimeUtc());
+}
+
+QList<Skin> SkinManager::loadCustomSkins() const
+{
+    QString error;
+    const auto folders = listFolders(m_skinsDirectory, &error);
+    if (!folders) {
+        printLine(QStringLiteral("⚠️ Error loading custom skins: ") + error);
+        return {};
+    }
+    QList<Skin> skins;
+    for (const QString &folder : *folders) {
+        if (const auto skin = loadCustomSkin(QDir(m_skinsDirectory).filePath(folder)))
+            skins.append(*skin);
+    }
+    return skins;
+}
+
+std::optional<Skin> SkinManager::loadCustomSkin(const QString &folder) const
+{
+    const QString folderName = QFileInfo(folder).fileName();
+    if (!QFileInfo::exists(QDir(folder).filePath(metadataFileName))) {
+        printLine(QStringLiteral("⚠️ metadata.json not found for skin: ") + folderName);
+        return std::nullopt;
+    }
+    QString error;
+    const auto metadata = readMetadata(folder, &error);
+    if (!metadata) {
+        printLine(QStringLiteral("⚠️ Error loading custom skin metadata: ") + error);
+        return std::nullopt;
+    }
+    const auto id = SkinFolder::idFromName(folderName);
+    if (!id) {
+        printLine(QStringLiteral("⚠️ Invalid UUID directory name: ") + folderName);
+        return std::nullopt;
+    }
+    return Skin::fromMetadata(*id, *metadata);
+}
+
+void SkinManager::selectInitialSkin()
+{
+    const QList<Skin> &skins = availableSkins();
+    const auto stored = services().selectedSkinId ? services().selectedSkinId() : std::nullopt;
+    const auto find = [&](const auto &matches) { return std::find_if(skins.begin(), skins.end(), matches); };
+
+    auto chosen = stored ? find([&](const Skin &skin) { return skin.id == *stored; }) : skins.end();
+    if (chosen == skins.end()) {
+        chosen = find([](const Skin &skin) {
+            return skin.type == SkinType::Bundled && SkinOrder::namesEqual(skin.name, Skin::defaultSkinName);
+        });
+    }
+    if (chosen == skins.end())
+        chosen = skins.begin();
+    if (chosen != skins.end())
+        m_currentSkin = *chosen;
+}
+
+QVariant SkinManager::importProgressValue() const
+{
+    return m_importProgress ? QVariant::fromValue(*m_importProgress) : QVariant();
+}
+
+void SkinManager::setIsLoading(bool loading)
+{
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void SkinManager::setImportProgress(const std::optional<ImportProgress> &progress)
+{
+    m_importProgress = progress;
+    Q_EMIT importProgressChanged();
+}
+
+void SkinManager::appendSkin(const Skin &skin)
+{
+    m_skins->append(skin);
+    Q_EMIT availableSkinsChanged();
+}
+
+void SkinManager::setCurrentSkin(const Skin &skin)
+{
+    // Observers are told of every assignment, also of an equal value.
+    m_currentSkin = skin;
+    Q_EMIT currentSkinChanged();
+}
+
+void SkinManager::selectSkin(const QUuid &id)
+{
+    const auto skin = getSkin(id);
+    if (!skin) {
+        printLine(QStringLiteral("⚠️ Skin not found: ") + SkinFolder::idText(id));
+        return;
+    }
+    setCurrentSkin(*skin);
+    if (services().storeSelectedSkinId)
+        services().storeSelectedSkinId(id);
+    if (services().analyticsEnabled && services().analyticsEnabled() && services().sendAnalytics) {
+        const bool bundled = skin->type == SkinType::Bundled;
+        services().sendAnalytics(QStringLiteral("skin_selected"),
+            {{QStringLiteral("skin_name"), bundled ? skin->name : QStringLiteral("Custom Skin")},
+             {QStringLiteral("skin_type"), bundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
+    }
+}
+
+void SkinManager::selectSkin(const QString &id)
+{
+    selectSkin(QUuid::fromString(id));
+}
+
+std::optional<DomainError> SkinManager::deleteSkin(const Skin &skin)
+{
+    const auto found = getSkin(skin.id);
+    if (!found)
+        return error(SkinNotFound);
+    if (found->type != SkinType::Custom)
+        return error(CannotDeleteBundled);
+
+    const std::filesystem::path folder = nativePath(QDir(m_skinsDirectory).filePath(SkinFolder::idText(skin.id)));
+    std::error_code code;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, code)))
+        code = code ? code : std::make_error_code(std::errc::no_such_file_or_directory);
+    else
+        std::filesystem::remove_all(folder, code);
+    if (code)
+        return DomainError{QStringLiteral("FileSystem"), code.value(), QString::fromLocal8Bit(code.message())};
+
+    m_skins->removeAll(skin.id);
+    Q_EMIT availableSkinsChanged();
+    if (m_currentSkin.id == skin.id)
+        fallBackFromDeletedSkin();
+    Q_EMIT skinDeleted(skin.id);
+    return std::nullopt;
+}
+
+QString SkinManager::deleteSkin(const QString &id)
+{
+    Skin skin;
+    skin.id = QUuid::fromString(id);
+    const auto failure = deleteSkin(skin);
+    return failure ? failure->description : QString();
+}
+
+// The current skin never keeps pointing at a removed folder: the first of the application's own
+// skins ("Default Cat" when it is there) takes over, else the built-in default.
+void SkinManager::fallBackFromDeletedSkin()
+{
+    const QList<Skin> &skins = availableSkins();
+    const auto bundled = std::find_if(skins.begin(), skins.end(),
+        [](const Skin &skin) { return skin.type == SkinType::Bundled; });
+    if (bundled != skins.end())
+        selectSkin(bundled->id);
+    else
+        setCurrentSkin(Skin::builtInDefault(QDateTime::currentDateTimeUtc()));
+}
+
+std::optional<Skin> SkinManager::getSkin(const QUuid &id) const
+{
+    for (const Skin &skin : availableSkins()) {
+        if (skin.id == id)
+            return skin;
+    }
+    return std::nullopt;
+}
+
+QUuid SkinManager::nextBundledSkinId()
+{
+    QList<QUuid> bundled;
+    for (const Skin &skin : availableSkins()) {
+        if (skin.type == SkinType::Bundled)
+            bundled.append(skin.id);
+    }
+    if (bundled.isEmpty())
+        return m_currentSkin.id;
+    return bundled.at(qsizetype(m_selectionCounter++ % quint64(bundled.size())));
+}
+
+void SkinManager::setLastSelectedMultiCatSkinId(const std::optional<QUuid> &id)
+{
+    QSettings settings = userDefaults();
+    if (id)
+        settings.setValue(lastSelectedMultiCatSkinIdKey, SkinFolder::idText(*id));
+    else
+        settings.remove(lastSelectedMultiCatSkinIdKey);
+}
+
+QString SkinManager::skinDirectory(const Skin &skin) const
+{
+    if (skin.type == SkinType::Bundled)
+        return m_bundledSkinsDirectory.isEmpty() ? QString() : QDir(m_bundledSkinsDirectory).filePath(skin.idText());
+    return QDir(m_skinsDirectory).filePath(skin.idText());
+}
+
+QUrl SkinManager::videoURL(Claude::Status status) const
+{
+    return stateFileUrl(m_currentSkin, status);
+}
+
+QUrl SkinManager::videoURL(Claude::Status status, const std::optional<QUuid> &skinId) const
+{
+    const auto skin = skinId ? getSkin(*skinId) : std::nullopt;
+    return skin ? stateFileUrl(*skin, status) : videoURL(status);
+}
+
+QUrl SkinManager::stateFileUrl(const Skin &skin, Claude::Status status) const
+{
+    const QString folder = skinDirectory(skin);
+    return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(folder).filePath(skin.fileName(status)));
+}
+
+QUrl SkinManager::videoURLForSkin(Claude::Status status, const QString &skinId) const
+{
+    const auto id = SkinFolder::idFromName(skinId);
+    return videoURL(status, id);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "DomainError.h"
+#include "ImportProgress.h"
+#include "Skin.h"
+#include "SkinListModel.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The skin library: the one owner of the list of skins, of the current skin and of the progress
+// of a running import. Loads the application's own and the user's custom skins once, at creation.
+class SkinManager : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(Skin currentSkin READ currentSkin NOTIFY currentSkinChanged)
+    Q_PROPERTY(SkinListModel *availableSkins READ availableSkinsModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QVariant importProgress READ importProgressValue NOTIFY importProgressChanged)
+
+public:
+    // What the library asks of the settings store and the analytics client. Set by the wiring
+    // code before the first use; unset members read as "nothing stored" and "analytics off".
+    struct Services
+    {
+        std::function<std::optional<QUuid>()> selectedSkinId;
+        std::function<void(const QUuid &)> storeSelectedSkinId;
+        std::function<bool()> analyticsEnabled;
+        std::function<void(const QString &event, const QVariantMap &properties)> sendAnalytics;
+    };
+
+    static inline const QString domain = QStringLiteral("SkinManager");
+    enum ErrorCode { NotAllFilesProcessed = 1, SkinNotFound = 2, CannotDeleteBundled = 3 };
+    static DomainError error(ErrorCode code);
+
+    static SkinManager &shared();
+    static SkinManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    static void setServices(Services services);
+    // Drops the shared instance so that the next use loads again. For tests.
+    static void resetShared();
+
+    Skin currentSkin() const { return m_currentSkin; }
+    const QList<Skin> &availableSkins() const { return m_skins->skins(); }
+    SkinListModel *availableSkinsModel() const { return m_skins; }
+    bool isLoading() const { return m_isLoading; }
+    std::optional<ImportProgress> importProgress() const { return m_importProgress; }
+    QVariant importProgressValue() const;
+
+    // Written by the import; every assignment is announced, also of an equal value.
+    void setIsLoading(bool loading);
+    void setImportProgress(const std::optional<ImportProgress> &progress);
+    // Adds a newly imported skin at the end of the list.
+    void appendSkin(const Skin &skin);
+
+    void selectSkin(const QUuid &id);
+    Q_INVOKABLE void selectSkin(const QString &id);
+    // Removes a custom skin and its folder; gives the failure, or none on success.
+    std::optional<DomainError> deleteSkin(const Skin &skin);
+    // The same for views: the failure's description, or an empty text on success.
+    Q_INVOKABLE QString deleteSkin(const QString &id);
+
+    std::optional<Skin> getSkin(const QUuid &id) const;
+    QUuid nextBundledSkinId();
+    void setLastSelectedMultiCatSkinId(const std::optional<QUuid> &id);
+
+    // Where the files of a skin are, chosen by its type; the disk is not consulted.
+    Q_INVOKABLE QString skinDirectory(const Skin &skin) const;
+    Q_INVOKABLE QUrl videoURL(Claude::Status status) const;
+    // The file of `status` of that skin; the current skin's when the id is none or unknown.
+    QUrl videoURL(Claude::Status status, const std::optional<QUuid> &skinId) const;
+    Q_INVOKABLE QUrl videoURLForSkin(Claude::Status status, const QString &skinId) const;
+
+    QString skinsDirectory() const { return m_skinsDirectory; }
+    QString bundledSkinsDirectory() const { return m_bundledSkinsDirectory; }
+
+Q_SIGNALS:
+    void currentSkinChanged();
+    void isLoadingChanged();
+    void importProgressChanged();
+    void availableSkinsChanged();
+    // A skin left the library; whoever still holds its id should give it up.
+    void skinDeleted(const QUuid &id);
+
+private:
+    SkinManager();
+
+    QList<Skin> loadBundledSkins() const;
+    Skin loadBundledSkin(const QString &folder) const;
+    QList<Skin> loadCustomSkins() const;
+    std::optional<Skin> loadCustomSkin(const QString &folder) const;
+    void selectInitialSkin();
+    void setCurrentSkin(const Skin &skin);
+    void fallBackFromDeletedSkin();
+    QUrl stateFileUrl(const Skin &skin, Claude::Status status) const;
+
+    QString m_skinsDirectory;
+    QString m_bundledSkinsDirectory;
+    Skin m_currentSkin;
+    SkinListModel *m_skins;
+    bool m_isLoading = false;
+    std::optional<ImportProgress> m_importProgress;
+    quint64 m_selectionCounter = 0;
+};

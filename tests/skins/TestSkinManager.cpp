@@ -1,0 +1,505 @@
+#include "SkinFolder.h"
+#include "SkinManager.h"
+#include "platform/ResourceLocator.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "TestFiles.h"
+
+void qml_register_types_Purrview_Skins();
+
+namespace {
+const QString defaultCatId = "00000000-0000-0000-0000-000000000001";
+
+QJsonObject metadata(const QString &name, const QString &type = "bundled", const QString &format = "mp4")
+{
+    const QString extension = format == "lottie" ? "json" : format;
+    return QJsonObject{
+        {"name", name},
+        {"createdDate", "2025-01-02T03:04:05Z"},
+        {"type", type},
+        {"isPurchased", false},
+        {"animationFormat", format},
+        {"idleVideoPath", "idle." + extension},
+        {"workingVideoPath", "working." + extension},
+        {"needsInputVideoPath", "needs_input." + extension},
+        {"completedVideoPath", "completed." + extension},
+        {"thumbnailPath", "thumbnail.png"},
+    };
+}
+
+QString newId()
+{
+    return SkinFolder::idText(QUuid::createUuid());
+}
+
+struct Recorded
+{
+    std::optional<QUuid> stored;
+    QList<QUuid> storedIds;
+    bool analyticsEnabled = true;
+    QList<std::pair<QString, QVariantMap>> events;
+};
+} // namespace
+
+class TestSkinManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsOwnSkinsInLibraryOrderThenCustomSkins();
+    void initialSelection_data();
+    void initialSelection();
+    void nextBundledSkinIdWalksTheOwnSkins();
+    void nextBundledSkinIdWithoutSkinsGivesTheCurrentSkin();
+    void stateFilesAreFoundByType_data();
+    void stateFilesAreFoundByType();
+    void videoUrlOfAnUnknownSkinIsTheCurrentSkins();
+    void selectSkinStoresAndReports();
+    void deletingTheCurrentSkinFallsBack();
+    void deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault();
+    void deleteRefusals_data();
+    void deleteRefusals();
+    void lastSelectedMultiCatSkinIdIsStored();
+    void importStateIsPublished();
+    void reachableFromQml();
+
+private:
+    QString bundledFolder(const QString &name) const { return m_resources + "/Skins/" + name; }
+    QString customFolder(const QString &name) const { return m_customRoot + "/" + name; }
+    static void writeSkin(const QString &folder, const QJsonObject &object);
+    static void writeSkin(const QString &folder, const QByteArray &json);
+    QStringList names() const;
+
+    QString m_resources;
+    QString m_customRoot;
+    std::shared_ptr<Recorded> m_recorded;
+};
+
+void TestSkinManager::initTestCase()
+{
+    qml_register_types_Purrview_Skins();
+    m_resources = QDir::homePath() + "/resources";
+    m_customRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Purrview/Skins";
+    QVERIFY(m_customRoot.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    ResourceLocator::setResourcesDirectoryOverride(m_resources);
+}
+
+void TestSkinManager::init()
+{
+    QDir(m_resources).removeRecursively();
+    QDir(m_customRoot).removeRecursively();
+    QDir().mkpath(m_resources + "/Skins");
+    m_recorded = std::make_shared<Recorded>();
+    auto recorded = m_recorded;
+    SkinManager::setServices({
+        [recorded] { return recorded->stored; },
+        [recorded](const QUuid &id) { recorded->storedIds.append(id); },
+        [recorded] { return recorded->analyticsEnabled; },
+        [recorded](const QString &event, const QVariantMap &properties) { recorded->events.append({event, properties}); },
+    });
+}
+
+void TestSkinManager::cleanup()
+{
+    SkinManager::resetShared();
+    SkinManager::setServices({});
+}
+
+void TestSkinManager::writeSkin(const QString &folder, const QJsonObject &object)
+{
+    writeSkin(folder, QJsonDocument(object).toJson());
+}
+
+void TestSkinManager::writeSkin(const QString &folder, const QByteArray &json)
+{
+    TestFiles::write(folder + "/metadata.json", json);
+}
+
+QStringList TestSkinManager::names() const
+{
+    QStringList result;
+    for (const Skin &skin : SkinManager::shared().availableSkins())
+        result << skin.name;
+    return result;
+}
+
+void TestSkinManager::loadsOwnSkinsInLibraryOrderThenCustomSkins()
+{
+    writeSkin(bundledFolder(newId()), metadata("b"));
+    writeSkin(bundledFolder(newId()), metadata("A"));
+    writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
+    writeSkin(bundledFolder(newId()), metadata("a"));
+    QDir().mkpath(bundledFolder("cool-cat"));
+    writeSkin(bundledFolder("broken-one"), QByteArray("{\"name\": \"Broken\""));
+    QJsonObject climbing = metadata("Climber");
+    climbing.insert("idleVideoPath", "../../idle.mp4");
+    writeSkin(bundledFolder("climbing-one"), climbing);
+    TestFiles::write(bundledFolder("stray.txt"), "not a folder");
+
+    QJsonObject hostile = metadata("Hostile", "custom");
+    hostile.insert("completedVideoPath", "/etc/passwd");
+    writeSkin(customFolder("1" + newId().mid(1)), metadata("Mine", "custom", "gif"));
+    writeSkin(customFolder("2" + newId().mid(1)), metadata("Paid", "paid", "lottie"));
+    writeSkin(customFolder("3" + newId().mid(1)), hostile);
+    writeSkin(customFolder("4" + newId().mid(1)), QByteArray("[]"));
+    writeSkin(customFolder("not-a-uuid"), metadata("Misnamed", "custom"));
+    QDir().mkpath(customFolder(newId()));
+
+    SkinManager &manager = SkinManager::shared();
+    QCOMPARE(names(), QStringList({"Default Cat", "A", "Broken One", "Climbing One", "Cool Cat", "a", "b", "Mine", "Paid"}));
+    QCOMPARE(manager.currentSkin().idText(), defaultCatId);
+
+    const QList<Skin> &skins = manager.availableSkins();
+    QCOMPARE(skins.at(2).author, "Purrview");
+    QCOMPARE(skins.at(2).type, SkinType::Bundled);
+    QCOMPARE(skins.at(2).idleVideoPath, "idle.mp4");
+    QCOMPARE(skins.at(7).animationFormat, AnimationFormat::Gif);
+    QCOMPARE(skins.at(8).type, SkinType::Paid);
+
+    QAbstractItemModelTester tester(manager.availableSkinsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SkinListModel *model = manager.availableSkinsModel();
+    QCOMPARE(model->rowCount(), 9);
+    const QModelIndex paid = model->index(8);
+    QCOMPARE(paid.data(SkinListModel::NameRole).toString(), "Paid");
+    QCOMPARE(paid.data(SkinListModel::TypeRole).toString(), "paid");
+    QCOMPARE(paid.data(SkinListModel::AnimationFormatRole).toString(), "lottie");
+    QCOMPARE(paid.data(SkinListModel::SkinRole).value<Skin>(), skins.at(8));
+}
+
+void TestSkinManager::initialSelection_data()
+{
+    QTest::addColumn<QStringList>("bundled");
+    QTest::addColumn<QStringList>("custom");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("stored custom skin") << QStringList{"Default Cat", "Tabby"} << QStringList{"Mine"} << "Mine" << "Mine";
+    QTest::newRow("stored own skin") << QStringList{"Default Cat", "Tabby"} << QStringList{} << "Tabby" << "Tabby";
+    QTest::newRow("unknown stored id") << QStringList{"Tabby", "Default Cat"} << QStringList{"Mine"} << "gone" << "Default Cat";
+    QTest::newRow("nothing stored") << QStringList{"Tabby", "Default Cat"} << QStringList{} << "" << "Default Cat";
+    QTest::newRow("no Default Cat") << QStringList{"Tabby", "Calico"} << QStringList{"Mine"} << "gone" << "Calico";
+    QTest::newRow("a custom Default Cat is not the default") << QStringList{} << QStringList{"Mine", "Default Cat"} << "" << "Mine";
+    QTest::newRow("no skins at all") << QStringList{} << QStringList{} << "gone" << "Default Cat";
+}
+
+void TestSkinManager::initialSelection()
+{
+    QFETCH(QStringList, bundled);
+    QFETCH(QStringList, custom);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+
+    QHash<QString, QUuid> ids;
+    for (const QString &name : bundled) {
+        ids[name] = QUuid::createUuid();
+        writeSkin(bundledFolder(SkinFolder::idText(ids[name])), metadata(name));
+    }
+    for (int index = 0; index < custom.size(); ++index) {
+        const QString &name = custom.at(index);
+        ids[name] = QUuid::fromString(QString::number(index) + newId().mid(1));
+        writeSkin(customFolder(SkinFolder::idText(ids[name])), metadata(name, "custom"));
+    }
+    if (!stored.isEmpty())
+        m_recorded->stored = ids.value(stored, QUuid::createUuid());
+
+    const Skin current = SkinManager::shared().currentSkin();
+    QCOMPARE(current.name, expected);
+    if (ids.contains(expected))
+        QCOMPARE(current.id, ids.value(expected));
+    else
+        QCOMPARE(current.idText(), defaultCatId);
+    QVERIFY(m_recorded->storedIds.isEmpty());
+    QVERIFY(m_recorded->events.isEmpty());
+}
+
+void TestSkinManager::nextBundledSkinIdWalksTheOwnSkins()
+{
+    QList<QUuid> ids{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
+    writeSkin(bundledFolder(SkinFolder::idText(ids[0])), metadata("Default Cat"));
+    writeSkin(bundledFolder(SkinFolder::idText(ids[1])), metadata("Calico"));
+    writeSkin(bundledFolder(SkinFolder::idText(ids[2])), metadata("Tabby"));
+    writeSkin(customFolder(newId()), metadata("Mine", "custom"));
+
+    SkinManager &manager = SkinManager::shared();
+    QList<QUuid> given;
+    for (int call = 0; call < 5; ++call)
+        given << manager.nextBundledSkinId();
+    QCOMPARE(given, QList<QUuid>({ids[0], ids[1], ids[2], ids[0], ids[1]}));
+}
+
+void TestSkinManager::nextBundledSkinIdWithoutSkinsGivesTheCurrentSkin()
+{
+    writeSkin(customFolder(newId()), metadata("Mine", "custom"));
+    SkinManager &manager = SkinManager::shared();
+    const QUuid current = manager.currentSkin().id;
+    QCOMPARE(manager.nextBundledSkinId(), current);
+    QCOMPARE(manager.nextBundledSkinId(), current);
+
+    // The counter did not move: the first own skin that appears is given first.
+    const QUuid added = QUuid::createUuid();
+    Skin skin = manager.currentSkin();
+    skin.id = added;
+    skin.type = SkinType::Bundled;
+    manager.appendSkin(skin);
+    QCOMPARE(manager.nextBundledSkinId(), added);
+}
+
+void TestSkinManager::stateFilesAreFoundByType_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expectedRoot");
+
+    QTest::newRow("own mp4") << "bundled" << "bundled" << "mp4" << "bundled";
+    QTest::newRow("custom lottie") << "custom" << "custom" << "lottie" << "custom";
+    QTest::newRow("custom gif") << "custom" << "custom" << "gif" << "custom";
+    QTest::newRow("paid is looked up as custom") << "custom" << "paid" << "gif" << "custom";
+    QTest::newRow("own folder saying custom") << "bundled" << "custom" << "mp4" << "custom";
+    QTest::newRow("custom folder saying bundled") << "custom" << "bundled" << "lottie" << "bundled";
+}
+
+void TestSkinManager::stateFilesAreFoundByType()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, type);
+    QFETCH(QString, format);
+    QFETCH(QString, expectedRoot);
+
+    const QString id = newId();
+    writeSkin(place == "bundled" ? bundledFolder(id) : customFolder(id), metadata("Only", type, format));
+
+    SkinManager &manager = SkinManager::shared();
+    QCOMPARE(manager.currentSkin().idText(), id);
+    const QString folder = expectedRoot == "bundled" ? bundledFolder(id) : customFolder(id);
+    QCOMPARE(manager.skinDirectory(manager.currentSkin()), folder);
+
+    const QString extension = format == "lottie" ? "json" : format;
+    const QList<std::pair<ClaudeStatus, QString>> states{
+        {ClaudeStatus::Idle, "idle"}, {ClaudeStatus::Working, "working"},
+        {ClaudeStatus::NeedsInput, "needs_input"}, {ClaudeStatus::Completed, "completed"}};
+    for (const auto &[status, stem] : states) {
+        const QUrl expected = QUrl::fromLocalFile(folder + "/" + stem + "." + extension);
+        QCOMPARE(manager.videoURL(status), expected);
+        QCOMPARE(manager.videoURL(status, QUuid::fromString(id)), expected);
+    }
+}
+
+void TestSkinManager::videoUrlOfAnUnknownSkinIsTheCurrentSkins()
+{
+    const QString own = newId();
+    const QString mine = newId();
+    writeSkin(bundledFolder(own), metadata("Default Cat"));
+    writeSkin(customFolder(mine), metadata("Mine", "custom", "gif"));
+
+    SkinManager &manager = SkinManager::shared();
+    const QUrl currentIdle = QUrl::fromLocalFile(bundledFolder(own) + "/idle.mp4");
+    QCOMPARE(manager.videoURL(ClaudeStatus::Idle, QUuid::fromString(mine)), QUrl::fromLocalFile(customFolder(mine) + "/idle.gif"));
+    QCOMPARE(manager.videoURLForSkin(ClaudeStatus::Idle, mine), QUrl::fromLocalFile(customFolder(mine) + "/idle.gif"));
+    QVERIFY(!manager.deleteSkin(*manager.getSkin(QUuid::fromString(mine))));
+    QCOMPARE(manager.videoURL(ClaudeStatus::Idle, QUuid::fromString(mine)), currentIdle);
+    QCOMPARE(manager.videoURL(ClaudeStatus::Idle, std::nullopt), currentIdle);
+    QCOMPARE(manager.videoURLForSkin(ClaudeStatus::Idle, "not an id"), currentIdle);
+}
+
+void TestSkinManager::selectSkinStoresAndReports()
+{
+    const QString own = newId();
+    const QString mine = newId();
+    writeSkin(bundledFolder(own), metadata("Tabby"));
+    writeSkin(customFolder(mine), metadata("Secret name", "custom"));
+
+    SkinManager &manager = SkinManager::shared();
+    QSignalSpy changed(&manager, &SkinManager::currentSkinChanged);
+    manager.selectSkin(QUuid::fromString(mine));
+    manager.selectSkin(own);
+    manager.selectSkin(own);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(m_recorded->storedIds, QList<QUuid>({QUuid::fromString(mine), QUuid::fromString(own), QUuid::fromString(own)}));
+    QCOMPARE(m_recorded->events.size(), 3);
+    QCOMPARE(m_recorded->events.at(0).first, "skin_selected");
+    QCOMPARE(m_recorded->events.at(0).second, QVariantMap({{"skin_name", "Custom Skin"}, {"skin_type", "custom"}}));
+    QCOMPARE(m_recorded->events.at(1).second, QVariantMap({{"skin_name", "Tabby"}, {"skin_type", "bundled"}}));
+
+    m_recorded->analyticsEnabled = false;
+    manager.selectSkin(QUuid::createUuid());
+    QCOMPARE(changed.count(), 3);
+    manager.selectSkin(QUuid::fromString(mine));
+    QCOMPARE(manager.currentSkin().idText(), mine);
+    QCOMPARE(m_recorded->storedIds.size(), 4);
+    QCOMPARE(m_recorded->events.size(), 3);
+}
+
+void TestSkinManager::deletingTheCurrentSkinFallsBack()
+{
+    const QString tabby = newId();
+    const QString mine = newId();
+    writeSkin(bundledFolder(tabby), metadata("Tabby"));
+    writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
+    writeSkin(customFolder(mine), metadata("Mine", "custom"));
+    TestFiles::write(customFolder(mine) + "/idle.mp4", "clip");
+    m_recorded->stored = QUuid::fromString(mine);
+
+    SkinManager &manager = SkinManager::shared();
+    QCOMPARE(manager.currentSkin().idText(), mine);
+    QSignalSpy deleted(&manager, &SkinManager::skinDeleted);
+    QSignalSpy removed(manager.availableSkinsModel(), &QAbstractItemModel::rowsRemoved);
+
+    QCOMPARE(manager.deleteSkin(mine), QString());
+    QVERIFY(!QFileInfo::exists(customFolder(mine)));
+    QCOMPARE(names(), QStringList({"Default Cat", "Tabby"}));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(manager.currentSkin().idText(), defaultCatId);
+    QCOMPARE(m_recorded->storedIds, QList<QUuid>{QUuid::fromString(defaultCatId)});
+    QCOMPARE(m_recorded->events.size(), 1);
+    QCOMPARE(m_recorded->events.at(0).second.value("skin_name"), "Default Cat");
+}
+
+void TestSkinManager::deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault()
+{
+    const QString mine = newId();
+    writeSkin(customFolder(mine), metadata("Mine", "custom"));
+
+    SkinManager &manager = SkinManager::shared();
+    QCOMPARE(manager.currentSkin().idText(), mine);
+    QVERIFY(!manager.deleteSkin(manager.currentSkin()));
+    QCOMPARE(manager.availableSkins().size(), 0);
+    QCOMPARE(manager.currentSkin().idText(), defaultCatId);
+    QCOMPARE(manager.currentSkin().name, "Default Cat");
+    QCOMPARE(manager.currentSkin().type, SkinType::Bundled);
+}
+
+void TestSkinManager::deleteRefusals_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("own skin") << "bundled" << "SkinManager" << 3 << "Cannot delete bundled skins";
+    QTest::newRow("paid skin") << "paid" << "SkinManager" << 3 << "Cannot delete bundled skins";
+    QTest::newRow("not in the list") << "unknown" << "SkinManager" << 2 << "Skin not found";
+    QTest::newRow("folder already gone") << "vanished" << "FileSystem" << ENOENT << "No such file or directory";
+}
+
+void TestSkinManager::deleteRefusals()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, domain);
+    QFETCH(int, code);
+    QFETCH(QString, description);
+
+    const QString own = newId();
+    const QString paid = newId();
+    const QString vanished = newId();
+    writeSkin(bundledFolder(own), metadata("Default Cat"));
+    writeSkin(customFolder(paid), metadata("Paid", "paid"));
+    writeSkin(customFolder(vanished), metadata("Vanished", "custom"));
+    m_recorded->stored = QUuid::fromString(vanished);
+
+    SkinManager &manager = SkinManager::shared();
+    QVERIFY(QDir(customFolder(vanished)).removeRecursively());
+    const QStringList before = names();
+    const QHash<QString, QString> ids{{"bundled", own}, {"paid", paid}, {"vanished", vanished}};
+    Skin skin = manager.getSkin(QUuid::fromString(ids.value(which))).value_or(Skin());
+    if (which == "unknown") {
+        skin = manager.availableSkins().first();
+        skin.id = QUuid::createUuid();
+        skin.type = SkinType::Custom;
+    }
+
+    const auto failure = manager.deleteSkin(skin);
+    QVERIFY(failure);
+    QCOMPARE(failure->domain, domain);
+    QCOMPARE(failure->code, code);
+    QCOMPARE(failure->description, description);
+    QCOMPARE(names(), before);
+    QCOMPARE(manager.currentSkin().idText(), vanished);
+    QVERIFY(QFileInfo::exists(bundledFolder(own) + "/metadata.json"));
+    QVERIFY(QFileInfo::exists(customFolder(paid) + "/metadata.json"));
+}
+
+void TestSkinManager::lastSelectedMultiCatSkinIdIsStored()
+{
+    const QUuid id = QUuid::createUuid();
+    SkinManager &manager = SkinManager::shared();
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview");
+    QVERIFY(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+
+    manager.setLastSelectedMultiCatSkinId(id);
+    settings.sync();
+    QCOMPARE(settings.value("lastSelectedMultiCatSkinId").toString(), SkinFolder::idText(id));
+    manager.setLastSelectedMultiCatSkinId(std::nullopt);
+    settings.sync();
+    QVERIFY(!settings.contains("lastSelectedMultiCatSkinId"));
+}
+
+void TestSkinManager::importStateIsPublished()
+{
+    SkinManager &manager = SkinManager::shared();
+    QCOMPARE(manager.isLoading(), false);
+    QCOMPARE(manager.importProgress(), std::nullopt);
+    QVERIFY(!manager.importProgressValue().isValid());
+
+    QSignalSpy loading(&manager, &SkinManager::isLoadingChanged);
+    QSignalSpy progress(&manager, &SkinManager::importProgressChanged);
+    manager.setIsLoading(true);
+    manager.setIsLoading(true);
+    const ImportProgress first{1, 4, "Processing", 0, 1};
+    manager.setImportProgress(first);
+    manager.setImportProgress(first);
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(progress.count(), 2);
+    QCOMPARE(manager.importProgressValue().value<ImportProgress>(), first);
+
+    QSignalSpy inserted(manager.availableSkinsModel(), &QAbstractItemModel::rowsInserted);
+    Skin skin = Skin::builtInDefault(QDateTime::currentDateTimeUtc());
+    skin.id = QUuid::createUuid();
+    skin.type = SkinType::Custom;
+    manager.appendSkin(skin);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(manager.availableSkins().last(), skin);
+}
+
+void TestSkinManager::reachableFromQml()
+{
+    writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Purrview.Skins
+        QtObject {
+            property string name: SkinManager.currentSkin.name
+            property string id: SkinManager.currentSkin.id
+            property int count: SkinManager.availableSkins.count
+            property bool loading: SkinManager.isLoading
+            property color accent: HexColor.fromHex("#E8743B")
+        }
+    )", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("name").toString(), "Default Cat");
+    QCOMPARE(object->property("id").toString(), defaultCatId);
+    QCOMPARE(object->property("count").toInt(), 1);
+    QCOMPARE(object->property("loading").toBool(), false);
+    QCOMPARE(object->property("accent").value<QColor>(), QColor(232, 116, 59));
+}
+
+QTEST_MAIN(TestSkinManager)
+#include "TestSkinManager.moc"
