@@ -2,6 +2,7 @@
 
 #include "DirectoryMonitor.h"
 #include "platform/ProcessActivity.h"
+#include "skins/SkinManager.h"
 
 #include <QDir>
 #include <QJSEngine>
@@ -50,10 +51,13 @@ MultiSessionManager::Services MultiSessionManager::defaultServices()
     Services services;
     services.now = [] { return QDateTime::currentDateTimeUtc(); };
     services.celebrationDuration = [] { return 5.0; };
-    services.currentSkinId = [] { return std::optional<QUuid>(); };
-    services.nextBundledSkinId = [] { return std::optional<QUuid>(); };
-    services.skin = [](const QUuid &) { return std::optional<SkinSummary>(); };
-    services.setLastSelectedMultiCatSkinId = [](const QUuid &) {};
+    services.currentSkinId = [] { return std::optional(SkinManager::shared().currentSkin().id); };
+    services.nextBundledSkinId = [] { return std::optional(SkinManager::shared().nextBundledSkinId()); };
+    services.skin = [](const QUuid &id) -> std::optional<SkinSummary> {
+        const auto skin = SkinManager::shared().getSkin(id);
+        return skin ? std::optional(SkinSummary{skin->name, skin->type == SkinType::Bundled}) : std::nullopt;
+    };
+    services.setLastSelectedMultiCatSkinId = [](const QUuid &id) { SkinManager::shared().setLastSelectedMultiCatSkinId(id); };
     services.analyticsEnabled = [] { return false; };
     services.sendAnalytics = [](const QString &, const QVariantMap &) {};
     services.trackSessionCountChanged = [](int) {};

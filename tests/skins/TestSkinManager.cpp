@@ -1,6 +1,7 @@
 #include "SkinFolder.h"
 #include "SkinManager.h"
 #include "platform/ResourceLocator.h"
+#include "status/MultiSessionManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void deleteRefusals();
     void lastSelectedMultiCatSkinIdIsStored();
     void importStateIsPublished();
+    void sessionsReachTheLibrary();
     void reachableFromQml();
 
 private:
@@ -474,6 +476,28 @@ void TestSkinManager::importStateIsPublished()
     manager.appendSkin(skin);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(manager.availableSkins().last(), skin);
+}
+
+void TestSkinManager::sessionsReachTheLibrary()
+{
+    const QString own = newId();
+    const QString mine = newId();
+    writeSkin(bundledFolder(own), metadata("Tabby"));
+    writeSkin(customFolder(mine), metadata("Mine", "custom"));
+    m_recorded->stored = QUuid::fromString(mine);
+
+    const MultiSessionManager::Services services = MultiSessionManager::defaultServices();
+    QCOMPARE(services.currentSkinId(), QUuid::fromString(mine));
+    QCOMPARE(services.nextBundledSkinId(), QUuid::fromString(own));
+    const auto summary = services.skin(QUuid::fromString(own));
+    QVERIFY(summary);
+    QCOMPARE(summary->name, "Tabby");
+    QVERIFY(summary->isBundled);
+    QVERIFY(!services.skin(QUuid::createUuid()));
+
+    services.setLastSelectedMultiCatSkinId(QUuid::fromString(own));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview");
+    QCOMPARE(settings.value("lastSelectedMultiCatSkinId").toString(), own);
 }
 
 void TestSkinManager::reachableFromQml()
