@@ -17,6 +17,7 @@
 #include "TestFiles.h"
 
 void qml_register_types_Purrview_Skins();
+void qml_register_types_Purrview_Status();
 
 namespace {
 const QString defaultCatId = "00000000-0000-0000-0000-000000000001";
@@ -94,6 +95,7 @@ private:
 void TestSkinManager::initTestCase()
 {
     qml_register_types_Purrview_Skins();
+    qml_register_types_Purrview_Status();
     m_resources = QDir::homePath() + "/resources";
     m_customRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Purrview/Skins";
     QVERIFY(m_customRoot.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
@@ -508,7 +510,11 @@ void TestSkinManager::reachableFromQml()
     component.setData(R"(
         import QtQuick
         import Purrview.Skins
+        import Purrview.Status
         QtObject {
+            property url needsInput: SkinManager.videoURL(ClaudeStatus.NeedsInput)
+            property url working: SkinManager.videoURLForSkin(ClaudeStatus.Working, SkinManager.currentSkin.id)
+            property string folder: SkinManager.skinDirectory(SkinManager.currentSkin)
             property string name: SkinManager.currentSkin.name
             property string id: SkinManager.currentSkin.id
             property int count: SkinManager.availableSkins.count
@@ -523,6 +529,9 @@ void TestSkinManager::reachableFromQml()
     QCOMPARE(object->property("count").toInt(), 1);
     QCOMPARE(object->property("loading").toBool(), false);
     QCOMPARE(object->property("accent").value<QColor>(), QColor(232, 116, 59));
+    QCOMPARE(object->property("needsInput").toUrl(), QUrl::fromLocalFile(bundledFolder(defaultCatId) + "/needs_input.mp4"));
+    QCOMPARE(object->property("working").toUrl(), QUrl::fromLocalFile(bundledFolder(defaultCatId) + "/working.mp4"));
+    QCOMPARE(object->property("folder").toString(), bundledFolder(defaultCatId));
 }
 
 QTEST_MAIN(TestSkinManager)
