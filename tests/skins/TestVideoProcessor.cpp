@@ -309,9 +309,10 @@ void TestVideoProcessor::refusesWhatIsNoVideo()
     QCOMPARE(run.result->error->domain, QStringLiteral("VideoProcessor"));
     QCOMPARE(run.result->error->code, 11);
     QCOMPARE(run.result->error->description, QStringLiteral("Invalid video file"));
-    QCOMPARE(run.reports.size(), 2);
-    QCOMPARE(run.reports[1].progress, 1.0);
-    QCOMPARE(run.reports[1].stage, QStringLiteral("Validating video..."));
+    // Validation runs off the main thread, so the value may ease towards 0.1 meanwhile.
+    QCOMPARE(run.reports.first().progress, 0.0);
+    QCOMPARE(run.reports.last().progress, 1.0);
+    QCOMPARE(run.stages(), QStringList{"Validating video..."});
     QVERIFY(!QFileInfo::exists(path("bad-out.mp4")));
 }
 
