@@ -19,7 +19,7 @@ QString GIFProcessingError::localizedDescription() const
     return {};
 }
 
-MediaError GIFProcessingError::toMediaError() const
+DomainError GIFProcessingError::toDomainError() const
 {
     return {QStringLiteral("GIFProcessingError"), int(m_kind), localizedDescription()};
 }

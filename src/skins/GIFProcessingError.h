@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaError.h"
+#include "DomainError.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ public:
 
     Kind kind() const { return m_kind; }
     QString localizedDescription() const;
-    MediaError toMediaError() const;
+    DomainError toDomainError() const;
 
 private:
     GIFProcessingError(Kind kind, const QString &text)

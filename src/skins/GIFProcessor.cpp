@@ -15,7 +15,7 @@ namespace {
 constexpr int kSquarenessTolerance = 9;
 constexpr int kDefaultDelayCentiseconds = 10;
 
-using Failure = std::variant<GIFProcessingError, MediaError>;
+using Failure = std::variant<GIFProcessingError, DomainError>;
 
 class Poster
 {
@@ -38,11 +38,11 @@ private:
     QPointer<QObject> m_context;
 };
 
-MediaError toMediaError(const Failure &failure)
+DomainError toDomainError(const Failure &failure)
 {
     if (const auto *gifError = std::get_if<GIFProcessingError>(&failure))
-        return gifError->toMediaError();
-    return std::get<MediaError>(failure);
+        return gifError->toDomainError();
+    return std::get<DomainError>(failure);
 }
 
 std::optional<Failure> copyUnlessSame(const QString &source, const QString &destination)
@@ -50,10 +50,10 @@ std::optional<Failure> copyUnlessSame(const QString &source, const QString &dest
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
         return std::nullopt;
     if (QFileInfo::exists(destination) && !QFile::remove(destination))
-        return MediaError::fileError(QStringLiteral("Could not remove %1").arg(QFileInfo(destination).fileName()));
+        return fileSystemError(QStringLiteral("Could not remove %1").arg(QFileInfo(destination).fileName()));
     QFile file(source);
     if (!file.copy(destination))
-        return MediaError::fileError(QStringLiteral("Could not copy %1: %2")
+        return fileSystemError(QStringLiteral("Could not copy %1: %2")
                                          .arg(QFileInfo(source).fileName(), file.errorString()));
     return std::nullopt;
 }
@@ -123,7 +123,7 @@ void GIFProcessor::processGIF(const QString &source, const QString &destination,
     bool finishedWithReport = false;
     const std::optional<Failure> failure = convert(source, destination, report, &finishedWithReport);
     if (failure) {
-        const MediaError error = toMediaError(*failure);
+        const DomainError error = toDomainError(*failure);
         MediaConsole::print(QStringLiteral("❌ GIF processing failed: ") + error.description);
         post([completion, error] { completion(MediaResult::failure(error)); });
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaError.h"
+#include "MediaResult.h"
 
 #include <QObject>
 #include <QPointer>

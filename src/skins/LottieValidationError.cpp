@@ -17,7 +17,7 @@ QString LottieValidationError::localizedDescription() const
     return {};
 }
 
-MediaError LottieValidationError::toMediaError() const
+DomainError LottieValidationError::toDomainError() const
 {
     return {QStringLiteral("LottieValidationError"), int(m_kind), localizedDescription()};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaError.h"
+#include "DomainError.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ public:
 
     Kind kind() const { return m_kind; }
     QString localizedDescription() const;
-    MediaError toMediaError() const;
+    DomainError toDomainError() const;
 
     friend bool operator==(const LottieValidationError &, const LottieValidationError &) = default;
 

@@ -1,31 +1,23 @@
 #pragma once
 
+#include "DomainError.h"
+
 #include <QString>
 
 #include <optional>
 
-// An error of the media import as the skin creator shows it: a domain, a code and the
-// description that its alert displays.
-struct MediaError {
-    QString domain;
-    int code = 0;
-    QString description;
-
-    // A failure of a file operation (create, copy, remove, write) with the system's reason.
-    static MediaError fileError(const QString &description)
-    {
-        return {QStringLiteral("FileManager"), 0, description};
-    }
-
-    friend bool operator==(const MediaError &, const MediaError &) = default;
-};
+// A failure of a file operation (create, copy, remove, write), in the library's file domain.
+inline DomainError fileSystemError(const QString &description, int code = 0)
+{
+    return {QStringLiteral("FileSystem"), code, description};
+}
 
 // What a media operation hands to its completion: the written file, or the error.
 struct MediaResult {
     QString path;
-    std::optional<MediaError> error;
+    std::optional<DomainError> error;
 
     static MediaResult success(const QString &path) { return {path, std::nullopt}; }
-    static MediaResult failure(const MediaError &error) { return {QString(), error}; }
+    static MediaResult failure(const DomainError &error) { return {QString(), error}; }
     bool succeeded() const { return !error.has_value(); }
 };

@@ -245,6 +245,16 @@ void SkinManager::setImportProgress(const std::optional<ImportProgress> &progres
     Q_EMIT importProgressChanged();
 }
 
+void SkinManager::createCustomSkin(const QString &name, const std::optional<QString> &author,
+                                   const QMap<ClaudeStatus, QString> &files, AnimationFormat format,
+                                   CustomSkinImport::Completion completion)
+{
+    CustomSkinImport::start(*this, name, author, files, format, std::move(completion), [] {
+        if (services().analyticsEnabled && services().analyticsEnabled() && services().sendAnalytics)
+            services().sendAnalytics(QStringLiteral("custom_skin_created"), {});
+    });
+}
+
 void SkinManager::appendSkin(const Skin &skin)
 {
     m_skins->append(skin);

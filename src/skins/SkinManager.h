@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CustomSkinImport.h"
 #include "DomainError.h"
 #include "ImportProgress.h"
 #include "Skin.h"
@@ -68,6 +69,10 @@ public:
     std::optional<DomainError> deleteSkin(const Skin &skin);
     // The same for views: the failure's description, or an empty text on success.
     Q_INVOKABLE QString deleteSkin(const QString &id);
+    // Makes a new custom skin from four files of one format (see CustomSkinImport).
+    void createCustomSkin(const QString &name, const std::optional<QString> &author,
+                          const QMap<ClaudeStatus, QString> &files, AnimationFormat format,
+                          CustomSkinImport::Completion completion);
 
     std::optional<Skin> getSkin(const QUuid &id) const;
     QUuid nextBundledSkinId();

@@ -29,27 +29,27 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-MediaError libraryError(const QString &description)
+DomainError libraryError(const QString &description)
 {
     return {QStringLiteral("FFmpeg"), 0, description};
 }
 
 // Copies a file byte for byte over whatever is at `output`.
-std::optional<MediaError> copyReplacing(const QString &input, const QString &output)
+std::optional<DomainError> copyReplacing(const QString &input, const QString &output)
 {
     if (QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
         return std::nullopt;
     if (QFileInfo::exists(output) && !QFile::remove(output))
-        return MediaError::fileError(QStringLiteral("Could not remove %1").arg(fileName(output)));
+        return fileSystemError(QStringLiteral("Could not remove %1").arg(fileName(output)));
     QFile source(input);
     if (!source.copy(output))
-        return MediaError::fileError(
+        return fileSystemError(
             QStringLiteral("Could not copy %1 to %2: %3").arg(fileName(input), fileName(output), source.errorString()));
     return std::nullopt;
 }
 } // namespace
 
-MediaError VideoProcessor::error(int code)
+DomainError VideoProcessor::error(int code)
 {
     static const char *const descriptions[] = {
         "Failed to create export session", "Export failed", "Export cancelled", "Unknown export status",
@@ -206,7 +206,7 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
         if (std::abs(decoder.width() - decoder.height()) < SquarenessTolerance) {
             MediaConsole::print(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
-            const std::optional<MediaError> copyError = copyReplacing(input, output);
+            const std::optional<DomainError> copyError = copyReplacing(input, output);
             return complete(copyError ? MediaResult::failure(*copyError) : MediaResult::success(output));
         }
         const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaError.h"
+#include "MediaResult.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,7 +26,7 @@ public:
     static constexpr int SquarenessTolerance = 10;
 
     // The processor's own errors, codes 1 to 11, in the "VideoProcessor" domain.
-    static MediaError error(int code);
+    static DomainError error(int code);
 
     explicit VideoProcessor(QObject *parent = nullptr);
 

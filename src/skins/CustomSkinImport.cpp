@@ -1,0 +1,281 @@
+#include "CustomSkinImport.h"
+
+#include "GIFProcessor.h"
+#include "GIFValidator.h"
+#include "LottieValidator.h"
+#include "SkinFolder.h"
+#include "SkinManager.h"
+#include "SkinMetadata.h"
+#include "VideoProcessor.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QThreadPool>
+
+namespace {
+constexpr int kTotal = 4;
+constexpr int kThumbnailSide = 200;
+const QString kThumbnailName = QStringLiteral("thumbnail.png");
+const QString kMetadataName = QStringLiteral("metadata.json");
+
+int s_videoTick = 100;
+int s_videoFinishDelay = 200;
+bool s_running = false;
+
+int percentageOf(double fraction)
+{
+    return int(fraction * 100); // cut towards zero: 0.999 shows as 99
+}
+} // namespace
+
+void CustomSkinImport::setVideoTimings(int tickMilliseconds, int finishDelayMilliseconds)
+{
+    s_videoTick = tickMilliseconds;
+    s_videoFinishDelay = finishDelayMilliseconds;
+}
+
+void CustomSkinImport::start(SkinManager &library, const QString &name, const std::optional<QString> &author,
+                             const QMap<ClaudeStatus, QString> &files, AnimationFormat format, Completion completion,
+                             CreatedReport reportCreated)
+{
+    if (s_running) {
+        // Two imports would share isLoading and importProgress; the second one is refused.
+        const DomainError busy{domain, 1, QStringLiteral("Another custom skin is being imported. Try again when it has finished.")};
+        QMetaObject::invokeMethod(qApp, [completion, busy] { completion(busy); }, Qt::QueuedConnection);
+        return;
+    }
+    auto *import = new CustomSkinImport(library, name, author, files, format, std::move(completion),
+                                        std::move(reportCreated));
+    import->begin();
+}
+
+CustomSkinImport::CustomSkinImport(SkinManager &library, const QString &name, const std::optional<QString> &author,
+                                   const QMap<ClaudeStatus, QString> &files, AnimationFormat format,
+                                   Completion completion, CreatedReport reportCreated)
+    : QObject(&library)
+    , m_library(library)
+    , m_name(name)
+    , m_author(author)
+    , m_format(format)
+    , m_completion(std::move(completion))
+    , m_reportCreated(std::move(reportCreated))
+    , m_guard(this)
+{
+    const QString extension = QLatin1Char('.') + fileExtension(format);
+    const std::pair<ClaudeStatus, const char *> order[] = {{ClaudeStatus::Idle, "idle"},
+                                                          {ClaudeStatus::Working, "working"},
+                                                          {ClaudeStatus::NeedsInput, "needs_input"},
+                                                          {ClaudeStatus::Completed, "completed"}};
+    for (const auto &[state, prefix] : order)
+        m_entries.append({state, files.value(state), QLatin1String(prefix) + extension});
+}
+
+void CustomSkinImport::begin()
+{
+    s_running = true;
+    m_library.setIsLoading(true);
+    publish(1, QStringLiteral("Processing"), 0);
+
+    m_id = QUuid::createUuid();
+    m_folder = QDir(m_library.skinsDirectory()).filePath(SkinFolder::idText(m_id));
+    if (!QDir().mkpath(m_folder)) {
+        const DomainError error = fileSystemError(QStringLiteral("Could not create the folder %1").arg(m_folder));
+        post([this, error] { end(error); });
+        return;
+    }
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.source.isEmpty()) {
+            // The creator always passes all four files; without one there is nothing to build.
+            fail(SkinManager::error(SkinManager::NotAllFilesProcessed));
+            return;
+        }
+    }
+    startEntry(0);
+}
+
+void CustomSkinImport::startEntry(int index)
+{
+    const QString destination = QDir(m_folder).filePath(m_entries[index].fileName);
+    switch (m_format) {
+    case AnimationFormat::Mp4:
+        publish(index + 1, QStringLiteral("Processing"), 0);
+        startVideo(index, destination);
+        return;
+    case AnimationFormat::Gif:
+        publish(index + 1, QStringLiteral("Processing"), 0);
+        startGif(index, destination);
+        return;
+    case AnimationFormat::Lottie:
+        publish(index + 1, QStringLiteral("Validating"), 0);
+        startLottie(index, destination);
+        return;
+    }
+}
+
+void CustomSkinImport::startVideo(int index, const QString &destination)
+{
+    auto *processor = new VideoProcessor(this);
+    processor->setTimings(s_videoTick, s_videoFinishDelay);
+    processor->processVideo(
+        m_entries[index].source, destination,
+        [this, index](double progress, const QString &stage) { publish(index + 1, stage, percentageOf(progress)); },
+        [this, index, processor](const MediaResult &result) {
+            processor->deleteLater();
+            if (result.succeeded())
+                entryFinished(index, result.path);
+            else
+                fail(*result.error);
+        });
+}
+
+void CustomSkinImport::startGif(int index, const QString &destination)
+{
+    const QString source = m_entries[index].source;
+    const QPointer<QObject> context(this);
+    QThreadPool::globalInstance()->start([this, index, source, destination, context] {
+        GIFProcessor::processGIF(
+            source, destination,
+            [this, index](const QString &text, double progress) { publish(index + 1, text, percentageOf(progress)); },
+            [this, index](const MediaResult &result) {
+                if (result.succeeded())
+                    entryFinished(index, result.path);
+                else
+                    fail(*result.error);
+            },
+            context);
+    });
+}
+
+void CustomSkinImport::startLottie(int index, const QString &destination)
+{
+    const QString source = m_entries[index].source;
+    QThreadPool::globalInstance()->start([this, index, source, destination] {
+        if (const std::optional<LottieValidationError> invalid = LottieValidator::validate(source)) {
+            const DomainError error = invalid->toDomainError();
+            post([this, error] { fail(error); });
+            return;
+        }
+        QFile file(source);
+        if (!file.copy(destination)) {
+            const DomainError error = fileSystemError(
+                QStringLiteral("Could not copy %1: %2").arg(QFileInfo(source).fileName(), file.errorString()));
+            post([this, error] { fail(error); });
+            return;
+        }
+        publish(index + 1, QStringLiteral("Validated"), 100);
+        post([this, index, destination] { entryFinished(index, destination); });
+    });
+}
+
+void CustomSkinImport::entryFinished(int index, const QString &path)
+{
+    m_finished.insert(m_entries[index].state, path);
+    if (index + 1 < m_entries.size())
+        startEntry(index + 1);
+    else
+        post([this] { finishImport(); });
+}
+
+void CustomSkinImport::fail(const DomainError &error)
+{
+    QDir(m_folder).removeRecursively();
+    post([this, error] { end(error); });
+}
+
+void CustomSkinImport::finishImport()
+{
+    if (m_finished.size() != kTotal) {
+        fail(SkinManager::error(SkinManager::NotAllFilesProcessed));
+        return;
+    }
+    m_library.setImportProgress(ImportProgress{kTotal, kTotal, finalMessage, 100, kTotal});
+
+    Skin skin;
+    skin.id = m_id;
+    skin.name = m_name;
+    skin.type = SkinType::Custom;
+    skin.author = m_author;
+    skin.createdDate = QDateTime::currentDateTimeUtc();
+    skin.isPurchased = false;
+    skin.animationFormat = m_format;
+    skin.idleVideoPath = m_entries[0].fileName;
+    skin.workingVideoPath = m_entries[1].fileName;
+    skin.needsInputVideoPath = m_entries[2].fileName;
+    skin.completedVideoPath = m_entries[3].fileName;
+    skin.thumbnailPath = writeThumbnail(m_finished.value(ClaudeStatus::Idle));
+
+    SkinMetadata metadata;
+    metadata.name = skin.name;
+    metadata.author = skin.author;
+    metadata.createdDate = skin.createdDate;
+    metadata.type = skin.type;
+    metadata.isPurchased = skin.isPurchased;
+    metadata.animationFormat = skin.animationFormat;
+    metadata.idleVideoPath = skin.idleVideoPath;
+    metadata.workingVideoPath = skin.workingVideoPath;
+    metadata.needsInputVideoPath = skin.needsInputVideoPath;
+    metadata.completedVideoPath = skin.completedVideoPath;
+    metadata.thumbnailPath = skin.thumbnailPath;
+    const QByteArray json = metadata.toJson();
+    QFile file(QDir(m_folder).filePath(kMetadataName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(json) != json.size() || !file.flush()) {
+        const DomainError error = fileSystemError(QStringLiteral("Could not write %1: %2").arg(kMetadataName, file.errorString()));
+        file.close();
+        QDir(m_folder).removeRecursively();
+        end(error);
+        return;
+    }
+    file.close();
+
+    m_library.appendSkin(skin);
+    end(skin);
+}
+
+std::optional<QString> CustomSkinImport::writeThumbnail(const QString &idleFile) const
+{
+    const QString path = QDir(m_folder).filePath(kThumbnailName);
+    bool saved = false;
+    switch (m_format) {
+    case AnimationFormat::Mp4:
+        if (const std::optional<QImage> image = VideoProcessor::generateThumbnail(idleFile))
+            saved = VideoProcessor::saveThumbnail(*image, path);
+        break;
+    case AnimationFormat::Gif:
+        if (const std::optional<QImage> image = GIFValidator::generateGIFThumbnail(idleFile, kThumbnailSide, kThumbnailSide))
+            saved = GIFValidator::saveGIFThumbnail(*image, path);
+        break;
+    case AnimationFormat::Lottie:
+        if (const std::optional<QImage> image = LottieValidator::generateThumbnail(idleFile, kThumbnailSide, kThumbnailSide))
+            saved = LottieValidator::saveThumbnail(*image, path);
+        break;
+    }
+    return saved ? std::optional<QString>(kThumbnailName) : std::nullopt;
+}
+
+void CustomSkinImport::end(const Result &result)
+{
+    s_running = false;
+    m_library.setIsLoading(false);
+    m_library.setImportProgress(std::nullopt);
+    if (std::holds_alternative<Skin>(result) && m_reportCreated)
+        m_reportCreated();
+    const Completion completion = m_completion;
+    deleteLater();
+    completion(result);
+}
+
+void CustomSkinImport::publish(int current, const QString &message, int percentage)
+{
+    const ImportProgress record{current, kTotal, message, percentage, current};
+    post([this, record] { m_library.setImportProgress(record); });
+}
+
+void CustomSkinImport::post(std::function<void()> block) const
+{
+    QMetaObject::invokeMethod(qApp, [guard = m_guard, block = std::move(block)] {
+        if (guard)
+            block();
+    }, Qt::QueuedConnection);
+}

@@ -1,0 +1,255 @@
+#include "CustomSkinImport.h"
+#include "MediaFixtures.h"
+#include "SkinFolder.h"
+#include "SkinManager.h"
+#include "SkinMetadata.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+using Files = QMap<ClaudeStatus, QString>;
+
+struct Record {
+    int current;
+    QString message;
+    int percentage;
+
+    bool operator==(const Record &) const = default;
+};
+
+char *toString(const Record &record)
+{
+    return qstrdup(QStringLiteral("(%1, %2, %3)").arg(record.current).arg(record.message).arg(record.percentage)
+                       .toUtf8().constData());
+}
+
+// Runs one import through the library and keeps what it published.
+struct Import {
+    QList<Record> records;
+    QList<bool> loading;
+    std::optional<CustomSkinImport::Result> result;
+    bool progressAtCompletion = true;
+    bool loadingAtCompletion = true;
+
+    void run(const Files &files, AnimationFormat format, const QString &name = QStringLiteral("Tabby"))
+    {
+        SkinManager &library = SkinManager::shared();
+        QObject scope;
+        QObject::connect(&library, &SkinManager::importProgressChanged, &scope, [this, &library] {
+            if (const std::optional<ImportProgress> progress = library.importProgress()) {
+                QCOMPARE(progress->total, 4);
+                QCOMPARE(progress->videoIndex, progress->current);
+                records.append({progress->current, progress->message, progress->percentage});
+            }
+        });
+        QObject::connect(&library, &SkinManager::isLoadingChanged, &scope,
+                         [this, &library] { loading.append(library.isLoading()); });
+        library.createCustomSkin(name, std::nullopt, files, format, [this, &library](const CustomSkinImport::Result &r) {
+            progressAtCompletion = library.importProgress().has_value();
+            loadingAtCompletion = library.isLoading();
+            result = r;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+    }
+
+    const Skin &skin() const { return std::get<Skin>(*result); }
+    const DomainError &error() const { return std::get<DomainError>(*result); }
+    bool succeeded() const { return std::holds_alternative<Skin>(*result); }
+};
+
+QStringList skinFolders()
+{
+    return QDir(SkinManager::shared().skinsDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+class TestCustomSkinImport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void importsVideosWithStageProgress();
+    void importsLottieFilesWithExactRecords();
+    void importsGifsWithThumbnailAndReport();
+    void failedVideoRemovesFolderAndStops();
+    void rejectedLottieEndsImport();
+    void refusesIncompleteFilesAndSecondImport();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    Files sameFile(const QString &file) const
+    {
+        return {{ClaudeStatus::Idle, file}, {ClaudeStatus::Working, file}, {ClaudeStatus::NeedsInput, file},
+                {ClaudeStatus::Completed, file}};
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_events;
+};
+
+void TestCustomSkinImport::init()
+{
+    SkinManager::resetShared();
+    m_events.clear();
+    SkinManager::setServices({{}, {}, [] { return true; },
+                              [this](const QString &event, const QVariantMap &) { m_events.append(event); }});
+    CustomSkinImport::setVideoTimings(1, 2);
+}
+
+void TestCustomSkinImport::importsVideosWithStageProgress()
+{
+    QVERIFY(MediaFixtures::writeMp4(path("clip.mp4"), 80, 48, 3));
+    const int before = int(SkinManager::shared().availableSkins().size());
+    Import import;
+    import.run(sameFile(path("clip.mp4")), AnimationFormat::Mp4);
+    QVERIFY(import.succeeded());
+
+    // Each file: "Processing" at 0, then the video stages rising to "Finalizing..." at 100.
+    QCOMPARE(import.records.first(), (Record{1, "Processing", 0}));
+    for (int k = 1; k <= 4; ++k) {
+        QList<Record> entry;
+        for (const Record &record : std::as_const(import.records)) {
+            if (record.current == k && record.message != CustomSkinImport::finalMessage)
+                entry.append(record);
+        }
+        const int first = k == 1 ? 1 : 0; // the import's own first record comes before entry 1's
+        QCOMPARE(entry[first], (Record{k, "Processing", 0}));
+        QCOMPARE(entry[first + 1], (Record{k, "Validating video...", 0}));
+        QCOMPARE(entry.last(), (Record{k, "Finalizing...", 100}));
+        for (int i = 2; i < entry.size(); ++i)
+            QVERIFY(entry[i].percentage >= entry[i - 1].percentage);
+    }
+    QCOMPARE(import.records.last(), (Record{4, CustomSkinImport::finalMessage, 100}));
+    QCOMPARE(import.loading, (QList<bool>{true, false}));
+    QVERIFY(!import.progressAtCompletion);
+    QVERIFY(!import.loadingAtCompletion);
+
+    const Skin &skin = import.skin();
+    const QList<Skin> &skins = SkinManager::shared().availableSkins();
+    QCOMPARE(skins.size(), before + 1);
+    QCOMPARE(skins.last(), skin);
+    QVERIFY(SkinManager::shared().currentSkin().id != skin.id);
+    QCOMPARE(skin.type, SkinType::Custom);
+    QCOMPARE(skin.name, QStringLiteral("Tabby"));
+    QVERIFY(!skin.isPurchased && !skin.accentColorHex && !skin.author);
+    QCOMPARE(skin.needsInputVideoPath, QStringLiteral("needs_input.mp4"));
+
+    const QDir folder(QDir(SkinManager::shared().skinsDirectory()).filePath(SkinFolder::idText(skin.id)));
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+             (QStringList{"completed.mp4", "idle.mp4", "metadata.json", "needs_input.mp4", "thumbnail.png", "working.mp4"}));
+    QCOMPARE(QImage(folder.filePath("thumbnail.png")).size(), QSize(48, 48));
+    QFile metadataFile(folder.filePath("metadata.json"));
+    QVERIFY(metadataFile.open(QIODevice::ReadOnly));
+    const std::optional<SkinMetadata> metadata = SkinMetadata::fromJson(metadataFile.readAll());
+    QVERIFY(metadata);
+    QCOMPARE(metadata->createdDate.toSecsSinceEpoch(), skin.createdDate.toSecsSinceEpoch());
+    QCOMPARE(metadata->thumbnailPath, std::optional<QString>("thumbnail.png"));
+    QCOMPARE(m_events, QStringList{"custom_skin_created"});
+}
+
+void TestCustomSkinImport::importsLottieFilesWithExactRecords()
+{
+    TestFiles::write(path("cat.json"), MediaFixtures::lottie(300, 150));
+    Import import;
+    import.run(sameFile(path("cat.json")), AnimationFormat::Lottie);
+    QVERIFY(import.succeeded());
+
+    QList<Record> expected{{1, "Processing", 0}};
+    for (int k = 1; k <= 4; ++k)
+        expected << Record{k, "Validating", 0} << Record{k, "Validated", 100};
+    expected << Record{4, CustomSkinImport::finalMessage, 100};
+    QCOMPARE(import.records, expected);
+    QCOMPARE(import.skin().idleVideoPath, QStringLiteral("idle.json"));
+    const QString folder = QDir(SkinManager::shared().skinsDirectory()).filePath(SkinFolder::idText(import.skin().id));
+    QCOMPARE(QImage(QDir(folder).filePath("thumbnail.png")).size(), QSize(200, 200));
+}
+
+void TestCustomSkinImport::importsGifsWithThumbnailAndReport()
+{
+    QVERIFY(MediaFixtures::writeGif(path("cat.gif"), 60, 40, {10, 20}));
+    Import import;
+    import.run(sameFile(path("cat.gif")), AnimationFormat::Gif);
+    QVERIFY(import.succeeded());
+    QCOMPARE(import.records.last(), (Record{4, CustomSkinImport::finalMessage, 100}));
+    QVERIFY(import.records.contains(Record{3, "Cropping to square...", 50}));
+    QVERIFY(import.records.contains(Record{4, "Finalizing...", 100}));
+    QCOMPARE(import.skin().thumbnailPath, std::optional<QString>("thumbnail.png"));
+    QCOMPARE(m_events, QStringList{"custom_skin_created"});
+
+    SkinManager::setServices({{}, {}, [] { return false; }, [this](const QString &e, const QVariantMap &) {
+                                  m_events.append(e);
+                              }});
+    Import quiet;
+    quiet.run(sameFile(path("cat.gif")), AnimationFormat::Gif);
+    QVERIFY(quiet.succeeded());
+    QCOMPARE(m_events.size(), 1);
+}
+
+void TestCustomSkinImport::failedVideoRemovesFolderAndStops()
+{
+    QVERIFY(MediaFixtures::writeMp4(path("clip.mp4"), 64, 48, 2));
+    TestFiles::write(path("notes.mp4"), "these are notes, not a video");
+    Files files = sameFile(path("clip.mp4"));
+    files[ClaudeStatus::NeedsInput] = path("notes.mp4");
+    const QStringList before = skinFolders();
+    Import import;
+    import.run(files, AnimationFormat::Mp4);
+
+    QVERIFY(!import.succeeded());
+    QCOMPARE(import.error().domain, QStringLiteral("VideoProcessor"));
+    QCOMPARE(import.error().code, 11);
+    QCOMPARE(import.error().description, QStringLiteral("Invalid video file"));
+    QCOMPARE(skinFolders(), before);
+    QVERIFY(!import.progressAtCompletion);
+    QVERIFY(!import.loadingAtCompletion);
+    QVERIFY(std::none_of(import.records.begin(), import.records.end(), [](const Record &r) { return r.current == 4; }));
+    QVERIFY(m_events.isEmpty());
+}
+
+void TestCustomSkinImport::rejectedLottieEndsImport()
+{
+    TestFiles::write(path("cat.json"), MediaFixtures::lottie(100, 100));
+    TestFiles::write(path("settings.json"), R"({"theme":"dark"})");
+    Files files = sameFile(path("cat.json"));
+    files[ClaudeStatus::Working] = path("settings.json");
+    const QStringList before = skinFolders();
+    Import import;
+    import.run(files, AnimationFormat::Lottie);
+
+    QVERIFY(!import.succeeded());
+    QCOMPARE(import.error().description, QStringLiteral("Missing required Lottie animation fields"));
+    QCOMPARE(import.records.last(), (Record{2, "Validating", 0}));
+    QCOMPARE(skinFolders(), before);
+}
+
+void TestCustomSkinImport::refusesIncompleteFilesAndSecondImport()
+{
+    Files three = sameFile(path("cat.json"));
+    three.remove(ClaudeStatus::Completed);
+    TestFiles::write(path("cat.json"), MediaFixtures::lottie(100, 100));
+    const QStringList before = skinFolders();
+    Import incomplete;
+    incomplete.run(three, AnimationFormat::Lottie);
+    QVERIFY(!incomplete.succeeded());
+    QCOMPARE(incomplete.error().description, QStringLiteral("Not all animation files were processed"));
+    QCOMPARE(skinFolders(), before);
+
+    std::optional<CustomSkinImport::Result> first;
+    SkinManager::shared().createCustomSkin(QStringLiteral("One"), std::nullopt, sameFile(path("cat.json")),
+                                           AnimationFormat::Lottie, [&](const auto &r) { first = r; });
+    Import second;
+    second.run(sameFile(path("cat.json")), AnimationFormat::Lottie, QStringLiteral("Two"));
+    QVERIFY(!second.succeeded());
+    QVERIFY(second.error().description.contains(QLatin1String("being imported")));
+    QVERIFY(second.records.isEmpty() || second.records.first().current == 1);
+    QTRY_VERIFY(first.has_value());
+    QVERIFY(std::holds_alternative<Skin>(*first));
+    QCOMPARE(SkinManager::shared().availableSkins().last().name, QStringLiteral("One"));
+}
+
+QTEST_MAIN(TestCustomSkinImport)
+#include "TestCustomSkinImport.moc"
