@@ -110,6 +110,12 @@ AnimatedScene CatRig::scene(ClaudeStatus state) const
     scene.nodes.push_back(cat(state));
     if (state == ClaudeStatus::NeedsInput)
         scene.nodes.push_back(questionBubble());
+    if (state == ClaudeStatus::Working) {
+        // Two meshing gears, a tooth of the small one in a gap of the big one; each turns by two
+        // teeth per loop.
+        scene.nodes.push_back(gear(QStringLiteral("big gear"), {446, 74}, 44, 10, 0.2, 3.6));
+        scene.nodes.push_back(gear(QStringLiteral("small gear"), {388, 51}, 26, 6, -1.0 / 3, 21.6));
+    }
     return scene;
 }
 
@@ -506,6 +512,28 @@ SceneNode CatRig::questionBubble() const
         const double pulse = 100 + 6 * wave(phase, 2);
         t.scale = {pulse, pulse};
         t.rotation = 4 * wave(phase, 1);
+    };
+    return node;
+}
+
+SceneNode CatRig::gear(const QString &name, QPointF centre, double radius, int teeth, double turns, double start)
+{
+    SceneNode node = SceneNode::pivoted(name, centre);
+    QPolygonF outline;
+    const double root = radius * 0.74;
+    for (int i = 0; i < teeth; ++i) {
+        const double step = 2 * std::numbers::pi / teeth;
+        const double a = i * step;
+        for (auto [offset, r] : {std::pair{-0.30, root}, {-0.18, radius}, {0.18, radius}, {0.30, root}})
+            outline << centre + QPointF(std::cos(a + offset * step * 1.6), std::sin(a + offset * step * 1.6)) * r;
+    }
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    node.add(Drawable::fromPath(path).filled(kWhite).stroked(kInk, 6));
+    node.add(Drawable::ellipse(centre, {radius * 0.56, radius * 0.56}).filled(QColor(0xBCD7F7)).stroked(kInk, 6));
+    node.motion = [turns, start](double phase, LayerTransform &t) {
+        t.rotation = start + 360 * turns * phase;
     };
     return node;
 }

@@ -39,6 +39,7 @@ private:
     SceneNode keyboard() const;
     SceneNode typingPaw(bool right) const;
     SceneNode questionBubble() const;
+    static SceneNode gear(const QString &name, QPointF centre, double radius, int teeth, double turns, double start);
     static std::vector<SceneNode> confetti();
 
     QColor pawColour() const;
