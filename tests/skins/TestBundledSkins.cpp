@@ -1,6 +1,9 @@
 // The skins that ship with the application, as committed under resources/Skins.
+#include "platform/ResourceLocator.h"
 #include "skins/GifReader.h"
 #include "skins/LottieValidator.h"
+#include "skins/SkinManager.h"
+#include "skins/SkinMetadata.h"
 #include "skins/VideoDecoder.h"
 
 #include <QDir>
@@ -22,29 +25,33 @@ struct BundledSkin
 {
     QString id;
     QString name;
-    QString format;
-    QString extension;
+    AnimationFormat format;
 };
 
 const QList<BundledSkin> kSkins = {
-    {QStringLiteral("00000000-0000-0000-0000-000000000001"), QStringLiteral("Default Cat"), QStringLiteral("mp4"), QStringLiteral("mp4")},
-    {QStringLiteral("00000000-0000-0000-0000-000000000002"), QStringLiteral("Midnight"), QStringLiteral("mp4"), QStringLiteral("mp4")},
-    {QStringLiteral("00000000-0000-0000-0000-000000000003"), QStringLiteral("Snowball"), QStringLiteral("gif"), QStringLiteral("gif")},
-    {QStringLiteral("00000000-0000-0000-0000-000000000004"), QStringLiteral("Pebble"), QStringLiteral("lottie"), QStringLiteral("json")},
+    {QStringLiteral("00000000-0000-0000-0000-000000000001"), QStringLiteral("Default Cat"), AnimationFormat::Mp4},
+    {QStringLiteral("00000000-0000-0000-0000-000000000002"), QStringLiteral("Midnight"), AnimationFormat::Mp4},
+    {QStringLiteral("00000000-0000-0000-0000-000000000003"), QStringLiteral("Snowball"), AnimationFormat::Gif},
+    {QStringLiteral("00000000-0000-0000-0000-000000000004"), QStringLiteral("Pebble"), AnimationFormat::Lottie},
 };
 
-QString skinsFolder()
+QString resourcesFolder()
 {
-    return qEnvironmentVariable("PURRVIEW_SOURCE_DIR") + QStringLiteral("/resources/Skins");
+    return qEnvironmentVariable("PURRVIEW_SOURCE_DIR") + QStringLiteral("/resources");
+}
+
+QString skinFolder(const BundledSkin &skin)
+{
+    return resourcesFolder() + QStringLiteral("/Skins/") + skin.id;
 }
 
 QString stateFile(const BundledSkin &skin, const QString &state)
 {
-    return skinsFolder() + QLatin1Char('/') + skin.id + QLatin1Char('/') + state + QLatin1Char('.') + skin.extension;
+    return skinFolder(skin) + QLatin1Char('/') + state + QLatin1Char('.') + fileExtension(skin.format);
 }
 
 // One row per state file of the skins of one format.
-void addStateRows(const QString &format)
+void addStateRows(AnimationFormat format)
 {
     QTest::addColumn<QString>("path");
     for (const BundledSkin &skin : kSkins) {
@@ -76,6 +83,8 @@ class TestBundledSkins : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
+    void libraryLoadsAllFourWithDefaultCatFirst();
     void folderHoldsEveryFile_data();
     void folderHoldsEveryFile();
     void videosAreSquareSilentH264_data();
@@ -85,6 +94,27 @@ private Q_SLOTS:
     void lottieFilesAreShapeLayersOnly_data();
     void lottieFilesAreShapeLayersOnly();
 };
+
+void TestBundledSkins::cleanup()
+{
+    SkinManager::resetShared();
+    ResourceLocator::setResourcesDirectoryOverride(QString());
+}
+
+void TestBundledSkins::libraryLoadsAllFourWithDefaultCatFirst()
+{
+    ResourceLocator::setResourcesDirectoryOverride(resourcesFolder());
+    SkinManager &library = SkinManager::shared();
+    QStringList names;
+    for (const Skin &skin : library.availableSkins()) {
+        names.append(skin.name);
+        QCOMPARE(skin.type, SkinType::Bundled);
+        for (ClaudeStatus status : {ClaudeStatus::Idle, ClaudeStatus::Working, ClaudeStatus::NeedsInput, ClaudeStatus::Completed})
+            QVERIFY(QFileInfo(library.videoURL(status, skin.id).toLocalFile()).isFile());
+    }
+    QCOMPARE(names, QStringList({"Default Cat", "Midnight", "Pebble", "Snowball"}));
+    QCOMPARE(library.currentSkin().name, QStringLiteral("Default Cat"));
+}
 
 void TestBundledSkins::folderHoldsEveryFile_data()
 {
@@ -97,30 +127,32 @@ void TestBundledSkins::folderHoldsEveryFile()
 {
     QFETCH(int, index);
     const BundledSkin &skin = kSkins.at(index);
-    QFile file(skinsFolder() + QLatin1Char('/') + skin.id + QStringLiteral("/metadata.json"));
+    QFile file(skinFolder(skin) + QStringLiteral("/metadata.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonObject metadata = QJsonDocument::fromJson(file.readAll()).object();
-    QCOMPARE(metadata.value(QStringLiteral("name")).toString(), skin.name);
-    QCOMPARE(metadata.value(QStringLiteral("type")).toString(), QStringLiteral("bundled"));
-    QCOMPARE(metadata.value(QStringLiteral("animationFormat")).toString(), skin.format);
-    QVERIFY(!metadata.value(QStringLiteral("accentColorHex")).toString().isEmpty());
-    const QStringList pathKeys = {QStringLiteral("idleVideoPath"), QStringLiteral("workingVideoPath"),
-                                  QStringLiteral("needsInputVideoPath"), QStringLiteral("completedVideoPath")};
+    QString error;
+    const std::optional<SkinMetadata> metadata = SkinMetadata::fromJson(file.readAll(), &error);
+    QVERIFY2(metadata, qPrintable(error));
+    QCOMPARE(metadata->name, skin.name);
+    QCOMPARE(metadata->type, SkinType::Bundled);
+    QCOMPARE(metadata->animationFormat, std::optional(skin.format));
+    QVERIFY(metadata->accentColorHex.has_value());
+    const QStringList paths = {metadata->idleVideoPath, metadata->workingVideoPath, metadata->needsInputVideoPath,
+                               metadata->completedVideoPath};
     for (int i = 0; i < kStates.size(); ++i) {
-        QCOMPARE(metadata.value(pathKeys.at(i)).toString(), kStates.at(i) + QLatin1Char('.') + skin.extension);
+        QCOMPARE(skinFolder(skin) + QLatin1Char('/') + paths.at(i), stateFile(skin, kStates.at(i)));
         QVERIFY2(QFileInfo(stateFile(skin, kStates.at(i))).isFile(), qPrintable(stateFile(skin, kStates.at(i))));
     }
-    QCOMPARE(metadata.value(QStringLiteral("thumbnailPath")).toString(), QStringLiteral("thumbnail.png"));
+    QCOMPARE(metadata->thumbnailPath, std::optional(QStringLiteral("thumbnail.png")));
 
     // A video skin's thumbnail has the video's size; the others are 200 x 200.
-    const QImage thumbnail(skinsFolder() + QLatin1Char('/') + skin.id + QStringLiteral("/thumbnail.png"));
-    const int side = skin.format == QLatin1String("mp4") ? 512 : 200;
+    const QImage thumbnail(skinFolder(skin) + QStringLiteral("/thumbnail.png"));
+    const int side = skin.format == AnimationFormat::Mp4 ? 512 : 200;
     QCOMPARE(thumbnail.size(), QSize(side, side));
 }
 
 void TestBundledSkins::videosAreSquareSilentH264_data()
 {
-    addStateRows(QStringLiteral("mp4"));
+    addStateRows(AnimationFormat::Mp4);
 }
 
 void TestBundledSkins::videosAreSquareSilentH264()
@@ -149,7 +181,7 @@ void TestBundledSkins::videosAreSquareSilentH264()
 
 void TestBundledSkins::gifsAreSquareAndLoopForever_data()
 {
-    addStateRows(QStringLiteral("gif"));
+    addStateRows(AnimationFormat::Gif);
 }
 
 void TestBundledSkins::gifsAreSquareAndLoopForever()
@@ -164,7 +196,7 @@ void TestBundledSkins::gifsAreSquareAndLoopForever()
 
 void TestBundledSkins::lottieFilesAreShapeLayersOnly_data()
 {
-    addStateRows(QStringLiteral("lottie"));
+    addStateRows(AnimationFormat::Lottie);
 }
 
 void TestBundledSkins::lottieFilesAreShapeLayersOnly()

@@ -10,13 +10,12 @@
 #include "skins/GifWriter.h"
 #include "skins/LottieValidator.h"
 #include "skins/Mp4Encoder.h"
+#include "skins/SkinMetadata.h"
 #include "skins/VideoDecoder.h"
 #include "skins/VideoProcessor.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cmath>
@@ -73,12 +72,17 @@ bool BundledSkinWriter::writeState(ClaudeStatus state)
     const QString path = QDir(m_folder).filePath(stateFile(state));
     LoopCheck loop;
     bool written = false;
-    if (m_style.format == QLatin1String("mp4"))
+    switch (m_style.format) {
+    case AnimationFormat::Mp4:
         written = writeVideo(scene, path, loop);
-    else if (m_style.format == QLatin1String("gif"))
+        break;
+    case AnimationFormat::Gif:
         written = writeGif(scene, path, loop);
-    else
+        break;
+    case AnimationFormat::Lottie:
         written = writeLottie(scene, path, loop);
+        break;
+    }
     if (!written)
         return false;
     if (!loop.isSeamless()) {
@@ -190,27 +194,29 @@ bool BundledSkinWriter::writeThumbnail()
     const QString idle = QDir(m_folder).filePath(stateFile(ClaudeStatus::Idle));
     const QString path = QDir(m_folder).filePath(QStringLiteral("thumbnail.png"));
     bool saved = false;
-    if (m_style.format == QLatin1String("mp4")) {
+    switch (m_style.format) {
+    case AnimationFormat::Mp4: {
         const std::optional<QImage> image = VideoProcessor::generateThumbnail(idle);
         saved = image && VideoProcessor::saveThumbnail(*image, path);
-    } else if (m_style.format == QLatin1String("gif")) {
+        break;
+    }
+    case AnimationFormat::Gif: {
         const std::optional<QImage> image = GIFValidator::generateGIFThumbnail(idle, kThumbnailSide, kThumbnailSide);
         saved = image && GIFValidator::saveGIFThumbnail(*image, path);
-    } else {
+        break;
+    }
+    case AnimationFormat::Lottie: {
         const std::optional<QImage> image = LottieValidator::generateThumbnail(idle, kThumbnailSide, kThumbnailSide);
         saved = image && LottieValidator::saveThumbnail(*image, path);
+        break;
+    }
     }
     return saved || fail(QStringLiteral("Cannot make the thumbnail ") + path);
 }
 
-QString BundledSkinWriter::extension() const
-{
-    return m_style.format == QLatin1String("lottie") ? QStringLiteral("json") : m_style.format;
-}
-
 QString BundledSkinWriter::stateFile(ClaudeStatus state) const
 {
-    return Claude::rawValue(state) + QLatin1Char('.') + extension();
+    return Claude::rawValue(state) + QLatin1Char('.') + fileExtension(m_style.format);
 }
 
 void BundledSkinWriter::keepForSheet(const QList<QImage> &frames)
@@ -226,24 +232,21 @@ bool BundledSkinWriter::fail(const QString &message) const
 
 bool BundledSkinWriter::writeMetadata()
 {
-    QJsonObject metadata{
-        {QStringLiteral("name"), m_style.name},
-        {QStringLiteral("author"), QStringLiteral("Purrview")},
-        // Fixed, so that remaking the skins gives the same file.
-        {QStringLiteral("createdDate"), QStringLiteral("2026-12-14T00:00:00Z")},
-        {QStringLiteral("type"), QStringLiteral("bundled")},
-        {QStringLiteral("isPurchased"), false},
-        {QStringLiteral("animationFormat"), m_style.format},
-        {QStringLiteral("idleVideoPath"), stateFile(ClaudeStatus::Idle)},
-        {QStringLiteral("workingVideoPath"), stateFile(ClaudeStatus::Working)},
-        {QStringLiteral("needsInputVideoPath"), stateFile(ClaudeStatus::NeedsInput)},
-        {QStringLiteral("completedVideoPath"), stateFile(ClaudeStatus::Completed)},
-        {QStringLiteral("thumbnailPath"), QStringLiteral("thumbnail.png")},
-        {QStringLiteral("accentColorHex"), m_style.accentHex},
-    };
+    SkinMetadata metadata;
+    metadata.name = m_style.name;
+    metadata.author = QStringLiteral("Purrview");
+    // Fixed, so that remaking the skins gives the same file.
+    metadata.createdDate = QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC);
+    metadata.type = SkinType::Bundled;
+    metadata.animationFormat = m_style.format;
+    metadata.idleVideoPath = stateFile(ClaudeStatus::Idle);
+    metadata.workingVideoPath = stateFile(ClaudeStatus::Working);
+    metadata.needsInputVideoPath = stateFile(ClaudeStatus::NeedsInput);
+    metadata.completedVideoPath = stateFile(ClaudeStatus::Completed);
+    metadata.thumbnailPath = QStringLiteral("thumbnail.png");
+    metadata.accentColorHex = m_style.accentHex;
     QSaveFile file(QDir(m_folder).filePath(QStringLiteral("metadata.json")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(metadata).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(metadata.toJson()) < 0 || !file.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
     return true;
 }

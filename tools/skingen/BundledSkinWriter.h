@@ -30,7 +30,6 @@ private:
     bool writeLottie(const AnimatedScene &scene, const QString &path, LoopCheck &loop);
     bool writeThumbnail();
     bool writeMetadata();
-    QString extension() const;
     QString stateFile(ClaudeStatus state) const;
     void keepForSheet(const QList<QImage> &frames);
     bool fail(const QString &message) const;

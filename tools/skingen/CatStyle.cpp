@@ -5,7 +5,7 @@ std::vector<CatStyle> CatStyle::bundled()
     CatStyle ginger;
     ginger.id = QUuid(QStringLiteral("00000000-0000-0000-0000-000000000001"));
     ginger.name = QStringLiteral("Default Cat");
-    ginger.format = QStringLiteral("mp4");
+    ginger.format = AnimationFormat::Mp4;
     ginger.accentHex = QStringLiteral("F29A3A");
     ginger.fur = QColor(0xF5A54A);
     ginger.marking = QColor(0xD9772B);
@@ -22,7 +22,7 @@ std::vector<CatStyle> CatStyle::bundled()
     CatStyle midnight;
     midnight.id = QUuid(QStringLiteral("00000000-0000-0000-0000-000000000002"));
     midnight.name = QStringLiteral("Midnight");
-    midnight.format = QStringLiteral("mp4");
+    midnight.format = AnimationFormat::Mp4;
     midnight.accentHex = QStringLiteral("6C5CE7");
     midnight.fur = QColor(0x35334A);
     midnight.marking = QColor(0x35334A);
@@ -37,7 +37,7 @@ std::vector<CatStyle> CatStyle::bundled()
     CatStyle snow;
     snow.id = QUuid(QStringLiteral("00000000-0000-0000-0000-000000000003"));
     snow.name = QStringLiteral("Snowball");
-    snow.format = QStringLiteral("gif");
+    snow.format = AnimationFormat::Gif;
     snow.accentHex = QStringLiteral("5DADE2");
     snow.fur = QColor(0xFBFAF6);
     snow.marking = QColor(0xE3DED6);
@@ -52,7 +52,7 @@ std::vector<CatStyle> CatStyle::bundled()
     CatStyle pebble;
     pebble.id = QUuid(QStringLiteral("00000000-0000-0000-0000-000000000004"));
     pebble.name = QStringLiteral("Pebble");
-    pebble.format = QStringLiteral("lottie");
+    pebble.format = AnimationFormat::Lottie;
     pebble.accentHex = QStringLiteral("8E9AAF");
     pebble.fur = QColor(0xA3ACBA);
     pebble.marking = QColor(0x6F7A8C);

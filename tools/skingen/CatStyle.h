@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skins/AnimationFormat.h"
+
 #include <QColor>
 #include <QString>
 #include <QUuid>
@@ -11,7 +13,7 @@ struct CatStyle
 {
     QUuid id;
     QString name;
-    QString format;      // "mp4", "gif" or "lottie"
+    AnimationFormat format = AnimationFormat::Mp4;
     QString accentHex;   // RRGGBB
     QColor fur;
     QColor marking;      // tabby stripes and tail tip
