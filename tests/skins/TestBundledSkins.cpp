@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -192,6 +193,10 @@ void TestBundledSkins::gifsAreSquareAndLoopForever()
     QCOMPARE(reader.canvasSize().width(), reader.canvasSize().height());
     QCOMPARE(reader.loopCount(), std::optional<int>(0));
     QVERIFY(reader.frameCount() > 1);
+    // Qt's own reader, which the GIF player uses, sees the same frames looping for ever.
+    QImageReader qtReader(path);
+    QCOMPARE(qtReader.imageCount(), reader.frameCount());
+    QCOMPARE(qtReader.loopCount(), -1);
 }
 
 void TestBundledSkins::lottieFilesAreShapeLayersOnly_data()
