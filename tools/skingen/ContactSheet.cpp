@@ -29,7 +29,6 @@ QImage ContactSheet::image() const
     QImage sheet(width, height, QImage::Format_RGB32);
     sheet.fill(QColor(0x2B2D33));
     QPainter painter(&sheet);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::white);
     for (int state = 0; state < kColumns.size(); ++state) {
         const QRect header(kLabelWidth + state * 3 * (m_cell + kGap), 0, 3 * (m_cell + kGap), kHeaderHeight);
@@ -42,7 +41,8 @@ QImage ContactSheet::image() const
         for (int column = 0; column < frames.size(); ++column) {
             const int gapAfterState = (column / 3) * kGap;
             const QRect target(kLabelWidth + column * (m_cell + kGap) + gapAfterState, y, m_cell, m_cell);
-            painter.drawImage(target, frames.at(column));
+            // Scaled by the image, which averages pixels; a painter would only sample them.
+            painter.drawImage(target.topLeft(), frames.at(column).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         }
     }
     return sheet;
