@@ -246,22 +246,19 @@ QJsonObject LottieExporter::group(const Drawable &drawable)
     QJsonArray items;
     switch (drawable.kind) {
     case Drawable::Kind::Ellipse:
-        items.append(QJsonObject{
-            {QStringLiteral("ty"), QStringLiteral("el")},
+    case Drawable::Kind::RoundedRect: {
+        const bool ellipse = drawable.kind == Drawable::Kind::Ellipse;
+        QJsonObject shape{
+            {QStringLiteral("ty"), ellipse ? QStringLiteral("el") : QStringLiteral("rc")},
             {QStringLiteral("d"), 1},
             {QStringLiteral("p"), fixed(numbers({drawable.rect.center().x(), drawable.rect.center().y()}))},
             {QStringLiteral("s"), fixed(numbers({drawable.rect.width(), drawable.rect.height()}))},
-        });
+        };
+        if (!ellipse)
+            shape.insert(QStringLiteral("r"), fixed(rounded(drawable.radius)));
+        items.append(shape);
         break;
-    case Drawable::Kind::RoundedRect:
-        items.append(QJsonObject{
-            {QStringLiteral("ty"), QStringLiteral("rc")},
-            {QStringLiteral("d"), 1},
-            {QStringLiteral("p"), fixed(numbers({drawable.rect.center().x(), drawable.rect.center().y()}))},
-            {QStringLiteral("s"), fixed(numbers({drawable.rect.width(), drawable.rect.height()}))},
-            {QStringLiteral("r"), fixed(rounded(drawable.radius))},
-        });
-        break;
+    }
     case Drawable::Kind::Path:
         for (const QJsonValue &shape : pathShapes(drawable.path))
             items.append(shape);
