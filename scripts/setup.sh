@@ -19,6 +19,8 @@ packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons, fonts, headless windows
   bootstrap-icons fonts-noto-color-emoji xvfb xauth
+  # The video player benchmark's reference (gst-launch-1.0)
+  gstreamer1.0-tools
 )
 
 missing=()

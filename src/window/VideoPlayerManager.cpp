@@ -125,5 +125,7 @@ void VideoPlayerManager::resume(int player)
 
 void VideoPlayerManager::activePlayerChanged(int)
 {
+    // The roles change exactly when a new clip becomes the visible one.
+    Q_EMIT currentVideoURLChanged();
     Q_EMIT activePlayerIndexChanged();
 }

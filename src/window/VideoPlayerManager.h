@@ -25,6 +25,7 @@ class VideoPlayerManager : public QObject, private VideoPlayerDevice
     Q_PROPERTY(QMediaPlayer *playerA READ playerA CONSTANT)
     Q_PROPERTY(QMediaPlayer *playerB READ playerB CONSTANT)
     Q_PROPERTY(int activePlayerIndex READ activePlayerIndex NOTIFY activePlayerIndexChanged)
+    Q_PROPERTY(QUrl currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
 
 public:
     explicit VideoPlayerManager(QObject *parent = nullptr);
@@ -44,6 +45,7 @@ public:
 
 Q_SIGNALS:
     void activePlayerIndexChanged();
+    void currentVideoURLChanged();
 
 private:
     struct Slot {

@@ -2,18 +2,28 @@ import QtQuick
 import Purrview.Window
 import QtMultimedia
 
-// The two players of a VideoPlayerManager stacked in the same frame, the active one on top.
-// Each layer is opaque white, so the hidden player never shows through before its clip is ready.
+// The two players of a VideoPlayerManager in the same frame, the active one on top. Only the
+// active layer is drawn: the hidden one keeps receiving its frames, so it shows its clip at once
+// when it is raised, and drawing video that is covered anyway would cost for every frame.
+// White shows until the first clip is on screen.
 Item {
     id: root
 
     required property VideoPlayerManager manager
 
+    readonly property int activePlayerIndex: manager ? manager.activePlayerIndex : 0
+
     Rectangle {
-        objectName: "layerA"
         anchors.fill: parent
         color: "white"
-        z: root.manager && root.manager.activePlayerIndex === 0 ? 1 : 0
+        visible: !root.manager || root.manager.currentVideoURL.toString() === ""
+    }
+
+    Item {
+        objectName: "layerA"
+        anchors.fill: parent
+        z: root.activePlayerIndex === 0 ? 1 : 0
+        visible: z === 1
 
         VideoOutput {
             id: outputA
@@ -22,11 +32,11 @@ Item {
         }
     }
 
-    Rectangle {
+    Item {
         objectName: "layerB"
         anchors.fill: parent
-        color: "white"
-        z: root.manager && root.manager.activePlayerIndex === 0 ? 0 : 1
+        z: root.activePlayerIndex === 0 ? 0 : 1
+        visible: z === 1
 
         VideoOutput {
             id: outputB

@@ -220,16 +220,20 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QVERIFY(view);
     QQuickItem *layerA = view->findChild<QQuickItem *>(QStringLiteral("layerA"));
     QQuickItem *layerB = view->findChild<QQuickItem *>(QStringLiteral("layerB"));
+    QQuickItem *background = view->childItems().constFirst();
     QCOMPARE(layerA->z(), 1);
     QCOMPARE(layerB->z(), 0);
+    QVERIFY(layerA->isVisible() && !layerB->isVisible());
+    QVERIFY(background->isVisible());
 
     manager.switchTo(file(QStringLiteral("red.mp4")));
     QTRY_COMPARE(manager.activePlayerIndex(), 1);
     QCOMPARE(layerA->z(), 0);
     QCOMPARE(layerB->z(), 1);
+    QVERIFY(!layerA->isVisible() && layerB->isVisible());
+    QVERIFY(!background->isVisible());
     // The raised layer's output already holds the clip's frame.
-    auto *output = layerB->childItems().constFirst();
-    auto *sink = output->property("videoSink").value<QVideoSink *>();
+    auto *sink = layerB->childItems().constFirst()->property("videoSink").value<QVideoSink *>();
     QVERIFY(sink);
     QVERIFY(sink->videoFrame().isValid());
 }
