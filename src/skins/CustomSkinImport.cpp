@@ -1,11 +1,11 @@
 #include "CustomSkinImport.h"
 
 #include "GIFProcessor.h"
-#include "GIFValidator.h"
 #include "LottieValidator.h"
 #include "SkinFolder.h"
 #include "SkinManager.h"
 #include "SkinMetadata.h"
+#include "SkinThumbnail.h"
 #include "VideoProcessor.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int kTotal = 4;
-constexpr int kThumbnailSide = 200;
 const QString kThumbnailName = QStringLiteral("thumbnail.png");
 const QString kMetadataName = QStringLiteral("metadata.json");
 
@@ -192,32 +191,19 @@ void CustomSkinImport::finishImport()
     }
     m_library.setImportProgress(ImportProgress{kTotal, kTotal, finalMessage, 100, kTotal});
 
-    Skin skin;
-    skin.id = m_id;
-    skin.name = m_name;
-    skin.type = SkinType::Custom;
-    skin.author = m_author;
-    skin.createdDate = QDateTime::currentDateTimeUtc();
-    skin.isPurchased = false;
-    skin.animationFormat = m_format;
-    skin.idleVideoPath = m_entries[0].fileName;
-    skin.workingVideoPath = m_entries[1].fileName;
-    skin.needsInputVideoPath = m_entries[2].fileName;
-    skin.completedVideoPath = m_entries[3].fileName;
-    skin.thumbnailPath = writeThumbnail(m_finished.value(ClaudeStatus::Idle));
-
     SkinMetadata metadata;
-    metadata.name = skin.name;
-    metadata.author = skin.author;
-    metadata.createdDate = skin.createdDate;
-    metadata.type = skin.type;
-    metadata.isPurchased = skin.isPurchased;
-    metadata.animationFormat = skin.animationFormat;
-    metadata.idleVideoPath = skin.idleVideoPath;
-    metadata.workingVideoPath = skin.workingVideoPath;
-    metadata.needsInputVideoPath = skin.needsInputVideoPath;
-    metadata.completedVideoPath = skin.completedVideoPath;
-    metadata.thumbnailPath = skin.thumbnailPath;
+    metadata.name = m_name;
+    metadata.author = m_author;
+    metadata.createdDate = QDateTime::currentDateTimeUtc();
+    metadata.type = SkinType::Custom;
+    metadata.isPurchased = false;
+    metadata.animationFormat = m_format;
+    metadata.idleVideoPath = m_entries[0].fileName;
+    metadata.workingVideoPath = m_entries[1].fileName;
+    metadata.needsInputVideoPath = m_entries[2].fileName;
+    metadata.completedVideoPath = m_entries[3].fileName;
+    metadata.thumbnailPath = writeThumbnail(m_finished.value(ClaudeStatus::Idle));
+    const Skin skin = Skin::fromMetadata(m_id, metadata);
     const QByteArray json = metadata.toJson();
     QFile file(QDir(m_folder).filePath(kMetadataName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(json) != json.size() || !file.flush()) {
@@ -235,22 +221,7 @@ void CustomSkinImport::finishImport()
 
 std::optional<QString> CustomSkinImport::writeThumbnail(const QString &idleFile) const
 {
-    const QString path = QDir(m_folder).filePath(kThumbnailName);
-    bool saved = false;
-    switch (m_format) {
-    case AnimationFormat::Mp4:
-        if (const std::optional<QImage> image = VideoProcessor::generateThumbnail(idleFile))
-            saved = VideoProcessor::saveThumbnail(*image, path);
-        break;
-    case AnimationFormat::Gif:
-        if (const std::optional<QImage> image = GIFValidator::generateGIFThumbnail(idleFile, kThumbnailSide, kThumbnailSide))
-            saved = GIFValidator::saveGIFThumbnail(*image, path);
-        break;
-    case AnimationFormat::Lottie:
-        if (const std::optional<QImage> image = LottieValidator::generateThumbnail(idleFile, kThumbnailSide, kThumbnailSide))
-            saved = LottieValidator::saveThumbnail(*image, path);
-        break;
-    }
+    const bool saved = SkinThumbnail::write(m_format, idleFile, QDir(m_folder).filePath(kThumbnailName));
     return saved ? std::optional<QString>(kThumbnailName) : std::nullopt;
 }
 

@@ -26,17 +26,7 @@ std::optional<QImage> GIFValidator::generateGIFThumbnail(const QString &gifPath,
 
 bool GIFValidator::saveGIFThumbnail(const QImage &image, const QString &path)
 {
-    QString error;
-    switch (ThumbnailFile::savePng(image, path, &error)) {
-    case ThumbnailFile::Outcome::EncodingFailed:
-        MediaConsole::print(QStringLiteral("❌ Failed to convert GIF thumbnail to PNG"));
-        return false;
-    case ThumbnailFile::Outcome::WriteFailed:
-        MediaConsole::print(QStringLiteral("❌ Failed to save GIF thumbnail: ") + error);
-        return false;
-    case ThumbnailFile::Outcome::Saved:
-        break;
-    }
-    MediaConsole::print(QStringLiteral("✅ GIF thumbnail saved: ") + QFileInfo(path).fileName());
-    return true;
+    return ThumbnailFile::savePng(image, path, {QStringLiteral("❌ Failed to convert GIF thumbnail to PNG"),
+                                                QStringLiteral("❌ Failed to save GIF thumbnail: "),
+                                                QStringLiteral("✅ GIF thumbnail saved: ")});
 }

@@ -70,17 +70,7 @@ std::optional<QImage> LottieValidator::generateThumbnail(const QString &path, in
 
 bool LottieValidator::saveThumbnail(const QImage &image, const QString &path)
 {
-    QString error;
-    switch (ThumbnailFile::savePng(image, path, &error)) {
-    case ThumbnailFile::Outcome::EncodingFailed:
-        MediaConsole::print(QStringLiteral("❌ Failed to convert Lottie thumbnail to PNG"));
-        return false;
-    case ThumbnailFile::Outcome::WriteFailed:
-        MediaConsole::print(QStringLiteral("❌ Failed to save Lottie thumbnail: ") + error);
-        return false;
-    case ThumbnailFile::Outcome::Saved:
-        break;
-    }
-    MediaConsole::print(QStringLiteral("✅ Lottie thumbnail saved: ") + QFileInfo(path).fileName());
-    return true;
+    return ThumbnailFile::savePng(image, path, {QStringLiteral("❌ Failed to convert Lottie thumbnail to PNG"),
+                                                QStringLiteral("❌ Failed to save Lottie thumbnail: "),
+                                                QStringLiteral("✅ Lottie thumbnail saved: ")});
 }

@@ -1,24 +1,30 @@
 #include "ThumbnailFile.h"
 
+#include "MediaConsole.h"
+
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace ThumbnailFile {
 
-Outcome savePng(const QImage &image, const QString &path, QString *error)
+bool savePng(const QImage &image, const QString &path, const Messages &messages)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG"))
-        return Outcome::EncodingFailed;
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        MediaConsole::print(messages.conversionFailed);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()) {
-        *error = file.errorString();
-        return Outcome::WriteFailed;
+        MediaConsole::print(messages.saveFailed + file.errorString());
+        return false;
     }
-    return Outcome::Saved;
+    MediaConsole::print(messages.saved + QFileInfo(path).fileName());
+    return true;
 }
 
 QImage fitted(const QImage &frame, int width, int height)

@@ -4,7 +4,6 @@
 #include "SmoothProgressTracker.h"
 #include "ThumbnailFile.h"
 #include "VideoDecoder.h"
-#include "VideoThumbnail.h"
 #include "VideoTranscoder.h"
 
 #include <QCoreApplication>
@@ -32,6 +31,27 @@ QString fileName(const QString &path)
 DomainError libraryError(const QString &description)
 {
     return {QStringLiteral("FFmpeg"), 0, description};
+}
+
+// The first frame, upright, or why there is none.
+std::optional<QImage> firstFrame(const QString &path, QString *error)
+{
+    VideoDecoder decoder(path);
+    if (decoder.open() != VideoDecoder::OpenResult::Opened) {
+        *error = decoder.errorString();
+        return std::nullopt;
+    }
+    const AVFrame *frame = decoder.nextFrame();
+    if (!frame) {
+        *error = decoder.atError() ? decoder.errorString() : QStringLiteral("The video holds no frame");
+        return std::nullopt;
+    }
+    QImage image = decoder.toUprightImage(frame);
+    if (image.isNull()) {
+        *error = QStringLiteral("Could not convert the first frame");
+        return std::nullopt;
+    }
+    return image;
 }
 
 // Copies a file byte for byte over whatever is at `output`.
@@ -225,7 +245,7 @@ std::optional<QImage> VideoProcessor::generateThumbnail(const QString &videoPath
 {
     Q_UNUSED(seconds) // only the first frame is ever asked for
     QString error;
-    std::optional<QImage> image = VideoThumbnail::firstFrame(videoPath, &error);
+    std::optional<QImage> image = firstFrame(videoPath, &error);
     if (!image)
         MediaConsole::print(QStringLiteral("❌ Failed to generate thumbnail: ") + error);
     return image;
@@ -233,17 +253,7 @@ std::optional<QImage> VideoProcessor::generateThumbnail(const QString &videoPath
 
 bool VideoProcessor::saveThumbnail(const QImage &image, const QString &path)
 {
-    QString error;
-    switch (ThumbnailFile::savePng(image, path, &error)) {
-    case ThumbnailFile::Outcome::EncodingFailed:
-        MediaConsole::print(QStringLiteral("❌ Failed to convert image to PNG"));
-        return false;
-    case ThumbnailFile::Outcome::WriteFailed:
-        MediaConsole::print(QStringLiteral("❌ Failed to save thumbnail: ") + error);
-        return false;
-    case ThumbnailFile::Outcome::Saved:
-        break;
-    }
-    MediaConsole::print(QStringLiteral("✅ Thumbnail saved: ") + fileName(path));
-    return true;
+    return ThumbnailFile::savePng(image, path, {QStringLiteral("❌ Failed to convert image to PNG"),
+                                                QStringLiteral("❌ Failed to save thumbnail: "),
+                                                QStringLiteral("✅ Thumbnail saved: ")});
 }

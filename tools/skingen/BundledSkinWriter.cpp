@@ -5,14 +5,13 @@
 #include "LottieExporter.h"
 #include "LottieFrames.h"
 #include "ScenePainter.h"
-#include "skins/GIFValidator.h"
 #include "skins/GifReader.h"
 #include "skins/GifWriter.h"
 #include "skins/LottieValidator.h"
 #include "skins/Mp4Encoder.h"
 #include "skins/SkinMetadata.h"
+#include "skins/SkinThumbnail.h"
 #include "skins/VideoDecoder.h"
-#include "skins/VideoProcessor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +25,6 @@ constexpr int kVideoSide = 512;
 // Every GIF frame is a whole picture, so the GIF cat is smaller and slower than the videos.
 constexpr int kGifSide = 200;
 constexpr int kGifDelay = 8; // centiseconds: 12.5 frames per second
-constexpr int kThumbnailSide = 200;
 // Mean difference per channel between a Lottie frame and the drawing: edges are smoothed a little
 // differently, and rlottie widens outlines evenly where the hop squashes the cat.
 constexpr double kLottieTolerance = 2.5;
@@ -193,24 +191,7 @@ bool BundledSkinWriter::writeThumbnail()
 {
     const QString idle = QDir(m_folder).filePath(stateFile(ClaudeStatus::Idle));
     const QString path = QDir(m_folder).filePath(QStringLiteral("thumbnail.png"));
-    bool saved = false;
-    switch (m_style.format) {
-    case AnimationFormat::Mp4: {
-        const std::optional<QImage> image = VideoProcessor::generateThumbnail(idle);
-        saved = image && VideoProcessor::saveThumbnail(*image, path);
-        break;
-    }
-    case AnimationFormat::Gif: {
-        const std::optional<QImage> image = GIFValidator::generateGIFThumbnail(idle, kThumbnailSide, kThumbnailSide);
-        saved = image && GIFValidator::saveGIFThumbnail(*image, path);
-        break;
-    }
-    case AnimationFormat::Lottie: {
-        const std::optional<QImage> image = LottieValidator::generateThumbnail(idle, kThumbnailSide, kThumbnailSide);
-        saved = image && LottieValidator::saveThumbnail(*image, path);
-        break;
-    }
-    }
+    const bool saved = SkinThumbnail::write(m_style.format, idle, path);
     return saved || fail(QStringLiteral("Cannot make the thumbnail ") + path);
 }
 
