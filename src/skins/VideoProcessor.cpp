@@ -154,6 +154,8 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
             tracker->setTarget(0.1, Stage::Compressing);
             const auto compressed = [this, output, temporary, tracker, finish, end](const MediaResult &result) {
                 if (!result.succeeded()) {
+                    // A half-written temporary file is of no use to anyone.
+                    QFile::remove(temporary);
                     end(result);
                     return;
                 }

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void cutShortVideoKeepsWhatItHas();
     void convertsOtherCodecs_data();
     void convertsOtherCodecs();
+    void failedCompressionEndsAtOnce();
     void refusesWhatIsNoVideo_data();
     void refusesWhatIsNoVideo();
 
@@ -266,6 +267,25 @@ void TestVideoProcessor::convertsOtherCodecs()
     VideoDecoder decoder(path("codec-out.mp4"));
     QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
     QCOMPARE(QSize(decoder.width(), decoder.height()), QSize(64, 64));
+}
+
+void TestVideoProcessor::failedCompressionEndsAtOnce()
+{
+    QVERIFY(MediaFixtures::writeMp4(path("large.mp4"), 64, 48, 3));
+    QVERIFY(MediaFixtures::padMp4(path("large.mp4"), 6 * 1024 * 1024));
+    // A temporary folder that is a file: the compressed copy cannot be written.
+    const QByteArray temporary = qgetenv("TMPDIR");
+    TestFiles::write(path("not-a-folder"), "x");
+    qputenv("TMPDIR", QFile::encodeName(path("not-a-folder")));
+    Run run;
+    run.process(path("large.mp4"), path("large-out.mp4"));
+    qputenv("TMPDIR", temporary);
+
+    QVERIFY(!run.result->succeeded());
+    QCOMPARE(run.result->error->domain, QStringLiteral("FFmpeg"));
+    QCOMPARE(run.reports.last().progress, 1.0);
+    QCOMPARE(run.reports.last().stage, QStringLiteral("Compressing video..."));
+    QVERIFY(!run.stages().contains(QStringLiteral("Finalizing...")));
 }
 
 void TestVideoProcessor::refusesWhatIsNoVideo_data()
