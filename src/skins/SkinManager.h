@@ -86,7 +86,6 @@ public:
     Q_INVOKABLE QUrl videoURLForSkin(Claude::Status status, const QString &skinId) const;
 
     QString skinsDirectory() const { return m_skinsDirectory; }
-    QString bundledSkinsDirectory() const { return m_bundledSkinsDirectory; }
 
 Q_SIGNALS:
     void currentSkinChanged();
