@@ -16,8 +16,12 @@ StdoutCapture::StdoutCapture()
 
 StdoutCapture::~StdoutCapture()
 {
-    std::fflush(stdout);
+    const QByteArray caught = lines().join(QLatin1Char('\n')).toUtf8();
     ::dup2(m_savedStdout, STDOUT_FILENO);
+    // Passed on, so that a failure the test framework reported meanwhile is not lost.
+    if (!caught.isEmpty())
+        std::fprintf(stdout, "%s\n", caught.constData());
+    std::fflush(stdout);
     ::close(m_savedStdout);
     ::close(m_captureFd);
 }

@@ -1,0 +1,388 @@
+#include "AnalyticsManager.h"
+#include "LoopbackHttpServer.h"
+#include "PreferencesManager.h"
+#include "StdoutCapture.h"
+#include "platform/LoginItem.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<QSettings> store()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"),
+                                       QStringLiteral("Purrview"));
+}
+
+// Requests that the analytics client has started and not yet finished; a send makes one at once.
+int requestsInFlight()
+{
+    return AnalyticsManager::shared().findChild<QNetworkAccessManager *>()->findChildren<QNetworkReply *>().size();
+}
+
+// What the session manager was handed, through the store's link to it.
+struct FakeSessions
+{
+    std::optional<bool> multiInstanceEnabled;
+    std::optional<double> staleTimeout;
+    int instanceCount = 0;
+
+    PreferencesManager::SessionsLink link()
+    {
+        return {[this](bool enabled) { multiInstanceEnabled = enabled; },
+                [this](double seconds) { staleTimeout = seconds; },
+                [this] { return instanceCount; }};
+    }
+};
+} // namespace
+
+class TestPreferencesManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void defaultsFromEmptyStore();
+    void storedValuesLoad();
+    void valueOfAnotherKind_data();
+    void valueOfAnotherKind();
+    void everySetIsAnnouncedAndSaved();
+    void optionalSettingsRemovedWhenNone();
+    void unknownLayoutTextKeptUntilNextSet();
+    void showOverlayIsNeverSaved();
+    void layoutModeSaver();
+    void windowSizeSaver();
+    void compactModePostsOnEverySet();
+    void sessionManagerGetsLoadedAndSetValues();
+    void launchAtLoginRegistersOnEverySet();
+    void launchAtLoginFailureKeepsValue();
+    void windowPosition();
+
+private:
+    PreferencesManager &reload();
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+};
+
+void TestPreferencesManager::init()
+{
+    store()->clear();
+    PreferencesManager::resetShared();
+    AnalyticsManager::resetShared();
+    m_server = std::make_unique<LoopbackHttpServer>();
+    AnalyticsManager::shared().setBaseUrl(m_server->baseUrl());
+}
+
+void TestPreferencesManager::cleanup()
+{
+    PreferencesManager::resetShared();
+    AnalyticsManager::resetShared();
+    m_server.reset();
+}
+
+PreferencesManager &TestPreferencesManager::reload()
+{
+    PreferencesManager::resetShared();
+    return PreferencesManager::shared();
+}
+
+void TestPreferencesManager::defaultsFromEmptyStore()
+{
+    const PreferencesManager &preferences = PreferencesManager::shared();
+    QCOMPARE(preferences.windowOpacity(), 1.0);
+    QCOMPARE(preferences.windowSize(), 200.0);
+    QCOMPARE(preferences.showOverlay(), true);
+    QCOMPARE(preferences.launchAtLogin(), false);
+    QCOMPARE(preferences.celebrationDuration(), 5.0);
+    QCOMPARE(preferences.isCompactMode(), false);
+    QCOMPARE(preferences.selectedSkinID(), std::nullopt);
+    QCOMPARE(preferences.layoutMode(), LayoutMode::HorizontalBar);
+    QCOMPARE(preferences.multiInstanceEnabled(), true);
+    QCOMPARE(preferences.staleSessionTimeout(), 1800.0);
+    QCOMPARE(preferences.snappedEdge(), std::nullopt);
+    QCOMPARE(preferences.feedbackLastPromptDate(), std::nullopt);
+    QCOMPARE(preferences.feedbackRatingGiven(), std::nullopt);
+    QCOMPARE(preferences.feedbackDontAskAgain(), false);
+    QCOMPARE(preferences.savedWindowPosition(), std::nullopt);
+    QVERIFY(store()->allKeys().isEmpty());
+    QVERIFY(!QFile::exists(LoginItem::entryPath()));
+}
+
+void TestPreferencesManager::storedValuesLoad()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    const QUuid skin = QUuid::createUuid();
+    const QDateTime prompted = QDateTime::currentDateTime().addDays(-3);
+    preferences.setWindowOpacity(0.5);
+    preferences.setWindowSize(300);
+    preferences.setCelebrationDuration(0);
+    preferences.setIsCompactMode(true);
+    preferences.setSelectedSkinID(skin);
+    preferences.setLayoutMode(LayoutMode::List);
+    preferences.setMultiInstanceEnabled(false);
+    preferences.setStaleSessionTimeout(600);
+    preferences.setSnappedEdge(SnapEdge::Left);
+    preferences.setFeedbackLastPromptDate(prompted);
+    preferences.setFeedbackRatingGiven(4);
+    preferences.setFeedbackDontAskAgain(true);
+    store()->sync();
+    QCOMPARE(store()->value("selectedSkinID").toString(), skin.toString(QUuid::WithoutBraces).toUpper());
+
+    const PreferencesManager &loaded = reload();
+    QCOMPARE(loaded.windowOpacity(), 0.5);
+    QCOMPARE(loaded.windowSize(), 300.0);
+    QCOMPARE(loaded.celebrationDuration(), 0.0);
+    QCOMPARE(loaded.isCompactMode(), true);
+    QCOMPARE(loaded.selectedSkinID(), skin);
+    QCOMPARE(loaded.layoutMode(), LayoutMode::List);
+    QCOMPARE(loaded.multiInstanceEnabled(), false);
+    QCOMPARE(loaded.staleSessionTimeout(), 600.0);
+    QCOMPARE(loaded.snappedEdge(), SnapEdge::Left);
+    QCOMPARE(loaded.feedbackLastPromptDate(), prompted);
+    QCOMPARE(loaded.feedbackRatingGiven(), 4);
+    QCOMPARE(loaded.feedbackDontAskAgain(), true);
+}
+
+// An INI file gives back plain values as text: text that spells the kind counts, anything
+// else falls back to the default.
+void TestPreferencesManager::valueOfAnotherKind_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("loaded");
+
+    QTest::newRow("number as text") << "windowSize" << QVariant("300") << QVariant(300.0);
+    QTest::newRow("number as a word") << "windowSize" << QVariant("big") << QVariant(200.0);
+    QTest::newRow("number as a Bool") << "windowOpacity" << QVariant(true) << QVariant(1.0);
+    QTest::newRow("number not finite") << "celebrationDuration" << QVariant("inf") << QVariant(5.0);
+    QTest::newRow("number as a list") << "staleSessionTimeout" << QVariant(QStringList{"1", "2"})
+                                      << QVariant(1800.0);
+    QTest::newRow("Bool as text") << "launchAtLogin" << QVariant("true") << QVariant(true);
+    QTest::newRow("Bool as a number") << "multiInstanceEnabled" << QVariant(0) << QVariant(true);
+    QTest::newRow("Bool as another word") << "isCompactMode" << QVariant("yes") << QVariant(false);
+    QTest::newRow("rating as text") << "feedbackRatingGiven" << QVariant("3") << QVariant(3);
+    QTest::newRow("rating with a fraction") << "feedbackRatingGiven" << QVariant(2.5) << QVariant();
+    QTest::newRow("rating as a word") << "feedbackRatingGiven" << QVariant("five") << QVariant();
+    QTest::newRow("date as text") << "feedbackLastPromptDate" << QVariant("2026-01-01") << QVariant();
+    QTest::newRow("skin id not a UUID") << "selectedSkinID" << QVariant("Default Cat") << QVariant();
+    QTest::newRow("skin id in braces") << "selectedSkinID"
+                                       << QVariant("{6F1C0A4E-2B7D-4C55-9E1B-0A6D3C2B1F00}") << QVariant();
+    QTest::newRow("skin id as a number") << "selectedSkinID" << QVariant(7) << QVariant();
+    QTest::newRow("layout not a raw value") << "layoutMode" << QVariant("HorizontalBar")
+                                            << QVariant::fromValue(LayoutMode::HorizontalBar);
+    QTest::newRow("layout as a number") << "layoutMode" << QVariant(2) << QVariant::fromValue(LayoutMode::HorizontalBar);
+    QTest::newRow("edge not a raw value") << "snappedEdge" << QVariant("middle") << QVariant();
+}
+
+void TestPreferencesManager::valueOfAnotherKind()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, loaded);
+
+    store()->setValue(key, stored);
+    const PreferencesManager &preferences = reload();
+    const QVariant value = preferences.property(key.toUtf8().constData());
+    if (loaded.typeId() == QMetaType::Double)
+        QCOMPARE(value.toDouble(), loaded.toDouble());
+    else if (loaded.metaType() == QMetaType::fromType<LayoutMode>())
+        QCOMPARE(value.value<LayoutMode>(), loaded.value<LayoutMode>());
+    else
+        QCOMPARE(value, loaded);
+    // Loading never rewrites what it could not read.
+    QCOMPARE(store()->value(key), stored);
+}
+
+void TestPreferencesManager::everySetIsAnnouncedAndSaved()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QSignalSpy opacity(&preferences, &PreferencesManager::windowOpacityChanged);
+    QSignalSpy dontAsk(&preferences, &PreferencesManager::feedbackDontAskAgainChanged);
+
+    preferences.setWindowOpacity(1.0);
+    preferences.setFeedbackDontAskAgain(false);
+
+    QCOMPARE(opacity.count(), 1);
+    QCOMPARE(dontAsk.count(), 1);
+    QVERIFY(store()->contains("windowOpacity"));
+    QVERIFY(store()->contains("feedbackDontAskAgain"));
+}
+
+void TestPreferencesManager::optionalSettingsRemovedWhenNone()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    preferences.setSelectedSkinID(QUuid::createUuid());
+    preferences.setSnappedEdge(SnapEdge::Top);
+    preferences.setFeedbackLastPromptDate(QDateTime::currentDateTime());
+    preferences.setFeedbackRatingGiven(5);
+    QCOMPARE(store()->allKeys().size(), 4);
+
+    preferences.setSelectedSkinID(std::nullopt);
+    preferences.setSnappedEdge(std::nullopt);
+    preferences.setFeedbackLastPromptDate(std::nullopt);
+    // Through QML, none is undefined.
+    QVERIFY(preferences.setProperty("feedbackRatingGiven", QVariant()));
+
+    QVERIFY(store()->allKeys().isEmpty());
+    const PreferencesManager &loaded = reload();
+    QCOMPARE(loaded.selectedSkinID(), std::nullopt);
+    QCOMPARE(loaded.snappedEdge(), std::nullopt);
+    QCOMPARE(loaded.feedbackLastPromptDate(), std::nullopt);
+    QCOMPARE(loaded.feedbackRatingGiven(), std::nullopt);
+}
+
+void TestPreferencesManager::unknownLayoutTextKeptUntilNextSet()
+{
+    store()->setValue("layoutMode", "grid");
+    PreferencesManager &preferences = reload();
+    QCOMPARE(preferences.layoutMode(), LayoutMode::HorizontalBar);
+    QCOMPARE(store()->value("layoutMode").toString(), "grid");
+
+    preferences.setLayoutMode(LayoutMode::HorizontalBar);
+    QCOMPARE(store()->value("layoutMode").toString(), "horizontalBar");
+}
+
+void TestPreferencesManager::showOverlayIsNeverSaved()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QSignalSpy changed(&preferences, &PreferencesManager::showOverlayChanged);
+    preferences.setShowOverlay(false);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!store()->contains("showOverlay"));
+    QCOMPARE(reload().showOverlay(), true);
+
+    store()->setValue("showOverlay", false);
+    QCOMPARE(reload().showOverlay(), false);
+}
+
+void TestPreferencesManager::layoutModeSaver()
+{
+    store()->setValue("layoutMode", "verticalStack");
+    PreferencesManager &preferences = reload();
+    FakeSessions sessions;
+    sessions.instanceCount = 3;
+    preferences.linkSessions(sessions.link());
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+
+    preferences.setLayoutMode(LayoutMode::VerticalStack);
+    QCOMPARE(posted.count(), 1);
+    QCOMPARE(posted.at(0).at(0).toString(), NotificationCenter::LayoutModeChanged);
+    QCOMPARE(requestsInFlight(), 0);
+
+    preferences.setLayoutMode(LayoutMode::List);
+    QCOMPARE(posted.count(), 2);
+    QCOMPARE(store()->value("layoutMode").toString(), "list");
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    const QJsonObject event = m_server->requests().at(0).json();
+    QCOMPARE(event.value("event").toString(), "layout_mode_changed");
+    QCOMPARE(event.value("properties").toObject(),
+             QJsonObject({{"from", "verticalStack"}, {"to", "list"}, {"instance_count", 3}}));
+}
+
+void TestPreferencesManager::windowSizeSaver()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QSignalSpy changed(&preferences, &PreferencesManager::windowSizeChanged);
+
+    preferences.setWindowSize(200);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(store()->contains("windowSize"));
+    QCOMPARE(requestsInFlight(), 0);
+
+    preferences.setWindowSize(400);
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    const QJsonObject event = m_server->requests().at(0).json();
+    QCOMPARE(event.value("event").toString(), "window_size_changed");
+    QCOMPARE(event.value("properties").toObject(), QJsonObject({{"size", "XL"}}));
+}
+
+void TestPreferencesManager::compactModePostsOnEverySet()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    preferences.setIsCompactMode(false);
+    preferences.setIsCompactMode(true);
+    preferences.setIsCompactMode(true);
+    QCOMPARE(posted.count(), 3);
+    for (const QList<QVariant> &arguments : posted)
+        QCOMPARE(arguments.at(0).toString(), NotificationCenter::CompactModeChanged);
+}
+
+void TestPreferencesManager::sessionManagerGetsLoadedAndSetValues()
+{
+    store()->setValue("multiInstanceEnabled", false);
+    store()->setValue("staleSessionTimeout", 900.0);
+    PreferencesManager &preferences = reload();
+    FakeSessions sessions;
+
+    preferences.linkSessions(sessions.link());
+    QCOMPARE(sessions.multiInstanceEnabled, false);
+    QCOMPARE(sessions.staleTimeout, 900.0);
+
+    preferences.setMultiInstanceEnabled(true);
+    preferences.setStaleSessionTimeout(7200);
+    QCOMPARE(sessions.multiInstanceEnabled, true);
+    QCOMPARE(sessions.staleTimeout, 7200.0);
+    QCOMPARE(store()->value("staleSessionTimeout").toDouble(), 7200.0);
+}
+
+void TestPreferencesManager::launchAtLoginRegistersOnEverySet()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    StdoutCapture output;
+
+    preferences.setLaunchAtLogin(true);
+    QVERIFY(QFile::exists(LoginItem::entryPath()));
+    QFile::remove(LoginItem::entryPath());
+    preferences.setLaunchAtLogin(true);
+    QVERIFY(QFile::exists(LoginItem::entryPath()));
+
+    preferences.setLaunchAtLogin(false);
+    QVERIFY(!QFile::exists(LoginItem::entryPath()));
+    preferences.setLaunchAtLogin(false);
+    QCOMPARE(output.lines(), QStringList());
+    QCOMPARE(store()->value("launchAtLogin").toBool(), false);
+}
+
+void TestPreferencesManager::launchAtLoginFailureKeepsValue()
+{
+    // A file where the autostart folder belongs makes every registration fail.
+    const QString folder = QFileInfo(LoginItem::entryPath()).absolutePath();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    PreferencesManager &preferences = PreferencesManager::shared();
+    StdoutCapture output;
+    preferences.setLaunchAtLogin(true);
+
+    QCOMPARE(output.lines().size(), 1);
+    QVERIFY(output.lines().at(0).startsWith("Failed to update launch at login: "));
+    QCOMPARE(preferences.launchAtLogin(), true);
+    QCOMPARE(reload().launchAtLogin(), true);
+    QVERIFY(QFile::remove(folder));
+}
+
+void TestPreferencesManager::windowPosition()
+{
+    store()->setValue("windowPositionX", 120.0);
+    PreferencesManager &preferences = reload();
+    QCOMPARE(preferences.savedWindowPosition(), std::nullopt);
+
+    preferences.saveWindowPosition(QPointF(120.5, -40));
+    QCOMPARE(reload().savedWindowPosition(), QPointF(120.5, -40));
+}
+
+QTEST_GUILESS_MAIN(TestPreferencesManager)
+#include "TestPreferencesManager.moc"
