@@ -68,7 +68,8 @@ void LottieAnimationItem::load()
 
 void LottieAnimationItem::updatePlayback()
 {
-    const bool shown = m_animation && window() && isVisible() && width() > 0 && height() > 0;
+    const bool shown = m_animation && window() && window()->isVisible() && isVisible() && width() > 0
+        && height() > 0;
     if (!shown) {
         m_ticker.stop();
         return;
@@ -154,6 +155,12 @@ void LottieAnimationItem::geometryChange(const QRectF &newGeometry, const QRectF
 void LottieAnimationItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        // A hidden window shows nothing: no frames are rendered until it is shown again.
+        disconnect(m_windowShown);
+        if (value.window)
+            m_windowShown = connect(value.window, &QWindow::visibleChanged, this, &LottieAnimationItem::updatePlayback);
+    }
     if (change == ItemSceneChange || change == ItemVisibleHasChanged || change == ItemDevicePixelRatioHasChanged)
         updatePlayback();
 }

@@ -55,6 +55,7 @@ private:
 
     QUrl m_source;
     std::unique_ptr<rlottie::Animation> m_animation;
+    QMetaObject::Connection m_windowShown;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     QImage m_image;
