@@ -226,16 +226,19 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QVERIFY(layerA->isVisible() && !layerB->isVisible());
     QVERIFY(background->isVisible());
 
+    // When the layer is raised, its output already holds the clip's first frame.
+    auto *sink = layerB->childItems().constFirst()->property("videoSink").value<QVideoSink *>();
+    QVERIFY(sink);
+    bool frameWhenRaised = false;
+    connect(&manager, &VideoPlayerManager::activePlayerIndexChanged, this,
+            [&] { frameWhenRaised = sink->videoFrame().isValid(); });
     manager.switchTo(file(QStringLiteral("red.mp4")));
     QTRY_COMPARE(manager.activePlayerIndex(), 1);
+    QVERIFY(frameWhenRaised);
     QCOMPARE(layerA->z(), 0);
     QCOMPARE(layerB->z(), 1);
     QVERIFY(!layerA->isVisible() && layerB->isVisible());
     QVERIFY(!background->isVisible());
-    // The raised layer's output already holds the clip's frame.
-    auto *sink = layerB->childItems().constFirst()->property("videoSink").value<QVideoSink *>();
-    QVERIFY(sink);
-    QVERIFY(sink->videoFrame().isValid());
 }
 
 QTEST_MAIN(TestPlayerViews)
