@@ -13,8 +13,8 @@
 #include <cmath>
 
 namespace {
-// Lottie skins are a few hundred kilobytes; anything far larger is no animation we play.
-constexpr qint64 kMaxLottieBytes = 32 * 1024 * 1024;
+// The largest Lottie file the skin import accepts (LottieValidator); skins are far smaller.
+constexpr qint64 kMaxLottieBytes = 64 * 1024 * 1024;
 
 std::unique_ptr<rlottie::Animation> loadAnimation(const QUrl &url)
 {
