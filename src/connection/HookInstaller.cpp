@@ -1,6 +1,7 @@
 #include "HookInstaller.h"
 
 #include "ClaudeSettingsFile.h"
+#include "app/AnalyticsManager.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ResourceLocator.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr qint64 MaxSettingsBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxScriptBytes = 1024 * 1024;
 constexpr mode_t ScriptMode = 0755;
-
-HookInstaller::Analytics &analytics()
-{
-    static HookInstaller::Analytics instance;
-    return instance;
-}
 
 QString homeFile(const QString &relativePath)
 {
@@ -131,11 +126,6 @@ void printLine(const QString &line)
     QTextStream(stdout) << line << Qt::endl;
 }
 } // namespace
-
-void HookInstaller::setAnalytics(Analytics analytics)
-{
-    ::analytics() = std::move(analytics);
-}
 
 HookInstaller::HookInstaller(QObject *parent)
     : QObject(parent)
@@ -243,21 +233,21 @@ bool HookInstaller::scriptSupportsIdlePrompt() const
 
 std::optional<HookInstallerFailure> HookInstaller::install()
 {
-    if (analytics().installationAttempted)
-        analytics().installationAttempted();
+    AnalyticsManager &analytics = AnalyticsManager::shared();
+    if (analytics.isEnabled())
+        analytics.send(QStringLiteral("hook_installation_attempted"));
     const bool hadExistingHooks = areHooksConfigured();
     setState(InstallationStatus::Installing, QStringLiteral("Installing hooks..."));
 
     if (auto failure = installSteps()) {
         setState(InstallationStatus::Error, QStringLiteral("❌ Installation failed: ") + failure->localizedDescription());
         printLine(m_statusMessage);
-        if (analytics().installationFailed)
-            analytics().installationFailed(failure->errorType());
+        analytics.trackHookInstallationFailed(failure->errorType());
         return failure;
     }
     setState(InstallationStatus::Installed, QStringLiteral("✅ Successfully installed hooks!"));
-    if (analytics().installationCompleted)
-        analytics().installationCompleted(hadExistingHooks);
+    analytics.trackHookInstallationCompleted(hadExistingHooks);
+    analytics.recordHookInstallTimestamp();
     NotificationCenter::shared().post(NotificationCenter::HookStatusChanged);
     return std::nullopt;
 }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 // Connects the application to Claude Code and disconnects it again: the hook script in
@@ -31,14 +30,6 @@ class HookInstaller : public QObject
     Q_PROPERTY(QString manualConfigurationJSON READ manualConfigurationJSON CONSTANT)
 
 public:
-    // How install reports to the usage-analytics client; the application fills it in at start.
-    struct Analytics {
-        std::function<void()> installationAttempted;
-        std::function<void(bool hadExistingHooks)> installationCompleted;
-        std::function<void(const QString &errorType)> installationFailed;
-    };
-    static void setAnalytics(Analytics analytics);
-
     explicit HookInstaller(QObject *parent = nullptr);
 
     InstallationStatus installationStatus() const { return m_installationStatus; }

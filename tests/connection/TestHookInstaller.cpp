@@ -1,6 +1,8 @@
 #include "ClaudeSettingsFile.h"
 #include "HookInstaller.h"
+#include "LoopbackHttpServer.h"
 #include "TestFiles.h"
+#include "app/AnalyticsManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ResourceLocator.h"
 
@@ -10,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,27 @@
 #include <sys/stat.h>
 
 namespace {
+std::unique_ptr<QSettings> settingsStore()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"),
+                                       QStringLiteral("Purrview"));
+}
+
+// "event" or "event key=value ..." for each event posted so far, sorted: requests can overtake each other.
+QStringList reportedEvents(const LoopbackHttpServer &server)
+{
+    QStringList events;
+    for (const QJsonObject &body : server.bodies()) {
+        QString event = body[QStringLiteral("event")].toString();
+        const QJsonObject properties = body[QStringLiteral("properties")].toObject();
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            event += QLatin1Char(' ') + it.key() + QLatin1Char('=') + QString::fromUtf8(QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        events << event;
+    }
+    events.sort();
+    return events;
+}
+
 const QByteArray CurrentScript = "#!/usr/bin/env python3\n# handles idle_prompt\n";
 const QByteArray OldScript = "#!/usr/bin/env python3\n# older script\n";
 const QByteArray NoFile = "<no file>";
@@ -156,6 +180,7 @@ private Q_SLOTS:
     void fixtures_data();
     void fixtures();
     void installReportsAndAnnouncesSuccess();
+    void installWhileAnalyticsIsOffSendsNothing();
     void installWithoutBundledScriptFails();
     void installingTwiceWritesTheSameText();
     void failedWriteLeavesFilesWhole_data();
@@ -172,12 +197,13 @@ private:
     void writeScript(const QByteArray &content);
     void writeSettings(const QByteArray &content);
     QString settingsFilePath() const { return m_home + QStringLiteral("/.claude/settings.json"); }
+    QStringList reportedEvents() const { return ::reportedEvents(*m_analytics); }
     QString scriptFilePath() const { return m_home + QStringLiteral("/.claude/hooks/status_writer.py"); }
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_home;
     QString m_resources;
-    QStringList m_reports;
+    std::unique_ptr<LoopbackHttpServer> m_analytics;
 };
 
 void TestHookInstaller::init()
@@ -189,17 +215,15 @@ void TestHookInstaller::init()
     ResourceLocator::setResourcesDirectoryOverride(m_resources);
     useHome(QStringLiteral("home"));
 
-    m_reports.clear();
-    HookInstaller::setAnalytics({
-        [this] { m_reports << QStringLiteral("attempted"); },
-        [this](bool had) { m_reports << QStringLiteral("completed had_existing_hooks=%1").arg(had); },
-        [this](const QString &type) { m_reports << QStringLiteral("failed ") + type; },
-    });
+    settingsStore()->clear();
+    AnalyticsManager::resetShared();
+    m_analytics = std::make_unique<LoopbackHttpServer>();
+    AnalyticsManager::shared().setBaseUrl(m_analytics->baseUrl());
 }
 
 void TestHookInstaller::cleanup()
 {
-    HookInstaller::setAnalytics({});
+    AnalyticsManager::resetShared();
     ResourceLocator::setResourcesDirectoryOverride(QString());
 }
 
@@ -455,12 +479,28 @@ void TestHookInstaller::installReportsAndAnnouncesSuccess()
     QVERIFY(!QFile::exists(installer.settingsBackupPath()));
 
     QVERIFY(!installer.install());
-    QCOMPARE(m_reports, QStringList({"attempted", "completed had_existing_hooks=0", "attempted", "completed had_existing_hooks=1"}));
+    QTRY_COMPARE(reportedEvents(), QStringList({"hook_installation_attempted", "hook_installation_attempted",
+                                                "hook_installation_completed had_existing_hooks=false",
+                                                "hook_installation_completed had_existing_hooks=true"}));
+    const QVariant installedAt = settingsStore()->value(AnalyticsManager::hookInstallTimestampKey);
+    QVERIFY(installedAt.isValid());
 
     QVERIFY(!installer.uninstall());
     QCOMPARE(installer.installationStatus(), InstallationStatus::NotInstalled);
     QCOMPARE(posted.size(), 2);
-    QCOMPARE(m_reports.size(), 4);
+    QCOMPARE(reportedEvents().size(), 4);
+    QCOMPARE(settingsStore()->value(AnalyticsManager::hookInstallTimestampKey), installedAt);
+}
+
+void TestHookInstaller::installWhileAnalyticsIsOffSendsNothing()
+{
+    settingsStore()->setValue(AnalyticsManager::enabledKey, false);
+    HookInstaller installer;
+    QVERIFY(!installer.install());
+    QVERIFY(settingsStore()->contains(AnalyticsManager::hookInstallTimestampKey));
+    ResourceLocator::setResourcesDirectoryOverride(m_root->filePath(QStringLiteral("empty")));
+    QVERIFY(installer.install());
+    QVERIFY(m_analytics->requests().isEmpty());
 }
 
 void TestHookInstaller::installWithoutBundledScriptFails()
@@ -475,7 +515,9 @@ void TestHookInstaller::installWithoutBundledScriptFails()
     QCOMPARE(failure->error(), HookInstallerError::ScriptNotFoundInBundle);
     QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
     QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Installation failed: ") + failure->localizedDescription());
-    QCOMPARE(m_reports, QStringList({"attempted", "failed scriptNotFoundInBundle"}));
+    QTRY_COMPARE(reportedEvents(), QStringList({"hook_installation_attempted",
+                                                "hook_installation_failed error_type=\"scriptNotFoundInBundle\""}));
+    QVERIFY(!settingsStore()->contains(AnalyticsManager::hookInstallTimestampKey));
     QCOMPARE(posted.size(), 0);
     QCOMPARE(readAll(settingsFilePath()), QByteArray(R"({"model": "opus"})"));
 }
@@ -520,7 +562,7 @@ void TestHookInstaller::failedWriteLeavesFilesWhole()
     QCOMPARE(failure->errorType(), QStringLiteral("file_system_error"));
     QVERIFY2(failure->localizedDescription().contains(failingFile), qPrintable(failure->localizedDescription()));
     QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
-    QCOMPARE(m_reports.last(), QStringLiteral("failed file_system_error"));
+    QTRY_VERIFY(reportedEvents().contains(QStringLiteral("hook_installation_failed error_type=\"file_system_error\"")));
     QCOMPARE(readAll(settingsFilePath()), original);
     QCOMPARE(readAll(scriptFilePath()), bundledScriptSize ? OldScript : CurrentScript);
     QCOMPARE(QDir(m_home + QStringLiteral("/.claude/hooks")).entryList(QDir::Files), QStringList{"status_writer.py"});
@@ -619,7 +661,7 @@ void TestHookInstaller::uninstallRemovesEntriesBeforeScript()
     QVERIFY(QFile::exists(scriptFilePath()));
     QCOMPARE(readAll(settingsFilePath()), broken);
     QCOMPARE(posted.size(), 0);
-    QCOMPARE(m_reports.size(), 2);
+    QTRY_COMPARE(reportedEvents().size(), 2);
 }
 
 void TestHookInstaller::uninstallWithoutSettingsRemovesTheScript()
