@@ -180,6 +180,7 @@ private Q_SLOTS:
     void fixtures_data();
     void fixtures();
     void installReportsAndAnnouncesSuccess();
+    void updateReplacesAnOldScript();
     void installWhileAnalyticsIsOffSendsNothing();
     void installWithoutBundledScriptFails();
     void installingTwiceWritesTheSameText();
@@ -490,6 +491,21 @@ void TestHookInstaller::installReportsAndAnnouncesSuccess()
     QCOMPARE(posted.size(), 2);
     QCOMPARE(reportedEvents().size(), 4);
     QCOMPARE(settingsStore()->value(AnalyticsManager::hookInstallTimestampKey), installedAt);
+}
+
+void TestHookInstaller::updateReplacesAnOldScript()
+{
+    writeScript(OldScript);
+    writeSettings(currentEntries(scriptFilePath()));
+    HookInstaller installer;
+    installer.checkInstallation();
+    QCOMPARE(installer.statusMessage(), QStringLiteral("⚠️ Hooks need updating for v0.4.2+ compatibility"));
+
+    QVERIFY(!installer.install());
+    QCOMPARE(readAll(scriptFilePath()), CurrentScript);
+    installer.checkInstallation();
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Installed);
+    QCOMPARE(installer.hookCompatibility(), HookCompatibility::Compatible);
 }
 
 void TestHookInstaller::installWhileAnalyticsIsOffSendsNothing()
