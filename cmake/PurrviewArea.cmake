@@ -12,6 +12,10 @@ function(purrview_area name)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
 
   add_library(${target} STATIC ${sources})
+  # Ninja reruns moc only on changes of the files it has already seen, so a class added to an
+  # existing build folder would stay without meta-object code. Adding a file reconfigures (the
+  # globs above): start moc afresh then.
+  file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LINKS})
   qt_add_qml_module(${target}
