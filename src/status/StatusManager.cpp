@@ -2,6 +2,8 @@
 
 #include "FileMonitor.h"
 #include "MultiSessionManager.h"
+#include "app/AnalyticsManager.h"
+#include "app/PreferencesManager.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/ProcessActivity.h"
 
@@ -87,7 +89,12 @@ void StatusManager::resetShared()
 StatusManager::StatusManager()
     : m_lastUpdate(QDateTime::currentDateTime())
     , m_statusFilePath(homeFolder() + QStringLiteral("/.purrview/status.json"))
+    , m_celebrationDuration([] { return PreferencesManager::shared().celebrationDuration(); })
     , m_sessionsPresent([] { return MultiSessionManager::shared().instanceCount() > 0; })
+    , m_reportStatusChange([](ClaudeStatus from, ClaudeStatus to) {
+        AnalyticsManager::shared().trackStatusChanged(from, to);
+        AnalyticsManager::shared().trackFirstStatusChange();
+    })
 {
     m_celebrationTimer.setSingleShot(true);
     connect(&m_celebrationTimer, &QTimer::timeout, this, &StatusManager::endCelebration);
@@ -158,8 +165,7 @@ void StatusManager::fileMonitorDidRead(FileMonitor &, const std::optional<Status
 void StatusManager::updateStatus(ClaudeStatus status, const std::optional<QString> &tool)
 {
     m_celebrationTimer.stop();
-    const bool sessionsPresent = m_sessionsPresent && m_sessionsPresent();
-    if (status != m_currentStatus && !sessionsPresent && m_reportStatusChange)
+    if (status != m_currentStatus && !m_sessionsPresent())
         m_reportStatusChange(m_currentStatus, status);
 
     setCurrentStatus(status);
@@ -171,7 +177,7 @@ void StatusManager::updateStatus(ClaudeStatus status, const std::optional<QStrin
 
 void StatusManager::startCelebrationTimer()
 {
-    const double seconds = m_celebrationDuration ? m_celebrationDuration() : DefaultCelebrationDuration;
+    const double seconds = m_celebrationDuration();
     if (!(seconds > 0))
         return;
     const double milliseconds = seconds * 1000.0;

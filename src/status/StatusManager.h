@@ -33,7 +33,6 @@ class StatusManager : public QObject, public FileMonitorDelegate
 
 public:
     static constexpr int MaxHistoryItems = 100;
-    static constexpr double DefaultCelebrationDuration = 5.0;
 
     static StatusManager &shared();
     static StatusManager *create(QQmlEngine *, QJSEngine *);
@@ -59,9 +58,8 @@ public:
     // Ends a "completed" status at once; any other status is left alone.
     Q_INVOKABLE void dismissCelebration();
 
-    // Links to the services around this manager, set by the start-up wiring. Until then the
-    // celebration lasts its default time and changes are reported nowhere; sessions are those of
-    // MultiSessionManager unless a test says otherwise.
+    // Links to the services around this manager: the settings store's celebration time, whether
+    // MultiSessionManager holds a session, and the analytics reports. Tests put their own in.
     void setCelebrationDurationSource(std::function<double()> source);
     void setSessionPresence(std::function<bool()> sessionsPresent);
     void setStatusChangeReporter(std::function<void(ClaudeStatus from, ClaudeStatus to)> reporter);

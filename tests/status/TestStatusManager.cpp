@@ -1,4 +1,6 @@
 #include "StatusManager.h"
+#include "app/AnalyticsManager.h"
+#include "app/PreferencesManager.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
 
@@ -10,6 +12,7 @@
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void failedStartIsPrintedAndRetried();
     void homeFallsBackToTheAccount();
     void viewsReadTheSharedInstance();
+    void servicesAreReachedByDefault();
 
 private:
     StatusManager &manager();
@@ -360,6 +364,21 @@ void TestStatusManager::viewsReadTheSharedInstance()
     QVERIFY2(view, qPrintable(component.errorString()));
     QCOMPARE(view->property("needsInput").toBool(), true);
     QCOMPARE(view->property("rows").toInt(), 1);
+}
+
+void TestStatusManager::servicesAreReachedByDefault()
+{
+    PreferencesManager::resetShared();
+    AnalyticsManager::resetShared();
+    PreferencesManager::shared().setCelebrationDuration(0.05);
+    AnalyticsManager::shared().recordHookInstallTimestamp();
+    StatusManager &m = StatusManager::shared();
+
+    m.updateStatus(ClaudeStatus::Completed, std::nullopt);
+    QVERIFY(m.isCelebrating());
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Idle);
+    const QSettings stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
+    QVERIFY(stored.value(AnalyticsManager::firstStatusChangeFiredKey).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestStatusManager)
