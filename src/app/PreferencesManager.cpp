@@ -3,6 +3,7 @@
 #include "AnalyticsManager.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
+#include "status/MultiSessionManager.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -92,6 +93,8 @@ PreferencesManager::PreferencesManager()
     , m_feedbackRatingGiven(loadInt(m_defaults, feedbackRatingGivenKey))
     , m_feedbackDontAskAgain(m_defaults.read(feedbackDontAskAgainKey, false))
 {
+    MultiSessionManager::shared().setMultiInstanceEnabled(m_multiInstanceEnabled);
+    MultiSessionManager::shared().setStaleTimeout(m_staleSessionTimeout);
 }
 
 PreferencesManager &PreferencesManager::shared()
@@ -119,15 +122,6 @@ PreferencesManager *PreferencesManager::create(QQmlEngine *, QJSEngine *)
 void PreferencesManager::resetShared()
 {
     instance().reset();
-}
-
-void PreferencesManager::linkSessions(SessionsLink link)
-{
-    m_sessions = std::move(link);
-    if (m_sessions.setMultiInstanceEnabled)
-        m_sessions.setMultiInstanceEnabled(m_multiInstanceEnabled);
-    if (m_sessions.setStaleTimeout)
-        m_sessions.setStaleTimeout(m_staleSessionTimeout);
 }
 
 void PreferencesManager::setWindowOpacity(double opacity)
@@ -195,8 +189,7 @@ void PreferencesManager::setLayoutMode(LayoutMode mode)
     NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
     if (mode == previous)
         return;
-    const int sessions = m_sessions.instanceCount ? m_sessions.instanceCount() : 0;
-    AnalyticsManager::shared().trackLayoutModeChanged(previous, mode, sessions);
+    AnalyticsManager::shared().trackLayoutModeChanged(previous, mode, MultiSessionManager::shared().instanceCount());
 }
 
 void PreferencesManager::setMultiInstanceEnabled(bool enabled)
@@ -204,8 +197,7 @@ void PreferencesManager::setMultiInstanceEnabled(bool enabled)
     m_multiInstanceEnabled = enabled;
     Q_EMIT multiInstanceEnabledChanged();
     m_defaults.set(multiInstanceEnabledKey, enabled);
-    if (m_sessions.setMultiInstanceEnabled)
-        m_sessions.setMultiInstanceEnabled(enabled);
+    MultiSessionManager::shared().setMultiInstanceEnabled(enabled);
 }
 
 void PreferencesManager::setStaleSessionTimeout(double seconds)
@@ -213,8 +205,7 @@ void PreferencesManager::setStaleSessionTimeout(double seconds)
     m_staleSessionTimeout = seconds;
     Q_EMIT staleSessionTimeoutChanged();
     m_defaults.set(staleSessionTimeoutKey, seconds);
-    if (m_sessions.setStaleTimeout)
-        m_sessions.setStaleTimeout(seconds);
+    MultiSessionManager::shared().setStaleTimeout(seconds);
 }
 
 void PreferencesManager::setSnappedEdge(std::optional<SnapEdge> edge)

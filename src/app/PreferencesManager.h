@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 class QJSEngine;
@@ -20,7 +19,8 @@ class QQmlEngine;
 // The user's settings, loaded once when the shared instance is made and saved again on every set
 // (except showOverlay, which is never saved). Every set is announced to observers, also one that
 // keeps the value, because the savers' notifications and side effects run on every set too.
-// Optional settings are QVariant properties for QML: undefined means none.
+// Optional settings are QVariant properties for QML: undefined means none. The multi-instance
+// flag and the stale timeout are handed to MultiSessionManager at load and on every set.
 class PreferencesManager : public QObject
 {
     Q_OBJECT
@@ -49,22 +49,10 @@ class PreferencesManager : public QObject
                    feedbackDontAskAgainChanged)
 
 public:
-    // How the store reaches the session manager: it hands over the multi-instance flag and the
-    // stale timeout, and asks for the number of sessions when the layout changes.
-    struct SessionsLink
-    {
-        std::function<void(bool)> setMultiInstanceEnabled;
-        std::function<void(double)> setStaleTimeout;
-        std::function<int()> instanceCount;
-    };
-
     static PreferencesManager &shared();
     static PreferencesManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     // For tests: drops the shared instance; the next shared() loads the settings again.
     static void resetShared();
-
-    // Connects the session manager and hands it both loaded values at once.
-    void linkSessions(SessionsLink link);
 
     double windowOpacity() const { return m_windowOpacity; }
     double windowSize() const { return m_windowSize; }
@@ -131,7 +119,6 @@ private:
     void setOrRemove(const QString &key, const std::optional<QVariant> &value);
 
     UserDefaults m_defaults;
-    SessionsLink m_sessions;
 
     double m_windowOpacity;
     double m_windowSize;

@@ -3,6 +3,9 @@
 #include "SkinFolder.h"
 #include "SkinMetadata.h"
 #include "SkinOrder.h"
+#include "app/AnalyticsManager.h"
+#include "app/PreferencesManager.h"
+#include "app/UserDefaults.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/ResourceLocator.h"
 
@@ -10,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -32,7 +34,12 @@ std::unique_ptr<SkinManager> &sharedInstance()
 
 SkinManager::Services &services()
 {
-    static SkinManager::Services services;
+    static SkinManager::Services services{
+        [] { return PreferencesManager::shared().selectedSkinID(); },
+        [](const QUuid &id) { PreferencesManager::shared().setSelectedSkinID(id); },
+        [] { return AnalyticsManager::shared().isEnabled(); },
+        [](const QString &event, const QVariantMap &properties) { AnalyticsManager::shared().send(event, properties); },
+    };
     return services;
 }
 
@@ -79,10 +86,6 @@ std::optional<SkinMetadata> readMetadata(const QString &folder, QString *error)
     return SkinMetadata::fromJson(*content, error);
 }
 
-QSettings userDefaults()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
-}
 } // namespace
 
 DomainError SkinManager::error(ErrorCode code)
@@ -360,11 +363,11 @@ QUuid SkinManager::nextBundledSkinId()
 
 void SkinManager::setLastSelectedMultiCatSkinId(const std::optional<QUuid> &id)
 {
-    QSettings settings = userDefaults();
+    UserDefaults defaults;
     if (id)
-        settings.setValue(lastSelectedMultiCatSkinIdKey, SkinFolder::idText(*id));
+        defaults.set(lastSelectedMultiCatSkinIdKey, SkinFolder::idText(*id));
     else
-        settings.remove(lastSelectedMultiCatSkinIdKey);
+        defaults.remove(lastSelectedMultiCatSkinIdKey);
 }
 
 QString SkinManager::skinDirectory(const Skin &skin) const

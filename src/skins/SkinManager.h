@@ -30,8 +30,8 @@ class SkinManager : public QObject
     Q_PROPERTY(QVariant importProgress READ importProgressValue NOTIFY importProgressChanged)
 
 public:
-    // What the library asks of the settings store and the analytics client. Set by the wiring
-    // code before the first use; unset members read as "nothing stored" and "analytics off".
+    // What the library asks of the settings store and the analytics client: the shared ones unless
+    // a test replaces them; unset members read as "nothing stored" and "analytics off".
     struct Services
     {
         std::function<std::optional<QUuid>()> selectedSkinId;

@@ -1,6 +1,8 @@
 #include "MultiSessionManager.h"
 
 #include "DirectoryMonitor.h"
+#include "app/AnalyticsManager.h"
+#include "app/PreferencesManager.h"
 #include "platform/ProcessActivity.h"
 #include "skins/SkinManager.h"
 
@@ -50,7 +52,7 @@ MultiSessionManager::Services MultiSessionManager::defaultServices()
 {
     Services services;
     services.now = [] { return QDateTime::currentDateTimeUtc(); };
-    services.celebrationDuration = [] { return 5.0; };
+    services.celebrationDuration = [] { return PreferencesManager::shared().celebrationDuration(); };
     services.currentSkinId = [] { return std::optional(SkinManager::shared().currentSkin().id); };
     services.nextBundledSkinId = [] { return std::optional(SkinManager::shared().nextBundledSkinId()); };
     services.skin = [](const QUuid &id) -> std::optional<SkinSummary> {
@@ -58,11 +60,15 @@ MultiSessionManager::Services MultiSessionManager::defaultServices()
         return skin ? std::optional(SkinSummary{skin->name, skin->type == SkinType::Bundled}) : std::nullopt;
     };
     services.setLastSelectedMultiCatSkinId = [](const QUuid &id) { SkinManager::shared().setLastSelectedMultiCatSkinId(id); };
-    services.analyticsEnabled = [] { return false; };
-    services.sendAnalytics = [](const QString &, const QVariantMap &) {};
-    services.trackSessionCountChanged = [](int) {};
-    services.trackStatusChanged = [](ClaudeStatus, ClaudeStatus) {};
-    services.trackFirstStatusChange = [] {};
+    services.analyticsEnabled = [] { return AnalyticsManager::shared().isEnabled(); };
+    services.sendAnalytics = [](const QString &event, const QVariantMap &properties) {
+        AnalyticsManager::shared().send(event, properties);
+    };
+    services.trackSessionCountChanged = [](int count) { AnalyticsManager::shared().trackSessionCountChanged(count); };
+    services.trackStatusChanged = [](ClaudeStatus from, ClaudeStatus to) {
+        AnalyticsManager::shared().trackStatusChanged(from, to);
+    };
+    services.trackFirstStatusChange = [] { AnalyticsManager::shared().trackFirstStatusChange(); };
     return services;
 }
 

@@ -4,6 +4,7 @@
 #include "StdoutCapture.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
+#include "status/MultiSessionManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,20 +29,23 @@ int requestsInFlight()
     return AnalyticsManager::shared().findChild<QNetworkAccessManager *>()->findChildren<QNetworkReply *>().size();
 }
 
-// What the session manager was handed, through the store's link to it.
-struct FakeSessions
+// Sessions with skins of their own, so that only the session count would be reported.
+void holdSessions(int count)
 {
-    std::optional<bool> multiInstanceEnabled;
-    std::optional<double> staleTimeout;
-    int instanceCount = 0;
-
-    PreferencesManager::SessionsLink link()
-    {
-        return {[this](bool enabled) { multiInstanceEnabled = enabled; },
-                [this](double seconds) { staleTimeout = seconds; },
-                [this] { return instanceCount; }};
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    MultiSessionManager::Services services = MultiSessionManager::defaultServices();
+    services.trackSessionCountChanged = [](int) {};
+    sessions.setServices(services);
+    for (int i = 0; i < count; ++i) {
+        SessionInstance session;
+        session.sessionId = QStringLiteral("session-%1").arg(i);
+        session.cwd = QStringLiteral("/work/purrview");
+        session.lastUpdate = QDateTime::currentDateTimeUtc();
+        session.selectedSkinId = QUuid::createUuid();
+        sessions.sessionAdded(session);
     }
-};
+    QTRY_COMPARE(sessions.instanceCount(), count);
+}
 } // namespace
 
 class TestPreferencesManager : public QObject
@@ -79,6 +83,7 @@ void TestPreferencesManager::init()
     store()->clear();
     PreferencesManager::resetShared();
     AnalyticsManager::resetShared();
+    MultiSessionManager::resetShared();
     m_server = std::make_unique<LoopbackHttpServer>();
     AnalyticsManager::shared().setBaseUrl(m_server->baseUrl());
 }
@@ -86,6 +91,7 @@ void TestPreferencesManager::init()
 void TestPreferencesManager::cleanup()
 {
     PreferencesManager::resetShared();
+    MultiSessionManager::resetShared();
     AnalyticsManager::resetShared();
     m_server.reset();
 }
@@ -269,9 +275,7 @@ void TestPreferencesManager::layoutModeSaver()
 {
     store()->setValue("layoutMode", "verticalStack");
     PreferencesManager &preferences = reload();
-    FakeSessions sessions;
-    sessions.instanceCount = 3;
-    preferences.linkSessions(sessions.link());
+    holdSessions(3);
     QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
 
     preferences.setLayoutMode(LayoutMode::VerticalStack);
@@ -323,16 +327,14 @@ void TestPreferencesManager::sessionManagerGetsLoadedAndSetValues()
     store()->setValue("multiInstanceEnabled", false);
     store()->setValue("staleSessionTimeout", 900.0);
     PreferencesManager &preferences = reload();
-    FakeSessions sessions;
-
-    preferences.linkSessions(sessions.link());
-    QCOMPARE(sessions.multiInstanceEnabled, false);
-    QCOMPARE(sessions.staleTimeout, 900.0);
+    const MultiSessionManager &sessions = MultiSessionManager::shared();
+    QCOMPARE(sessions.isMultiInstanceEnabled(), false);
+    QCOMPARE(sessions.staleTimeout(), 900.0);
 
     preferences.setMultiInstanceEnabled(true);
     preferences.setStaleSessionTimeout(7200);
-    QCOMPARE(sessions.multiInstanceEnabled, true);
-    QCOMPARE(sessions.staleTimeout, 7200.0);
+    QCOMPARE(sessions.isMultiInstanceEnabled(), true);
+    QCOMPARE(sessions.staleTimeout(), 7200.0);
     QCOMPARE(store()->value("staleSessionTimeout").toDouble(), 7200.0);
 }
 
