@@ -10,11 +10,16 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
 
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 
 namespace {
 std::unique_ptr<QSettings> store()
@@ -71,6 +76,7 @@ private Q_SLOTS:
     void launchAtLoginRegistersOnEverySet();
     void launchAtLoginFailureKeepsValue();
     void windowPosition();
+    void viewsBindToTheSharedInstances();
 
 private:
     PreferencesManager &reload();
@@ -384,6 +390,40 @@ void TestPreferencesManager::windowPosition()
 
     preferences.saveWindowPosition(QPointF(120.5, -40));
     QCOMPARE(reload().savedWindowPosition(), QPointF(120.5, -40));
+}
+
+void TestPreferencesManager::viewsBindToTheSharedInstances()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    preferences.setSnappedEdge(SnapEdge::Right);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Purrview.App
+        QtObject {
+            property real size: PreferencesManager.windowSize
+            property bool stacked: PreferencesManager.layoutMode === LayoutMode.VerticalStack
+            property bool right: PreferencesManager.snappedEdge === SnapEdge.Right
+            property bool reporting: AnalyticsManager.isEnabled
+            function choose() {
+                PreferencesManager.layoutMode = LayoutMode.VerticalStack
+                PreferencesManager.snappedEdge = undefined
+            }
+        }
+    )", QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    QCOMPARE(view->property("size").toDouble(), 200.0);
+    QCOMPARE(view->property("right").toBool(), true);
+    QCOMPARE(view->property("reporting").toBool(), true);
+
+    QMetaObject::invokeMethod(view.get(), "choose");
+    QCOMPARE(preferences.layoutMode(), LayoutMode::VerticalStack);
+    QCOMPARE(view->property("stacked").toBool(), true);
+    QCOMPARE(preferences.snappedEdge(), std::nullopt);
+    QVERIFY(!store()->contains("snappedEdge"));
 }
 
 QTEST_GUILESS_MAIN(TestPreferencesManager)
