@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 std::unique_ptr<AnalyticsManager> &instance()
