@@ -34,12 +34,7 @@ std::unique_ptr<SkinManager> &sharedInstance()
 
 SkinManager::Services &services()
 {
-    static SkinManager::Services services{
-        [] { return PreferencesManager::shared().selectedSkinID(); },
-        [](const QUuid &id) { PreferencesManager::shared().setSelectedSkinID(id); },
-        [] { return AnalyticsManager::shared().isEnabled(); },
-        [](const QString &event, const QVariantMap &properties) { AnalyticsManager::shared().send(event, properties); },
-    };
+    static SkinManager::Services services = SkinManager::defaultServices();
     return services;
 }
 
@@ -114,6 +109,16 @@ SkinManager *SkinManager::create(QQmlEngine *, QJSEngine *)
     SkinManager *manager = &shared();
     QQmlEngine::setObjectOwnership(manager, QQmlEngine::CppOwnership);
     return manager;
+}
+
+SkinManager::Services SkinManager::defaultServices()
+{
+    return {
+        [] { return PreferencesManager::shared().selectedSkinID(); },
+        [](const QUuid &id) { PreferencesManager::shared().setSelectedSkinID(id); },
+        [] { return AnalyticsManager::shared().isEnabled(); },
+        [](const QString &event, const QVariantMap &properties) { AnalyticsManager::shared().send(event, properties); },
+    };
 }
 
 void SkinManager::setServices(Services replacement)

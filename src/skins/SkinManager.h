@@ -46,6 +46,7 @@ public:
 
     static SkinManager &shared();
     static SkinManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    static Services defaultServices();
     static void setServices(Services services);
     // Drops the shared instance so that the next use loads again. For tests.
     static void resetShared();

@@ -1,5 +1,6 @@
 #include "SkinFolder.h"
 #include "SkinManager.h"
+#include "app/PreferencesManager.h"
 #include "platform/ResourceLocator.h"
 #include "status/MultiSessionManager.h"
 
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void stateFilesAreFoundByType();
     void videoUrlOfAnUnknownSkinIsTheCurrentSkins();
     void selectSkinStoresAndReports();
+    void theChoiceIsKeptInTheSettingsStore();
     void deletingTheCurrentSkinFallsBack();
     void deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault();
     void deleteRefusals_data();
@@ -120,7 +122,7 @@ void TestSkinManager::init()
 void TestSkinManager::cleanup()
 {
     SkinManager::resetShared();
-    SkinManager::setServices({});
+    SkinManager::setServices(SkinManager::defaultServices());
 }
 
 void TestSkinManager::writeSkin(const QString &folder, const QJsonObject &object)
@@ -346,6 +348,21 @@ void TestSkinManager::selectSkinStoresAndReports()
     QCOMPARE(manager.currentSkin().idText(), mine);
     QCOMPARE(m_recorded->storedIds.size(), 4);
     QCOMPARE(m_recorded->events.size(), 3);
+}
+
+void TestSkinManager::theChoiceIsKeptInTheSettingsStore()
+{
+    const QString own = newId();
+    const QString mine = newId();
+    writeSkin(bundledFolder(own), metadata("Default Cat"));
+    writeSkin(customFolder(mine), metadata("Mine", "custom"));
+    SkinManager::setServices(SkinManager::defaultServices());
+
+    SkinManager::shared().selectSkin(mine);
+    QCOMPARE(PreferencesManager::shared().selectedSkinID(), QUuid::fromString(mine));
+    SkinManager::resetShared();
+    PreferencesManager::resetShared();
+    QCOMPARE(SkinManager::shared().currentSkin().idText(), mine);
 }
 
 void TestSkinManager::deletingTheCurrentSkinFallsBack()
