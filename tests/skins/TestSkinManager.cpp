@@ -9,12 +9,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 
 void qml_register_types_Purrview_Skins();
@@ -165,8 +167,20 @@ void TestSkinManager::loadsOwnSkinsInLibraryOrderThenCustomSkins()
     writeSkin(customFolder("not-a-uuid"), metadata("Misnamed", "custom"));
     QDir().mkpath(customFolder(newId()));
 
+    StdoutCapture output;
     SkinManager &manager = SkinManager::shared();
     QCOMPARE(names(), QStringList({"Default Cat", "A", "Broken One", "Climbing One", "Cool Cat", "a", "b", "Mine", "Paid"}));
+    const QStringList lines = output.lines();
+    QCOMPARE(lines.size(), 6);
+    for (const QString &line : {
+             QString("⚠️ Error loading metadata for bundled skin: not valid JSON: unterminated string"),
+             QString("⚠️ Error loading metadata for bundled skin: \"idleVideoPath\" is not a plain file name"),
+             QString("⚠️ Error loading custom skin metadata: \"completedVideoPath\" is not a plain file name"),
+             QString("⚠️ Error loading custom skin metadata: not a JSON object"),
+             QString("⚠️ Invalid UUID directory name: not-a-uuid")})
+        QVERIFY2(lines.contains(line), qPrintable(line));
+    QVERIFY(lines.filter("⚠️ metadata.json not found for skin: ").size() == 1);
+    QVERIFY(lines.indexOf(QRegularExpression("⚠️ Error loading metadata for bundled skin.*")) < lines.indexOf(QRegularExpression("⚠️ Error loading custom skin.*")));
     QCOMPARE(manager.currentSkin().idText(), defaultCatId);
 
     const QList<Skin> &skins = manager.availableSkins();
@@ -250,7 +264,10 @@ void TestSkinManager::nextBundledSkinIdWalksTheOwnSkins()
 void TestSkinManager::nextBundledSkinIdWithoutSkinsGivesTheCurrentSkin()
 {
     writeSkin(customFolder(newId()), metadata("Mine", "custom"));
+    QDir(m_resources + "/Skins").removeRecursively();
+    StdoutCapture output;
     SkinManager &manager = SkinManager::shared();
+    QCOMPARE(output.lines(), QStringList{"⚠️ Error loading bundled skins: No such file or directory"});
     const QUuid current = manager.currentSkin().id;
     QCOMPARE(manager.nextBundledSkinId(), current);
     QCOMPARE(manager.nextBundledSkinId(), current);
@@ -342,7 +359,10 @@ void TestSkinManager::selectSkinStoresAndReports()
     QCOMPARE(m_recorded->events.at(1).second, QVariantMap({{"skin_name", "Tabby"}, {"skin_type", "bundled"}}));
 
     m_recorded->analyticsEnabled = false;
-    manager.selectSkin(QUuid::createUuid());
+    const QUuid unknown = QUuid::createUuid();
+    StdoutCapture output;
+    manager.selectSkin(unknown);
+    QCOMPARE(output.lines(), QStringList{"⚠️ Skin not found: " + SkinFolder::idText(unknown)});
     QCOMPARE(changed.count(), 3);
     manager.selectSkin(QUuid::fromString(mine));
     QCOMPARE(manager.currentSkin().idText(), mine);
