@@ -8,6 +8,7 @@
 #include "app/UserDefaults.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/ResourceLocator.h"
+#include "status/MultiSessionManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,9 +319,14 @@ std::optional<DomainError> SkinManager::deleteSkin(const Skin &skin)
 
     m_skins->removeAll(skin.id);
     Q_EMIT availableSkinsChanged();
-    if (m_currentSkin.id == skin.id)
-        fallBackFromDeletedSkin();
-    Q_EMIT skinDeleted(skin.id);
+    const Skin fallback = fallbackSkin();
+    if (m_currentSkin.id == skin.id) {
+        if (getSkin(fallback.id))
+            selectSkin(fallback.id);
+        else
+            setCurrentSkin(fallback);
+    }
+    MultiSessionManager::shared().replaceSkin(skin.id, fallback.id);
     return std::nullopt;
 }
 
@@ -332,17 +338,14 @@ QString SkinManager::deleteSkin(const QString &id)
     return failure ? failure->description : QString();
 }
 
-// The current skin never keeps pointing at a removed folder: the first of the application's own
-// skins ("Default Cat" when it is there) takes over, else the built-in default.
-void SkinManager::fallBackFromDeletedSkin()
+// Nothing keeps pointing at a removed folder: the first of the application's own skins ("Default
+// Cat" when it is there) takes over, else the built-in default.
+Skin SkinManager::fallbackSkin() const
 {
     const QList<Skin> &skins = availableSkins();
     const auto bundled = std::find_if(skins.begin(), skins.end(),
         [](const Skin &skin) { return skin.type == SkinType::Bundled; });
-    if (bundled != skins.end())
-        selectSkin(bundled->id);
-    else
-        setCurrentSkin(Skin::builtInDefault(QDateTime::currentDateTimeUtc()));
+    return bundled != skins.end() ? *bundled : Skin::builtInDefault(QDateTime::currentDateTimeUtc());
 }
 
 std::optional<Skin> SkinManager::getSkin(const QUuid &id) const

@@ -93,8 +93,6 @@ Q_SIGNALS:
     void isLoadingChanged();
     void importProgressChanged();
     void availableSkinsChanged();
-    // A skin left the library; whoever still holds its id should give it up.
-    void skinDeleted(const QUuid &id);
 
 private:
     SkinManager();
@@ -105,7 +103,7 @@ private:
     std::optional<Skin> loadCustomSkin(const QString &folder) const;
     void selectInitialSkin();
     void setCurrentSkin(const Skin &skin);
-    void fallBackFromDeletedSkin();
+    Skin fallbackSkin() const;
     QUrl stateFileUrl(const Skin &skin, Claude::Status status) const;
 
     QString m_skinsDirectory;

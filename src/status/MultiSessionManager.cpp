@@ -169,6 +169,25 @@ void MultiSessionManager::setSkin(const QString &sessionId, const QUuid &skinId)
                                skin->isBundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
 }
 
+void MultiSessionManager::replaceSkin(const QUuid &removed, const QUuid &replacement)
+{
+    for (auto &cleared : m_recentlyClearedSkins) {
+        for (ClearedSkin &skin : cleared) {
+            if (skin.skinId == removed)
+                skin.skinId = replacement;
+        }
+    }
+    bool changed = false;
+    for (SessionInstance &instance : m_instances) {
+        if (instance.selectedSkinId != removed)
+            continue;
+        instance.selectedSkinId = replacement;
+        changed = true;
+    }
+    if (changed)
+        publishInstances();
+}
+
 void MultiSessionManager::sessionAdded(const SessionInstance &instance)
 {
     QMetaObject::invokeMethod(this, [this, instance] { handleSessionAdded(instance); }, Qt::QueuedConnection);

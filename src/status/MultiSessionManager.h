@@ -108,6 +108,8 @@ public:
     // watcher then reports the removal, which releases its number and timer.
     Q_INVOKABLE void removeSession(const QString &sessionId);
     Q_INVOKABLE void setSkin(const QString &sessionId, const QUuid &skinId);
+    // A skin left the library: every session that used it, or would get it back, takes `replacement`.
+    void replaceSkin(const QUuid &removed, const QUuid &replacement);
 
     void sessionAdded(const SessionInstance &instance) override;
     void sessionUpdated(const SessionInstance &instance) override;

@@ -125,6 +125,7 @@ void TestSkinManager::cleanup()
 {
     SkinManager::resetShared();
     SkinManager::setServices(SkinManager::defaultServices());
+    MultiSessionManager::resetShared();
 }
 
 void TestSkinManager::writeSkin(const QString &folder, const QJsonObject &object)
@@ -397,14 +398,19 @@ void TestSkinManager::deletingTheCurrentSkinFallsBack()
 
     SkinManager &manager = SkinManager::shared();
     QCOMPARE(manager.currentSkin().idText(), mine);
-    QSignalSpy deleted(&manager, &SkinManager::skinDeleted);
+    SessionInstance session;
+    session.sessionId = "s1";
+    session.cwd = "/work/project";
+    session.selectedSkinId = QUuid::fromString(mine);
+    MultiSessionManager::shared().sessionAdded(session);
+    QTRY_COMPARE(MultiSessionManager::shared().instanceCount(), 1);
     QSignalSpy removed(manager.availableSkinsModel(), &QAbstractItemModel::rowsRemoved);
 
     QCOMPARE(manager.deleteSkin(mine), QString());
     QVERIFY(!QFileInfo::exists(customFolder(mine)));
     QCOMPARE(names(), QStringList({"Default Cat", "Tabby"}));
     QCOMPARE(removed.count(), 1);
-    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(MultiSessionManager::shared().instances().value("s1").selectedSkinId, QUuid::fromString(defaultCatId));
     QCOMPARE(manager.currentSkin().idText(), defaultCatId);
     QCOMPARE(m_recorded->storedIds, QList<QUuid>{QUuid::fromString(defaultCatId)});
     QCOMPARE(m_recorded->events.size(), 1);
