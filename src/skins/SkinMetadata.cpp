@@ -38,15 +38,8 @@ public:
     QString error() const { return m_error; }
     bool failed() const { return !m_error.isEmpty(); }
 
-    QString requiredString(const QString &key)
-    {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull())
-            fail(QStringLiteral("missing value for key \"%1\"").arg(key));
-        else if (!value.isString())
-            fail(QStringLiteral("\"%1\" is not a string").arg(key));
-        return value.toString();
-    }
+    QString requiredString(const QString &key) { return required(key, &QJsonValue::isString, "string").toString(); }
+    bool requiredBool(const QString &key) { return required(key, &QJsonValue::isBool, "boolean").toBool(); }
 
     std::optional<QString> optionalString(const QString &key)
     {
@@ -56,16 +49,6 @@ public:
         if (!value.isString())
             fail(QStringLiteral("\"%1\" is not a string").arg(key));
         return value.toString();
-    }
-
-    bool requiredBool(const QString &key)
-    {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull())
-            fail(QStringLiteral("missing value for key \"%1\"").arg(key));
-        else if (!value.isBool())
-            fail(QStringLiteral("\"%1\" is not a boolean").arg(key));
-        return value.toBool();
     }
 
     QString fileName(const QString &key) { return checkedFileName(key, requiredString(key)); }
@@ -83,6 +66,16 @@ public:
     }
 
 private:
+    QJsonValue required(const QString &key, bool (QJsonValue::*hasType)() const, const char *typeName)
+    {
+        const QJsonValue value = m_object.value(key);
+        if (value.isUndefined() || value.isNull())
+            fail(QStringLiteral("missing value for key \"%1\"").arg(key));
+        else if (!(value.*hasType)())
+            fail(QStringLiteral("\"%1\" is not a %2").arg(key, QLatin1String(typeName)));
+        return value;
+    }
+
     // The names come from a file anyone can write: nothing may be read from or written to
     // outside the skin's folder.
     QString checkedFileName(const QString &key, const QString &name)
