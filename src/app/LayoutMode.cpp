@@ -1,13 +1,11 @@
 #include "LayoutMode.h"
 
+#include "platform/RawValue.h"
+
 namespace Layout {
 std::optional<Mode> modeFromRawValue(const QString &text)
 {
-    for (Mode mode : allModes) {
-        if (text == rawValue(mode))
-            return mode;
-    }
-    return std::nullopt;
+    return caseFromRawValue(text, {Mode::HorizontalBar, Mode::VerticalStack, Mode::List});
 }
 
 QString rawValue(Mode mode)

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <array>
 #include <optional>
 
 namespace Layout {
@@ -14,9 +13,6 @@ QML_NAMED_ELEMENT(LayoutMode)
 // How several sessions are arranged in the floating window. Stored as its raw value text.
 enum class Mode { HorizontalBar, VerticalStack, List };
 Q_ENUM_NS(Mode)
-
-// Every mode, in the order the layout picker shows them.
-inline constexpr std::array<Mode, 3> allModes{Mode::HorizontalBar, Mode::VerticalStack, Mode::List};
 
 // Exact match of the raw values ("horizontalBar", "verticalStack", "list").
 std::optional<Mode> modeFromRawValue(const QString &text);

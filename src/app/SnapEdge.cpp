@@ -1,13 +1,11 @@
 #include "SnapEdge.h"
 
+#include "platform/RawValue.h"
+
 namespace Snap {
 std::optional<Edge> edgeFromRawValue(const QString &text)
 {
-    for (Edge edge : {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right}) {
-        if (text == rawValue(edge))
-            return edge;
-    }
-    return std::nullopt;
+    return caseFromRawValue(text, {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right});
 }
 
 QString rawValue(Edge edge)

@@ -1,12 +1,10 @@
 #include "AnimationFormat.h"
 
+#include "platform/RawValue.h"
+
 std::optional<AnimationFormat> animationFormatFromRawValue(const QString &text)
 {
-    for (AnimationFormat format : allAnimationFormats) {
-        if (text == rawValue(format))
-            return format;
-    }
-    return std::nullopt;
+    return caseFromRawValue(text, {AnimationFormat::Mp4, AnimationFormat::Lottie, AnimationFormat::Gif});
 }
 
 QString rawValue(AnimationFormat format)

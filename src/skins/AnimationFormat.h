@@ -2,14 +2,10 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // The format of all four animations of a skin. Stored in metadata.json as its raw value text.
 enum class AnimationFormat { Mp4, Lottie, Gif };
-
-inline constexpr std::array<AnimationFormat, 3> allAnimationFormats{
-    AnimationFormat::Mp4, AnimationFormat::Lottie, AnimationFormat::Gif};
 
 // Exact match of the raw values "mp4", "lottie", "gif".
 std::optional<AnimationFormat> animationFormatFromRawValue(const QString &text);

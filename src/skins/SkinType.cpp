@@ -1,12 +1,10 @@
 #include "SkinType.h"
 
+#include "platform/RawValue.h"
+
 std::optional<SkinType> skinTypeFromRawValue(const QString &text)
 {
-    for (SkinType type : {SkinType::Bundled, SkinType::Custom, SkinType::Paid}) {
-        if (text == rawValue(type))
-            return type;
-    }
-    return std::nullopt;
+    return caseFromRawValue(text, {SkinType::Bundled, SkinType::Custom, SkinType::Paid});
 }
 
 QString rawValue(SkinType type)

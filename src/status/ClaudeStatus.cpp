@@ -1,13 +1,11 @@
 #include "ClaudeStatus.h"
 
+#include "platform/RawValue.h"
+
 namespace Claude {
 std::optional<Status> statusFromRawValue(const QString &text)
 {
-    for (Status status : {Status::Idle, Status::Working, Status::NeedsInput, Status::Completed}) {
-        if (text == rawValue(status))
-            return status;
-    }
-    return std::nullopt;
+    return caseFromRawValue(text, {Status::Idle, Status::Working, Status::NeedsInput, Status::Completed});
 }
 
 QString rawValue(Status status)
