@@ -18,9 +18,11 @@ function(purrview_area name)
   file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LINKS})
+  string(REPLACE "." "/" module_path ${ARG_URI})
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
+    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path}
     QML_FILES ${qml_files}
     RESOURCES ${ARG_RESOURCES}
     NO_PLUGIN_OPTIONAL)
