@@ -3,6 +3,7 @@
 #include "ClaudeSettingsFile.h"
 #include "app/AnalyticsManager.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/HomeFolder.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ResourceLocator.h"
 
@@ -29,7 +30,7 @@ constexpr mode_t ScriptMode = 0755;
 
 QString homeFile(const QString &relativePath)
 {
-    return QDir(QDir::homePath()).filePath(relativePath);
+    return QDir(HomeFolder::path()).filePath(relativePath);
 }
 
 HookInstallerFailure fileError(const QString &what, const QString &path, const QString &reason)

@@ -3,10 +3,10 @@
 #include "DirectoryMonitor.h"
 #include "app/AnalyticsManager.h"
 #include "app/PreferencesManager.h"
+#include "platform/HomeFolder.h"
 #include "platform/ProcessActivity.h"
 #include "skins/SkinManager.h"
 
-#include <QDir>
 #include <QJSEngine>
 #include <QTimer>
 
@@ -22,7 +22,7 @@ std::unique_ptr<MultiSessionManager> &sharedInstance()
 
 MultiSessionManager::MultiSessionManager()
     : m_services(defaultServices())
-    , m_sessionsDirectoryPath(QDir::homePath() + QStringLiteral("/.purrview/sessions"))
+    , m_sessionsDirectoryPath(HomeFolder::path() + QStringLiteral("/.purrview/sessions"))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "app/AnalyticsManager.h"
 #include "app/PreferencesManager.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/HomeFolder.h"
 #include "platform/ProcessActivity.h"
 
 #include <QDir>
@@ -16,24 +17,12 @@
 #include <QTextStream>
 
 #include <climits>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 std::unique_ptr<StatusManager> &sharedInstance()
 {
     static std::unique_ptr<StatusManager> instance;
     return instance;
-}
-
-// HOME when it is set, else the account's home folder.
-QString homeFolder()
-{
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty())
-        return home;
-    const passwd *account = ::getpwuid(::getuid());
-    return account ? QFile::decodeName(account->pw_dir) : QDir::rootPath();
 }
 
 void printLine(const QString &line)
@@ -88,7 +77,7 @@ void StatusManager::resetShared()
 
 StatusManager::StatusManager()
     : m_lastUpdate(QDateTime::currentDateTime())
-    , m_statusFilePath(homeFolder() + QStringLiteral("/.purrview/status.json"))
+    , m_statusFilePath(HomeFolder::path() + QStringLiteral("/.purrview/status.json"))
     , m_celebrationDuration([] { return PreferencesManager::shared().celebrationDuration(); })
     , m_sessionsPresent([] { return MultiSessionManager::shared().instanceCount() > 0; })
     , m_reportStatusChange([](ClaudeStatus from, ClaudeStatus to) {

@@ -1,0 +1,29 @@
+#include "HomeFolder.h"
+
+#include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
+
+class TestHomeFolder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void homeVariableWinsElseAccountHome();
+};
+
+void TestHomeFolder::homeVariableWinsElseAccountHome()
+{
+    qputenv("HOME", "/tmp/somewhere");
+    QCOMPARE(HomeFolder::path(), QStringLiteral("/tmp/somewhere"));
+
+    const QString account = QFile::decodeName(::getpwuid(::getuid())->pw_dir);
+    qputenv("HOME", "");
+    QCOMPARE(HomeFolder::path(), account);
+    qunsetenv("HOME");
+    QCOMPARE(HomeFolder::path(), account);
+}
+
+QTEST_GUILESS_MAIN(TestHomeFolder)
+#include "TestHomeFolder.moc"
