@@ -15,9 +15,3 @@ std::optional<QUuid> SkinFolder::idFromName(const QString &name)
         return std::nullopt;
     return QUuid::fromString(name);
 }
-
-bool SkinFolder::isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}

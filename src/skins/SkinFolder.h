@@ -16,6 +16,4 @@ public:
     // The folder name read as a UUID (either case, no braces), or none.
     static std::optional<QUuid> idFromName(const QString &name);
 
-    // True for a name that stays inside the folder: not empty, not "." or "..", no "/" and no NUL.
-    static bool isPlainFileName(const QString &name);
 };

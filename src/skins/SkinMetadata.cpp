@@ -1,6 +1,6 @@
 #include "SkinMetadata.h"
 
-#include "SkinFolder.h"
+#include "platform/FileNames.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,7 +80,7 @@ private:
     // outside the skin's folder.
     QString checkedFileName(const QString &key, const QString &name)
     {
-        if (!failed() && !SkinFolder::isPlainFileName(name))
+        if (!failed() && !FileNames::isPlain(name))
             fail(QStringLiteral("\"%1\" is not a plain file name").arg(key));
         return name;
     }

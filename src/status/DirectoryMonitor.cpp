@@ -3,6 +3,7 @@
 #include "DirectoryMonitorDelegate.h"
 #include "SessionInstance.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/FileNames.h"
 #include "platform/InotifyWatch.h"
 
 #include <QDateTime>
@@ -71,11 +72,6 @@ std::unique_ptr<DirectoryMonitor> DirectoryMonitor::create(const QString &direct
     return monitor;
 }
 
-bool DirectoryMonitor::isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
-}
-
 void DirectoryMonitor::scan()
 {
     DIR *directory = ::opendir(QFile::encodeName(m_directoryPath).constData());
@@ -96,7 +92,7 @@ void DirectoryMonitor::scan()
         if (name.size() <= JsonSuffix.size() || !name.endsWith(JsonSuffix))
             continue;
         QString sessionId = QFile::decodeName(name.chopped(JsonSuffix.size()));
-        if (sessionId.startsWith(u'_') || !isPlainFileName(sessionId))
+        if (sessionId.startsWith(u'_') || !FileNames::isPlain(sessionId))
             continue;
         // Counted as present before reading: a known file that is half written is not removed.
         seen.insert(sessionId);
@@ -139,7 +135,7 @@ void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sess
     if (!update)
         return;
     const auto instance = SessionInstance::fromUpdate(*update, readTime);
-    if (!instance || !isPlainFileName(instance->sessionId))
+    if (!instance || !FileNames::isPlain(instance->sessionId))
         return;
 
     auto known = m_knownSessions.find(sessionId);
@@ -171,7 +167,7 @@ void DirectoryMonitor::queueRemoval(const QString &sessionId)
 
 bool DirectoryMonitor::deleteSessionFile(const QString &sessionId)
 {
-    if (!isPlainFileName(sessionId) || !m_knownSessions.contains(sessionId))
+    if (!FileNames::isPlain(sessionId) || !m_knownSessions.contains(sessionId))
         return false;
     return QFile::remove(m_directoryPath + u'/' + sessionId + QLatin1StringView(".json"));
 }

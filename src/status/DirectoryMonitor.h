@@ -51,8 +51,6 @@ public:
     // touched, so an id taken from a file's content can never point outside the folder.
     bool deleteSessionFile(const QString &sessionId);
 
-    // Nonempty, not "." or "..", no "/" and no NUL: usable as one entry of the folder.
-    static bool isPlainFileName(const QString &name);
 
 private:
     explicit DirectoryMonitor(const QString &directoryPath);
