@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QSettings>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,20 +17,6 @@ namespace {
 QSettings userDefaults()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
-}
-
-bool writeAll(int fd, const QByteArray &content)
-{
-    qint64 total = 0;
-    while (total < content.size()) {
-        const ssize_t written = ::write(fd, content.constData() + total, size_t(content.size() - total));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        total += written;
-    }
-    return true;
 }
 } // namespace
 
@@ -256,7 +241,10 @@ void OnboardingController::writeCompletedRecord() const
     if (fd < 0)
         return;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0)
-        writeAll(fd, completedRecord(m_timeline->now()));
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0) {
+        QFile file;
+        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            file.write(completedRecord(m_timeline->now()));
+    }
     ::close(fd);
 }

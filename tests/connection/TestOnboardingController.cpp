@@ -90,6 +90,7 @@ private Q_SLOTS:
 
     void connectingWaitsHalfASecondThenSucceeds();
     void completedRecordRewritesStatusFileInPlace();
+    void completedRecordNeverBlocksOnAFifo();
     void realFailuresShowTheirMessage_data();
     void realFailuresShowTheirMessage();
     void readOnlyClaudeFolderFails();
@@ -246,6 +247,18 @@ void TestOnboardingController::completedRecordRewritesStatusFileInPlace()
     QCOMPARE(flow->currentScreen(), Screen::Success);
     QCOMPARE(readAll(statusFile), QByteArray(R"({"status":"completed","timestamp":"2026-12-14T09:31:35Z"})"));
     QCOMPARE(inode(statusFile), before);
+}
+
+void TestOnboardingController::completedRecordNeverBlocksOnAFifo()
+{
+    QDir().mkpath(homeFile(".purrview"));
+    QCOMPARE(::mkfifo(QFile::encodeName(homeFile(".purrview/status.json")).constData(), 0600), 0);
+    auto flow = controller();
+
+    flow->startConnection();
+    m_timeline.advance(500ms);
+
+    QCOMPARE(flow->currentScreen(), Screen::Success);
 }
 
 void TestOnboardingController::realFailuresShowTheirMessage_data()
