@@ -113,6 +113,8 @@ Window {
                     Row {
                         objectName: "formatPicker"
                         Accessible.name: "Format"
+                        // The chosen segment in the accent colour.
+                        palette.dark: Theme.blue
 
                         Repeater {
                             model: [
@@ -124,6 +126,7 @@ Window {
                             Button {
                                 required property var modelData
                                 objectName: "format_" + modelData.format
+                                width: 150
                                 text: modelData.label
                                 checkable: true
                                 checked: creator.selectedFormat === modelData.format
