@@ -18,7 +18,12 @@ FeedbackWindowHost::FeedbackWindowHost(QQmlEngine &engine, FeedbackWindowControl
     connect(&m_controller, &FeedbackWindowController::closeRequested, this, &FeedbackWindowHost::close);
 }
 
-FeedbackWindowHost::~FeedbackWindowHost() = default;
+FeedbackWindowHost::~FeedbackWindowHost()
+{
+    // Quitting with the window open is no dismissal.
+    if (m_window)
+        m_window->disconnect(this);
+}
 
 void FeedbackWindowHost::show()
 {

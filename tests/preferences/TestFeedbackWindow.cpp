@@ -34,6 +34,7 @@ private Q_SLOTS:
     void windowReopenedDuringSubmitStaysOpen();
     void closeButtonIsADismissalOnly();
     void formSaysWhyFeedbackCannotBeSent();
+    void quittingWithTheWindowOpenIsNoDismissal();
 
 private:
     QQuickItem *form() const;
@@ -286,6 +287,14 @@ void TestFeedbackWindow::formSaysWhyFeedbackCannotBeSent()
     QVERIFY(m_lastPrompt);
     QCOMPARE(m_rating, std::nullopt);
     QCOMPARE(m_events->count(), 0);
+}
+
+void TestFeedbackWindow::quittingWithTheWindowOpenIsNoDismissal()
+{
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    m_host.reset();
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown"}));
 }
 
 QTEST_MAIN(TestFeedbackWindow)
