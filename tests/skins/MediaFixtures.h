@@ -199,4 +199,18 @@ inline QByteArray lottie(int width, int height)
         .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
 }
 
+// The same animation with an image layer whose picture is the asset of `folder` and `name`
+// ("u" and "p"); `embedded` sets "e".
+inline QByteArray lottieWithImage(const QString &folder, const QString &name, bool embedded = false)
+{
+    QByteArray document = lottie(100, 100);
+    const QByteArray asset = QStringLiteral(R"("assets":[{"id":"image_0","w":10,"h":10,"u":"%1","p":"%2","e":%3}],)")
+                                 .arg(folder, name).arg(embedded ? 1 : 0).toUtf8();
+    const QByteArray layer = R"({"ty":2,"ind":2,"refId":"image_0","ip":0,"op":30,"st":0,"ks":{)"
+                             R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[5,5,0]},)"
+                             R"("a":{"a":0,"k":[5,5,0]},"s":{"a":0,"k":[100,100,100]}}},)";
+    document.replace("\"layers\":[", asset + "\"layers\":[" + layer);
+    return document;
+}
+
 } // namespace MediaFixtures
