@@ -2,11 +2,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 // In-process notifications without payload, delivered synchronously on the posting thread.
+// Views post through the QML singleton.
 class NotificationCenter : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     static inline const QString HookStatusChanged = QStringLiteral("HookStatusChanged");
@@ -16,8 +23,9 @@ public:
     static inline const QString CompactModeChanged = QStringLiteral("CompactModeChanged");
 
     static NotificationCenter &shared();
+    static NotificationCenter *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    void post(const QString &name);
+    Q_INVOKABLE void post(const QString &name);
 
 Q_SIGNALS:
     void posted(const QString &name);
