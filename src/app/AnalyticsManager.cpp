@@ -223,6 +223,11 @@ void AnalyticsManager::send(const QString &event, const QVariantMap &properties)
     connect(reply, &QNetworkReply::finished, this, [this, reply, event] { finish(reply, event); });
 }
 
+bool AnalyticsManager::hasService() const
+{
+    return !m_baseUrl.isEmpty() && endpoint();
+}
+
 QString AnalyticsManager::deviceId()
 {
     if (const auto stored = m_defaults.get<QString>(deviceIdKey); stored && !stored->isEmpty())
