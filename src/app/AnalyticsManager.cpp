@@ -1,6 +1,7 @@
 #include "AnalyticsManager.h"
 
 #include "platform/Console.h"
+#include "skins/Skin.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -159,6 +160,11 @@ void AnalyticsManager::disableAnalytics()
         Q_EMIT isEnabledChanged();
 }
 
+void AnalyticsManager::trackHookInstallationAttempted()
+{
+    sendIfEnabled(QStringLiteral("hook_installation_attempted"));
+}
+
 void AnalyticsManager::trackHookInstallationCompleted(bool hadExistingHooks)
 {
     sendIfEnabled(QStringLiteral("hook_installation_completed"),
@@ -173,6 +179,19 @@ void AnalyticsManager::trackHookInstallationFailed(const QString &errorType)
 void AnalyticsManager::trackPreferencesOpened(const QString &tab)
 {
     sendIfEnabled(QStringLiteral("preferences_opened"), {{QStringLiteral("tab"), tab}});
+}
+
+void AnalyticsManager::trackSkinSelected(const Skin &skin)
+{
+    const bool bundled = skin.type == SkinType::Bundled;
+    sendIfEnabled(QStringLiteral("skin_selected"),
+                  {{QStringLiteral("skin_name"), bundled ? skin.name : QStringLiteral("Custom Skin")},
+                   {QStringLiteral("skin_type"), bundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
+}
+
+void AnalyticsManager::trackCustomSkinCreated()
+{
+    sendIfEnabled(QStringLiteral("custom_skin_created"));
 }
 
 void AnalyticsManager::send(const QString &event, const QVariantMap &properties)

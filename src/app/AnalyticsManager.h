@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LayoutMode.h"
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 #include "status/ClaudeStatus.h"
 
 #include <QDateTime>
@@ -18,6 +18,7 @@ class QJSEngine;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QQmlEngine;
+struct Skin;
 
 // Anonymous usage events, one JSON POST each, unless the user turned reporting off. The typed
 // operations check the flag themselves; code that builds its own event checks isEnabled() first
@@ -57,9 +58,13 @@ public:
     void trackWindowSizeChanged(double size);
     void trackLayoutOnLaunch(LayoutMode mode, int instanceCount, double size);
     Q_INVOKABLE void disableAnalytics();
+    void trackHookInstallationAttempted();
     void trackHookInstallationCompleted(bool hadExistingHooks);
     void trackHookInstallationFailed(const QString &errorType);
     Q_INVOKABLE void trackPreferencesOpened(const QString &tab);
+    // "skin_selected": an application skin by its name, any custom one as "Custom Skin".
+    void trackSkinSelected(const Skin &skin);
+    void trackCustomSkinCreated();
     // Posts one event whether or not reporting is on: callers check isEnabled() first. Empty
     // properties leave the "properties" key out of the body.
     Q_INVOKABLE void send(const QString &event, const QVariantMap &properties = {});

@@ -1,10 +1,8 @@
 #include "PreferencesManager.h"
 
-#include "AnalyticsManager.h"
 #include "platform/Console.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
-#include "status/MultiSessionManager.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -93,8 +91,6 @@ PreferencesManager::PreferencesManager()
     , m_feedbackRatingGiven(loadInt(m_defaults, feedbackRatingGivenKey))
     , m_feedbackDontAskAgain(m_defaults.read(feedbackDontAskAgainKey, false))
 {
-    MultiSessionManager::shared().setMultiInstanceEnabled(m_multiInstanceEnabled);
-    MultiSessionManager::shared().setStaleTimeout(m_staleSessionTimeout);
 }
 
 PreferencesManager &PreferencesManager::shared()
@@ -138,7 +134,7 @@ void PreferencesManager::setWindowSize(double size)
     Q_EMIT windowSizeChanged();
     m_defaults.set(windowSizeKey, size);
     if (size != previous)
-        AnalyticsManager::shared().trackWindowSizeChanged(size);
+        Q_EMIT windowSizeSwitched(size);
 }
 
 void PreferencesManager::setShowOverlay(bool show)
@@ -187,9 +183,8 @@ void PreferencesManager::setLayoutMode(LayoutMode mode)
     Q_EMIT layoutModeChanged();
     m_defaults.set(layoutModeKey, Layout::rawValue(mode));
     NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
-    if (mode == previous)
-        return;
-    AnalyticsManager::shared().trackLayoutModeChanged(previous, mode, MultiSessionManager::shared().instanceCount());
+    if (mode != previous)
+        Q_EMIT layoutModeSwitched(previous, mode);
 }
 
 void PreferencesManager::setMultiInstanceEnabled(bool enabled)
@@ -197,7 +192,6 @@ void PreferencesManager::setMultiInstanceEnabled(bool enabled)
     m_multiInstanceEnabled = enabled;
     Q_EMIT multiInstanceEnabledChanged();
     m_defaults.set(multiInstanceEnabledKey, enabled);
-    MultiSessionManager::shared().setMultiInstanceEnabled(enabled);
 }
 
 void PreferencesManager::setStaleSessionTimeout(double seconds)
@@ -205,7 +199,6 @@ void PreferencesManager::setStaleSessionTimeout(double seconds)
     m_staleSessionTimeout = seconds;
     Q_EMIT staleSessionTimeoutChanged();
     m_defaults.set(staleSessionTimeoutKey, seconds);
-    MultiSessionManager::shared().setStaleTimeout(seconds);
 }
 
 void PreferencesManager::setSnappedEdge(std::optional<SnapEdge> edge)

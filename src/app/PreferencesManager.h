@@ -2,7 +2,7 @@
 
 #include "LayoutMode.h"
 #include "SnapEdge.h"
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -19,8 +19,9 @@ class QQmlEngine;
 // The user's settings, loaded once when the shared instance is made and saved again on every set
 // (except showOverlay, which is never saved). Every set is announced to observers, also one that
 // keeps the value, because the savers' notifications and side effects run on every set too.
-// Optional settings are QVariant properties for QML: undefined means none. The multi-instance
-// flag and the stale timeout are handed to MultiSessionManager at load and on every set.
+// Optional settings are QVariant properties for QML: undefined means none. The application
+// delegate hands the multi-instance flag and the stale timeout to MultiSessionManager at start and
+// on every set.
 class PreferencesManager : public QObject
 {
     Q_OBJECT
@@ -112,6 +113,10 @@ Q_SIGNALS:
     void feedbackLastPromptDateChanged();
     void feedbackRatingGivenChanged();
     void feedbackDontAskAgainChanged();
+    // For the usage reports: a set that really changed the window size or the layout, after it
+    // was saved and announced.
+    void windowSizeSwitched(double size);
+    void layoutModeSwitched(LayoutMode from, LayoutMode to);
 
 private:
     PreferencesManager();

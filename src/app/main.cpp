@@ -1,19 +1,18 @@
-#include "platform/Console.h"
-#include "status/StatusManager.h"
+#include "AppDelegate.h"
+#include "platform/HomeFolder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
-// Until the full start-up exists: watch the status file and print each applied status.
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Purrview"));
+    // Before anything reads it: the settings store and the watchers must agree on the home folder.
+    HomeFolder::exportIfUnset();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Purrview"));
 
-    StatusManager &status = StatusManager::shared();
-    QObject::connect(&status, &StatusManager::currentStatusChanged, &app, [&status] {
-        Console::printLine(QStringLiteral("Status: ") + Claude::rawValue(status.currentStatus()));
-    });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &status, &StatusManager::stopMonitoring);
-    status.startMonitoring();
-    return app.exec();
+    AppDelegate delegate;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
+    if (!delegate.launch())
+        return EXIT_FAILURE;
+    return QApplication::exec();
 }

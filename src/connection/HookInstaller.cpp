@@ -1,7 +1,7 @@
 #include "HookInstaller.h"
 
 #include "ClaudeSettingsFile.h"
-#include "app/AnalyticsManager.h"
+#include "HookInstallerReports.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/Console.h"
 #include "platform/HomeFolder.h"
@@ -230,21 +230,19 @@ bool HookInstaller::scriptSupportsIdlePrompt() const
 
 std::optional<HookInstallerFailure> HookInstaller::install()
 {
-    AnalyticsManager &analytics = AnalyticsManager::shared();
-    if (analytics.isEnabled())
-        analytics.send(QStringLiteral("hook_installation_attempted"));
+    HookInstallerReports &reports = HookInstallerReports::shared();
+    Q_EMIT reports.installationAttempted();
     const bool hadExistingHooks = areHooksConfigured();
     setState(InstallationStatus::Installing, QStringLiteral("Installing hooks..."));
 
     if (auto failure = installSteps()) {
         setState(InstallationStatus::Error, QStringLiteral("❌ Installation failed: ") + failure->localizedDescription());
         Console::printLine(m_statusMessage);
-        analytics.trackHookInstallationFailed(failure->errorType());
+        Q_EMIT reports.installationFailed(failure->errorType());
         return failure;
     }
     setState(InstallationStatus::Installed, QStringLiteral("✅ Successfully installed hooks!"));
-    analytics.trackHookInstallationCompleted(hadExistingHooks);
-    analytics.recordHookInstallTimestamp();
+    Q_EMIT reports.installationCompleted(hadExistingHooks);
     NotificationCenter::shared().post(NotificationCenter::HookStatusChanged);
     return std::nullopt;
 }

@@ -14,3 +14,9 @@ QString HomeFolder::path()
     const passwd *account = ::getpwuid(::getuid());
     return account ? QFile::decodeName(account->pw_dir) : QDir::rootPath();
 }
+
+void HomeFolder::exportIfUnset()
+{
+    if (qEnvironmentVariable("HOME").isEmpty())
+        qputenv("HOME", QFile::encodeName(path()));
+}

@@ -8,4 +8,6 @@ class HomeFolder
 public:
     // HOME when it is set, as Claude Code itself uses it, else the account's home folder.
     static QString path();
+    // Sets HOME to path() when it is unset or empty, so that every library agrees with us.
+    static void exportIfUnset();
 };

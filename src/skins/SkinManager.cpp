@@ -3,13 +3,10 @@
 #include "SkinFolder.h"
 #include "SkinMetadata.h"
 #include "SkinOrder.h"
-#include "app/AnalyticsManager.h"
-#include "app/PreferencesManager.h"
-#include "app/UserDefaults.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/Console.h"
 #include "platform/ResourceLocator.h"
-#include "status/MultiSessionManager.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +28,6 @@ std::unique_ptr<SkinManager> &sharedInstance()
 {
     static std::unique_ptr<SkinManager> instance;
     return instance;
-}
-
-SkinManager::Services &services()
-{
-    static SkinManager::Services services = SkinManager::defaultServices();
-    return services;
 }
 
 std::string nativePath(const QString &path)
@@ -96,7 +87,15 @@ SkinManager &SkinManager::shared()
 {
     auto &instance = sharedInstance();
     if (!instance)
-        instance.reset(new SkinManager);
+        instance.reset(new SkinManager({}));
+    return *instance;
+}
+
+SkinManager &SkinManager::setUpShared(Services services)
+{
+    auto &instance = sharedInstance();
+    instance.reset();
+    instance.reset(new SkinManager(services));
     return *instance;
 }
 
@@ -107,27 +106,12 @@ SkinManager *SkinManager::create(QQmlEngine *, QJSEngine *)
     return manager;
 }
 
-SkinManager::Services SkinManager::defaultServices()
-{
-    return {
-        [] { return PreferencesManager::shared().selectedSkinID(); },
-        [](const QUuid &id) { PreferencesManager::shared().setSelectedSkinID(id); },
-        [] { return AnalyticsManager::shared().isEnabled(); },
-        [](const QString &event, const QVariantMap &properties) { AnalyticsManager::shared().send(event, properties); },
-    };
-}
-
-void SkinManager::setServices(Services replacement)
-{
-    services() = std::move(replacement);
-}
-
 void SkinManager::resetShared()
 {
     sharedInstance().reset();
 }
 
-SkinManager::SkinManager()
+SkinManager::SkinManager(const Services &services)
     : m_skins(new SkinListModel(this))
 {
     m_skinsDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -141,7 +125,7 @@ SkinManager::SkinManager()
     QList<Skin> skins = loadBundledSkins();
     skins.append(loadCustomSkins());
     m_skins->setSkins(skins);
-    selectInitialSkin();
+    selectInitialSkin(services.selectedSkinId ? services.selectedSkinId() : std::nullopt);
 }
 
 QList<Skin> SkinManager::loadBundledSkins() const
@@ -214,10 +198,9 @@ std::optional<Skin> SkinManager::loadCustomSkin(const QString &folder) const
     return Skin::fromMetadata(*id, *metadata);
 }
 
-void SkinManager::selectInitialSkin()
+void SkinManager::selectInitialSkin(const std::optional<QUuid> &stored)
 {
     const QList<Skin> &skins = availableSkins();
-    const auto stored = services().selectedSkinId ? services().selectedSkinId() : std::nullopt;
     const auto find = [&](const auto &matches) { return std::find_if(skins.begin(), skins.end(), matches); };
 
     auto chosen = stored ? find([&](const Skin &skin) { return skin.id == *stored; }) : skins.end();
@@ -253,10 +236,8 @@ void SkinManager::createCustomSkin(const QString &name, const std::optional<QStr
                                    const QMap<ClaudeStatus, QString> &files, AnimationFormat format,
                                    CustomSkinImport::Completion completion)
 {
-    CustomSkinImport::start(*this, name, author, files, format, std::move(completion), [] {
-        if (services().analyticsEnabled && services().analyticsEnabled() && services().sendAnalytics)
-            services().sendAnalytics(QStringLiteral("custom_skin_created"), {});
-    });
+    CustomSkinImport::start(*this, name, author, files, format, std::move(completion),
+                            [this] { Q_EMIT customSkinCreated(); });
 }
 
 void SkinManager::appendSkin(const Skin &skin)
@@ -280,14 +261,7 @@ void SkinManager::selectSkin(const QUuid &id)
         return;
     }
     setCurrentSkin(*skin);
-    if (services().storeSelectedSkinId)
-        services().storeSelectedSkinId(id);
-    if (services().analyticsEnabled && services().analyticsEnabled() && services().sendAnalytics) {
-        const bool bundled = skin->type == SkinType::Bundled;
-        services().sendAnalytics(QStringLiteral("skin_selected"),
-            {{QStringLiteral("skin_name"), bundled ? skin->name : QStringLiteral("Custom Skin")},
-             {QStringLiteral("skin_type"), bundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
-    }
+    Q_EMIT skinSelected(*skin);
 }
 
 void SkinManager::selectSkin(const QString &id)
@@ -321,7 +295,7 @@ std::optional<DomainError> SkinManager::deleteSkin(const Skin &skin)
         else
             setCurrentSkin(fallback);
     }
-    MultiSessionManager::shared().replaceSkin(skin.id, fallback.id);
+    Q_EMIT skinRemoved(skin.id, fallback.id);
     return std::nullopt;
 }
 

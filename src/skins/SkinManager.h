@@ -30,14 +30,11 @@ class SkinManager : public QObject
     Q_PROPERTY(QVariant importProgress READ importProgressValue NOTIFY importProgressChanged)
 
 public:
-    // What the library asks of the settings store and the analytics client: the shared ones unless
-    // a test replaces them; unset members read as "nothing stored" and "analytics off".
+    // What the library asks of the settings store: the skin chosen last, read once at creation.
+    // The application delegate fills it in, tests put their own; unset, nothing is stored.
     struct Services
     {
         std::function<std::optional<QUuid>()> selectedSkinId;
-        std::function<void(const QUuid &)> storeSelectedSkinId;
-        std::function<bool()> analyticsEnabled;
-        std::function<void(const QString &event, const QVariantMap &properties)> sendAnalytics;
     };
 
     static inline const QString domain = QStringLiteral("SkinManager");
@@ -45,9 +42,9 @@ public:
     static DomainError error(ErrorCode code);
 
     static SkinManager &shared();
+    // Makes the shared instance afresh with these collaborators; it loads the skins at once.
+    static SkinManager &setUpShared(Services services);
     static SkinManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    static Services defaultServices();
-    static void setServices(Services services);
     // Drops the shared instance so that the next use loads again. For tests.
     static void resetShared();
 
@@ -93,15 +90,20 @@ Q_SIGNALS:
     void isLoadingChanged();
     void importProgressChanged();
     void availableSkinsChanged();
+    // The user chose `skin`; it is the current skin now.
+    void skinSelected(const Skin &skin);
+    // A custom skin's folder is gone; whatever used it takes `replacement`.
+    void skinRemoved(const QUuid &removed, const QUuid &replacement);
+    void customSkinCreated();
 
 private:
-    SkinManager();
+    explicit SkinManager(const Services &services);
 
     QList<Skin> loadBundledSkins() const;
     Skin loadBundledSkin(const QString &folder) const;
     QList<Skin> loadCustomSkins() const;
     std::optional<Skin> loadCustomSkin(const QString &folder) const;
-    void selectInitialSkin();
+    void selectInitialSkin(const std::optional<QUuid> &stored);
     void setCurrentSkin(const Skin &skin);
     Skin fallbackSkin() const;
     QUrl stateFileUrl(const Skin &skin, Claude::Status status) const;

@@ -1,18 +1,20 @@
 #include "MultiSessionManager.h"
 
 #include "DirectoryMonitor.h"
-#include "app/AnalyticsManager.h"
-#include "app/PreferencesManager.h"
 #include "platform/CelebrationTimer.h"
 #include "platform/Console.h"
 #include "platform/HomeFolder.h"
 #include "platform/ProcessActivity.h"
-#include "skins/SkinManager.h"
 
 #include <QJSEngine>
 #include <QTimer>
 
 namespace {
+std::optional<QUuid> ask(const std::function<std::optional<QUuid>()> &source)
+{
+    return source ? source() : std::nullopt;
+}
+
 std::unique_ptr<MultiSessionManager> &sharedInstance()
 {
     static std::unique_ptr<MultiSessionManager> instance;
@@ -20,10 +22,12 @@ std::unique_ptr<MultiSessionManager> &sharedInstance()
 }
 } // namespace
 
-MultiSessionManager::MultiSessionManager()
-    : m_services(defaultServices())
+MultiSessionManager::MultiSessionManager(Services services)
+    : m_services(std::move(services))
     , m_sessionsDirectoryPath(HomeFolder::path() + QStringLiteral("/.purrview/sessions"))
 {
+    if (!m_services.now)
+        m_services.now = [] { return QDateTime::currentDateTimeUtc(); };
 }
 
 MultiSessionManager::~MultiSessionManager() = default;
@@ -32,7 +36,15 @@ MultiSessionManager &MultiSessionManager::shared()
 {
     auto &instance = sharedInstance();
     if (!instance)
-        instance.reset(new MultiSessionManager);
+        instance.reset(new MultiSessionManager({}));
+    return *instance;
+}
+
+MultiSessionManager &MultiSessionManager::setUpShared(Services services)
+{
+    auto &instance = sharedInstance();
+    instance.reset();
+    instance.reset(new MultiSessionManager(std::move(services)));
     return *instance;
 }
 
@@ -46,35 +58,6 @@ MultiSessionManager *MultiSessionManager::create(QQmlEngine *, QJSEngine *)
 void MultiSessionManager::resetShared()
 {
     sharedInstance().reset();
-}
-
-MultiSessionManager::Services MultiSessionManager::defaultServices()
-{
-    Services services;
-    services.now = [] { return QDateTime::currentDateTimeUtc(); };
-    services.celebrationDuration = [] { return PreferencesManager::shared().celebrationDuration(); };
-    services.currentSkinId = [] { return std::optional(SkinManager::shared().currentSkin().id); };
-    services.nextBundledSkinId = [] { return std::optional(SkinManager::shared().nextBundledSkinId()); };
-    services.skin = [](const QUuid &id) -> std::optional<SkinSummary> {
-        const auto skin = SkinManager::shared().getSkin(id);
-        return skin ? std::optional(SkinSummary{skin->name, skin->type == SkinType::Bundled}) : std::nullopt;
-    };
-    services.setLastSelectedMultiCatSkinId = [](const QUuid &id) { SkinManager::shared().setLastSelectedMultiCatSkinId(id); };
-    services.analyticsEnabled = [] { return AnalyticsManager::shared().isEnabled(); };
-    services.sendAnalytics = [](const QString &event, const QVariantMap &properties) {
-        AnalyticsManager::shared().send(event, properties);
-    };
-    services.trackSessionCountChanged = [](int count) { AnalyticsManager::shared().trackSessionCountChanged(count); };
-    services.trackStatusChanged = [](ClaudeStatus from, ClaudeStatus to) {
-        AnalyticsManager::shared().trackStatusChanged(from, to);
-    };
-    services.trackFirstStatusChange = [] { AnalyticsManager::shared().trackFirstStatusChange(); };
-    return services;
-}
-
-void MultiSessionManager::setServices(Services services)
-{
-    m_services = std::move(services);
 }
 
 void MultiSessionManager::startMonitoring()
@@ -157,15 +140,7 @@ void MultiSessionManager::setSkin(const QString &sessionId, const QUuid &skinId)
         return;
     it->selectedSkinId = skinId;
     publishInstances();
-    m_services.setLastSelectedMultiCatSkinId(skinId);
-
-    const auto skin = m_services.skin(skinId);
-    if (!skin || !m_services.analyticsEnabled())
-        return;
-    m_services.sendAnalytics(QStringLiteral("skin_selected"),
-                             {{QStringLiteral("skin_name"), skin->isBundled ? skin->name : QStringLiteral("Custom Skin")},
-                              {QStringLiteral("skin_type"),
-                               skin->isBundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
+    Q_EMIT sessionSkinSelected(skinId);
 }
 
 void MultiSessionManager::replaceSkin(const QUuid &removed, const QUuid &replacement)
@@ -208,7 +183,7 @@ void MultiSessionManager::handleSessionAdded(SessionInstance instance)
     if (!instance.selectedSkinId) {
         instance.selectedSkinId = takeRecentlyClearedSkin(instance.folderName());
         if (!instance.selectedSkinId)
-            instance.selectedSkinId = m_instances.isEmpty() ? m_services.currentSkinId() : m_services.nextBundledSkinId();
+            instance.selectedSkinId = m_instances.isEmpty() ? ask(m_services.currentSkinId) : ask(m_services.nextBundledSkinId);
     }
     assignSessionNumber(instance);
     const QString sessionId = instance.sessionId;
@@ -224,7 +199,7 @@ void MultiSessionManager::handleSessionAdded(SessionInstance instance)
         setFocusedSessionId(sessionId);
     if (completed)
         startCelebrationTimer(sessionId);
-    m_services.trackSessionCountChanged(instanceCount());
+    Q_EMIT sessionCountChanged(instanceCount());
     ++m_instancesVersion;
     Q_EMIT instancesVersionChanged();
 }
@@ -250,10 +225,8 @@ void MultiSessionManager::handleSessionUpdated(SessionInstance instance)
             startCelebrationTimer(sessionId);
         return;
     }
-    if (newStatus != oldStatus) {
-        m_services.trackStatusChanged(oldStatus, newStatus);
-        m_services.trackFirstStatusChange();
-    }
+    if (newStatus != oldStatus)
+        Q_EMIT sessionStatusChanged(oldStatus, newStatus);
     if (newStatus == ClaudeStatus::Completed && oldStatus != ClaudeStatus::Completed)
         startCelebrationTimer(sessionId);
     else if (newStatus != ClaudeStatus::Completed && oldStatus == ClaudeStatus::Completed)
@@ -268,7 +241,7 @@ void MultiSessionManager::handleSessionRemoved(const QString &sessionId)
     cancelCelebrationTimer(sessionId);
     releaseSessionNumber(sessionId);
     takeOut(sessionId);
-    m_services.trackSessionCountChanged(instanceCount());
+    Q_EMIT sessionCountChanged(instanceCount());
     if (m_focusedSessionId == sessionId)
         setFocusedSessionId(m_orderedSessionIds.value(0));
 }
@@ -322,7 +295,7 @@ void MultiSessionManager::startCelebrationTimer(const QString &sessionId)
 {
     cancelCelebrationTimer(sessionId);
     auto timer = std::make_unique<QTimer>(this);
-    if (!CelebrationTimer::start(*timer, m_services.celebrationDuration()))
+    if (!m_services.celebrationDuration || !CelebrationTimer::start(*timer, m_services.celebrationDuration()))
         return;
     connect(timer.get(), &QTimer::timeout, this, [this, sessionId] { endCelebration(sessionId); });
     m_celebrationTimers.insert(sessionId, timer.release());

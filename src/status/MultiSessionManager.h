@@ -44,40 +44,27 @@ class MultiSessionManager : public QObject, public DirectoryMonitorDelegate
     Q_PROPERTY(bool isSingleSessionMode READ isSingleSessionMode NOTIFY isSingleSessionModeChanged)
 
 public:
-    struct SkinSummary
-    {
-        QString name;
-        bool isBundled = false;
-    };
-
-    // What the manager needs of the settings store, the skin library, the analytics client and the
-    // clock. Tests replace them; the defaults reach the shared services.
+    // What the manager asks of the settings store, the skin library and the clock. The application
+    // delegate fills them in, tests put their own; unset members answer no celebration and no
+    // skin, and the clock defaults to the current UTC time.
     struct Services
     {
         std::function<QDateTime()> now;
         std::function<double()> celebrationDuration;
         std::function<std::optional<QUuid>()> currentSkinId;
         std::function<std::optional<QUuid>()> nextBundledSkinId;
-        std::function<std::optional<SkinSummary>(const QUuid &)> skin;
-        std::function<void(const QUuid &)> setLastSelectedMultiCatSkinId;
-        std::function<bool()> analyticsEnabled;
-        std::function<void(const QString &, const QVariantMap &)> sendAnalytics;
-        std::function<void(int)> trackSessionCountChanged;
-        std::function<void(ClaudeStatus, ClaudeStatus)> trackStatusChanged;
-        std::function<void()> trackFirstStatusChange;
     };
 
     static constexpr int RecentlyClearedSkinSeconds = 60;
 
     static MultiSessionManager &shared();
+    // Makes the shared instance afresh with these collaborators.
+    static MultiSessionManager &setUpShared(Services services);
     static MultiSessionManager *create(QQmlEngine *, QJSEngine *);
     // Drops the shared instance, so that the next shared() starts afresh. For tests.
     static void resetShared();
-    static Services defaultServices();
 
     ~MultiSessionManager() override;
-
-    void setServices(Services services);
 
     // Starts the sessions folder watcher once; every session file present is then added one
     // main-loop turn later. A failed start may be tried again.
@@ -122,6 +109,11 @@ Q_SIGNALS:
     void isMultiInstanceEnabledChanged();
     void instancesVersionChanged();
     void isSingleSessionModeChanged();
+    // For the usage reports: the count after a session was added or removed, a held session's
+    // status change, and a skin the user chose for one session.
+    void sessionCountChanged(int count);
+    void sessionStatusChanged(ClaudeStatus from, ClaudeStatus to);
+    void sessionSkinSelected(const QUuid &skinId);
 
 private:
     struct ClearedSkin
@@ -130,7 +122,7 @@ private:
         QDateTime clearedAt;
     };
 
-    MultiSessionManager();
+    explicit MultiSessionManager(Services services);
 
     void handleSessionAdded(SessionInstance instance);
     void handleSessionUpdated(SessionInstance instance);

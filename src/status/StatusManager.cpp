@@ -1,9 +1,6 @@
 #include "StatusManager.h"
 
 #include "FileMonitor.h"
-#include "MultiSessionManager.h"
-#include "app/AnalyticsManager.h"
-#include "app/PreferencesManager.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/CelebrationTimer.h"
 #include "platform/Console.h"
@@ -53,7 +50,15 @@ StatusManager &StatusManager::shared()
 {
     auto &instance = sharedInstance();
     if (!instance)
-        instance.reset(new StatusManager);
+        instance.reset(new StatusManager({}));
+    return *instance;
+}
+
+StatusManager &StatusManager::setUpShared(Services services)
+{
+    auto &instance = sharedInstance();
+    instance.reset();
+    instance.reset(new StatusManager(std::move(services)));
     return *instance;
 }
 
@@ -69,15 +74,10 @@ void StatusManager::resetShared()
     sharedInstance().reset();
 }
 
-StatusManager::StatusManager()
+StatusManager::StatusManager(Services services)
     : m_lastUpdate(QDateTime::currentDateTime())
     , m_statusFilePath(HomeFolder::path() + QStringLiteral("/.purrview/status.json"))
-    , m_celebrationDuration([] { return PreferencesManager::shared().celebrationDuration(); })
-    , m_sessionsPresent([] { return MultiSessionManager::shared().instanceCount() > 0; })
-    , m_reportStatusChange([](ClaudeStatus from, ClaudeStatus to) {
-        AnalyticsManager::shared().trackStatusChanged(from, to);
-        AnalyticsManager::shared().trackFirstStatusChange();
-    })
+    , m_services(std::move(services))
 {
     m_celebrationTimer.setSingleShot(true);
     connect(&m_celebrationTimer, &QTimer::timeout, this, &StatusManager::endCelebration);
@@ -148,8 +148,8 @@ void StatusManager::fileMonitorDidRead(FileMonitor &, const std::optional<Status
 void StatusManager::updateStatus(ClaudeStatus status, const std::optional<QString> &tool)
 {
     m_celebrationTimer.stop();
-    if (status != m_currentStatus && !m_sessionsPresent())
-        m_reportStatusChange(m_currentStatus, status);
+    if (status != m_currentStatus && !(m_services.sessionsPresent && m_services.sessionsPresent()))
+        Q_EMIT statusChanged(m_currentStatus, status);
 
     setCurrentStatus(status);
     touchLastUpdate();
@@ -160,7 +160,8 @@ void StatusManager::updateStatus(ClaudeStatus status, const std::optional<QStrin
 
 void StatusManager::startCelebrationTimer()
 {
-    CelebrationTimer::start(m_celebrationTimer, m_celebrationDuration());
+    if (m_services.celebrationDuration)
+        CelebrationTimer::start(m_celebrationTimer, m_services.celebrationDuration());
 }
 
 void StatusManager::endCelebration()
@@ -185,21 +186,6 @@ void StatusManager::setStatus(Claude::Status status)
             touchLastUpdate();
         },
         Qt::QueuedConnection);
-}
-
-void StatusManager::setCelebrationDurationSource(std::function<double()> source)
-{
-    m_celebrationDuration = std::move(source);
-}
-
-void StatusManager::setSessionPresence(std::function<bool()> sessionsPresent)
-{
-    m_sessionsPresent = std::move(sessionsPresent);
-}
-
-void StatusManager::setStatusChangeReporter(std::function<void(ClaudeStatus, ClaudeStatus)> reporter)
-{
-    m_reportStatusChange = std::move(reporter);
 }
 
 void StatusManager::setCurrentStatus(ClaudeStatus status)

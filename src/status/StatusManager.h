@@ -32,9 +32,20 @@ class StatusManager : public QObject, public FileMonitorDelegate
     Q_PROPERTY(StatusHistoryModel *statusHistory READ statusHistory CONSTANT)
 
 public:
+    // What the manager asks of the services around it: the settings store's celebration time and
+    // whether MultiSessionManager holds a session. The application delegate fills them in, tests
+    // put their own; unset members answer no celebration and no sessions.
+    struct Services
+    {
+        std::function<double()> celebrationDuration;
+        std::function<bool()> sessionsPresent;
+    };
+
     static constexpr int MaxHistoryItems = 100;
 
     static StatusManager &shared();
+    // Makes the shared instance afresh with these collaborators.
+    static StatusManager &setUpShared(Services services);
     static StatusManager *create(QQmlEngine *, QJSEngine *);
     // Drops the shared instance, so that the next shared() makes a fresh one (tests).
     static void resetShared();
@@ -58,20 +69,17 @@ public:
     // Ends a "completed" status at once; any other status is left alone.
     Q_INVOKABLE void dismissCelebration();
 
-    // Links to the services around this manager: the settings store's celebration time, whether
-    // MultiSessionManager holds a session, and the analytics reports. Tests put their own in.
-    void setCelebrationDurationSource(std::function<double()> source);
-    void setSessionPresence(std::function<bool()> sessionsPresent);
-    void setStatusChangeReporter(std::function<void(ClaudeStatus from, ClaudeStatus to)> reporter);
-
     void fileMonitorDidRead(FileMonitor &monitor, const std::optional<StatusUpdate> &update) override;
 
 Q_SIGNALS:
     void currentStatusChanged();
     void lastUpdateChanged();
+    // An applied status differs from the previous one while no session is held: the change for
+    // the usage reports (the sessions report their own).
+    void statusChanged(ClaudeStatus from, ClaudeStatus to);
 
 private:
-    StatusManager();
+    explicit StatusManager(Services services);
 
     void ensureStatusFile();
     void readStatus();
@@ -88,8 +96,5 @@ private:
     QTimer m_celebrationTimer;
     bool m_isMonitoring = false;
     const QString m_statusFilePath;
-
-    std::function<double()> m_celebrationDuration;
-    std::function<bool()> m_sessionsPresent;
-    std::function<void(ClaudeStatus, ClaudeStatus)> m_reportStatusChange;
+    const Services m_services;
 };

@@ -1,6 +1,7 @@
 #include "AnalyticsManager.h"
 #include "LoopbackHttpServer.h"
 #include "StdoutCapture.h"
+#include "skins/Skin.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,6 +27,14 @@ std::unique_ptr<QSettings> store()
 AnalyticsManager &analytics()
 {
     return AnalyticsManager::shared();
+}
+
+Skin skin(const QString &name, SkinType type)
+{
+    Skin skin = Skin::builtInDefault(QDateTime::currentDateTimeUtc());
+    skin.name = name;
+    skin.type = type;
+    return skin;
 }
 
 // Requests started and not yet finished; a send makes one at once, before returning.
@@ -115,6 +124,15 @@ void TestAnalyticsManager::postedEvent_data()
                                << "hook_installation_completed" << QJsonObject{{"had_existing_hooks", true}};
     QTest::newRow("install failed") << Action([] { analytics().trackHookInstallationFailed("invalidSettingsJSON"); })
                                     << "hook_installation_failed" << QJsonObject{{"error_type", "invalidSettingsJSON"}};
+    QTest::newRow("install attempted") << Action([] { analytics().trackHookInstallationAttempted(); })
+                                       << "hook_installation_attempted" << QJsonObject{};
+    QTest::newRow("own skin selected") << Action([] { analytics().trackSkinSelected(skin("Tabby", SkinType::Bundled)); })
+                                       << "skin_selected" << QJsonObject{{"skin_name", "Tabby"}, {"skin_type", "bundled"}};
+    QTest::newRow("custom skin selected")
+        << Action([] { analytics().trackSkinSelected(skin("Secret name", SkinType::Custom)); }) << "skin_selected"
+        << QJsonObject{{"skin_name", "Custom Skin"}, {"skin_type", "custom"}};
+    QTest::newRow("custom skin created") << Action([] { analytics().trackCustomSkinCreated(); })
+                                         << "custom_skin_created" << QJsonObject{};
     QTest::newRow("preferences") << Action([] { analytics().trackPreferencesOpened("Skins"); }) << "preferences_opened"
                                  << QJsonObject{{"tab", "Skins"}};
     QTest::newRow("own event with properties")

@@ -4,12 +4,9 @@
 #include "StdoutCapture.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
-#include "status/MultiSessionManager.h"
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSettings>
@@ -28,29 +25,6 @@ std::unique_ptr<QSettings> store()
                                        QStringLiteral("Purrview"));
 }
 
-// Requests that the analytics client has started and not yet finished; a send makes one at once.
-int requestsInFlight()
-{
-    return AnalyticsManager::shared().findChild<QNetworkAccessManager *>()->findChildren<QNetworkReply *>().size();
-}
-
-// Sessions with skins of their own, so that only the session count would be reported.
-void holdSessions(int count)
-{
-    MultiSessionManager &sessions = MultiSessionManager::shared();
-    MultiSessionManager::Services services = MultiSessionManager::defaultServices();
-    services.trackSessionCountChanged = [](int) {};
-    sessions.setServices(services);
-    for (int i = 0; i < count; ++i) {
-        SessionInstance session;
-        session.sessionId = QStringLiteral("session-%1").arg(i);
-        session.cwd = QStringLiteral("/work/purrview");
-        session.lastUpdate = QDateTime::currentDateTimeUtc();
-        session.selectedSkinId = QUuid::createUuid();
-        sessions.sessionAdded(session);
-    }
-    QTRY_COMPARE(sessions.instanceCount(), count);
-}
 } // namespace
 
 class TestPreferencesManager : public QObject
@@ -72,7 +46,6 @@ private Q_SLOTS:
     void layoutModeSaver();
     void windowSizeSaver();
     void compactModePostsOnEverySet();
-    void sessionManagerGetsLoadedAndSetValues();
     void launchAtLoginRegistersOnEverySet();
     void launchAtLoginFailureKeepsValue();
     void windowPosition();
@@ -89,7 +62,6 @@ void TestPreferencesManager::init()
     store()->clear();
     PreferencesManager::resetShared();
     AnalyticsManager::resetShared();
-    MultiSessionManager::resetShared();
     m_server = std::make_unique<LoopbackHttpServer>();
     AnalyticsManager::shared().setBaseUrl(m_server->baseUrl());
 }
@@ -97,7 +69,6 @@ void TestPreferencesManager::init()
 void TestPreferencesManager::cleanup()
 {
     PreferencesManager::resetShared();
-    MultiSessionManager::resetShared();
     AnalyticsManager::resetShared();
     m_server.reset();
 }
@@ -281,39 +252,37 @@ void TestPreferencesManager::layoutModeSaver()
 {
     store()->setValue("layoutMode", "verticalStack");
     PreferencesManager &preferences = reload();
-    holdSessions(3);
     QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy switched(&preferences, &PreferencesManager::layoutModeSwitched);
 
     preferences.setLayoutMode(LayoutMode::VerticalStack);
     QCOMPARE(posted.count(), 1);
     QCOMPARE(posted.at(0).at(0).toString(), NotificationCenter::LayoutModeChanged);
-    QCOMPARE(requestsInFlight(), 0);
+    QCOMPARE(switched.count(), 0);
 
     preferences.setLayoutMode(LayoutMode::List);
     QCOMPARE(posted.count(), 2);
     QCOMPARE(store()->value("layoutMode").toString(), "list");
-    QTRY_COMPARE(m_server->requests().size(), 1);
-    const QJsonObject event = m_server->requests().at(0).json();
-    QCOMPARE(event.value("event").toString(), "layout_mode_changed");
-    QCOMPARE(event.value("properties").toObject(),
-             QJsonObject({{"from", "verticalStack"}, {"to", "list"}, {"instance_count", 3}}));
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.at(0).at(0).value<LayoutMode>(), LayoutMode::VerticalStack);
+    QCOMPARE(switched.at(0).at(1).value<LayoutMode>(), LayoutMode::List);
 }
 
 void TestPreferencesManager::windowSizeSaver()
 {
     PreferencesManager &preferences = PreferencesManager::shared();
     QSignalSpy changed(&preferences, &PreferencesManager::windowSizeChanged);
+    QSignalSpy switched(&preferences, &PreferencesManager::windowSizeSwitched);
 
     preferences.setWindowSize(200);
     QCOMPARE(changed.count(), 1);
     QVERIFY(store()->contains("windowSize"));
-    QCOMPARE(requestsInFlight(), 0);
+    QCOMPARE(switched.count(), 0);
 
     preferences.setWindowSize(400);
-    QTRY_COMPARE(m_server->requests().size(), 1);
-    const QJsonObject event = m_server->requests().at(0).json();
-    QCOMPARE(event.value("event").toString(), "window_size_changed");
-    QCOMPARE(event.value("properties").toObject(), QJsonObject({{"size", "XL"}}));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.at(0).at(0).toDouble(), 400.0);
 }
 
 void TestPreferencesManager::compactModePostsOnEverySet()
@@ -326,22 +295,6 @@ void TestPreferencesManager::compactModePostsOnEverySet()
     QCOMPARE(posted.count(), 3);
     for (const QList<QVariant> &arguments : posted)
         QCOMPARE(arguments.at(0).toString(), NotificationCenter::CompactModeChanged);
-}
-
-void TestPreferencesManager::sessionManagerGetsLoadedAndSetValues()
-{
-    store()->setValue("multiInstanceEnabled", false);
-    store()->setValue("staleSessionTimeout", 900.0);
-    PreferencesManager &preferences = reload();
-    const MultiSessionManager &sessions = MultiSessionManager::shared();
-    QCOMPARE(sessions.isMultiInstanceEnabled(), false);
-    QCOMPARE(sessions.staleTimeout(), 900.0);
-
-    preferences.setMultiInstanceEnabled(true);
-    preferences.setStaleSessionTimeout(7200);
-    QCOMPARE(sessions.isMultiInstanceEnabled(), true);
-    QCOMPARE(sessions.staleTimeout(), 7200.0);
-    QCOMPARE(store()->value("staleSessionTimeout").toDouble(), 7200.0);
 }
 
 void TestPreferencesManager::launchAtLoginRegistersOnEverySet()

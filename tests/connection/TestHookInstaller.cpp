@@ -1,8 +1,7 @@
 #include "ClaudeSettingsFile.h"
 #include "HookInstaller.h"
-#include "LoopbackHttpServer.h"
+#include "HookInstallerReports.h"
 #include "TestFiles.h"
-#include "app/AnalyticsManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ResourceLocator.h"
 
@@ -12,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,27 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-std::unique_ptr<QSettings> settingsStore()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"),
-                                       QStringLiteral("Purrview"));
-}
-
-// "event" or "event key=value ..." for each event posted so far, sorted: requests can overtake each other.
-QStringList reportedEvents(const LoopbackHttpServer &server)
-{
-    QStringList events;
-    for (const QJsonObject &body : server.bodies()) {
-        QString event = body[QStringLiteral("event")].toString();
-        const QJsonObject properties = body[QStringLiteral("properties")].toObject();
-        for (auto it = properties.begin(); it != properties.end(); ++it)
-            event += QLatin1Char(' ') + it.key() + QLatin1Char('=') + QString::fromUtf8(QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-        events << event;
-    }
-    events.sort();
-    return events;
-}
-
 const QByteArray CurrentScript = "#!/usr/bin/env python3\n# handles idle_prompt\n";
 const QByteArray OldScript = "#!/usr/bin/env python3\n# older script\n";
 const QByteArray NoFile = "<no file>";
@@ -181,7 +158,6 @@ private Q_SLOTS:
     void fixtures();
     void installReportsAndAnnouncesSuccess();
     void updateReplacesAnOldScript();
-    void installWhileAnalyticsIsOffSendsNothing();
     void installWithoutBundledScriptFails();
     void installingTwiceWritesTheSameText();
     void failedWriteLeavesFilesWhole_data();
@@ -198,13 +174,20 @@ private:
     void writeScript(const QByteArray &content);
     void writeSettings(const QByteArray &content);
     QString settingsFilePath() const { return m_home + QStringLiteral("/.claude/settings.json"); }
-    QStringList reportedEvents() const { return ::reportedEvents(*m_analytics); }
+    // "event" or "event key=value" for each report so far, sorted.
+    QStringList reportedEvents() const
+    {
+        QStringList events = m_reports;
+        events.sort();
+        return events;
+    }
     QString scriptFilePath() const { return m_home + QStringLiteral("/.claude/hooks/status_writer.py"); }
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_home;
     QString m_resources;
-    std::unique_ptr<LoopbackHttpServer> m_analytics;
+    QStringList m_reports;
+    std::unique_ptr<QObject> m_listener;
 };
 
 void TestHookInstaller::init()
@@ -216,15 +199,23 @@ void TestHookInstaller::init()
     ResourceLocator::setResourcesDirectoryOverride(m_resources);
     useHome(QStringLiteral("home"));
 
-    settingsStore()->clear();
-    AnalyticsManager::resetShared();
-    m_analytics = std::make_unique<LoopbackHttpServer>();
-    AnalyticsManager::shared().setBaseUrl(m_analytics->baseUrl());
+    m_reports.clear();
+    m_listener = std::make_unique<QObject>();
+    const HookInstallerReports &reports = HookInstallerReports::shared();
+    connect(&reports, &HookInstallerReports::installationAttempted, m_listener.get(),
+            [this] { m_reports << QStringLiteral("hook_installation_attempted"); });
+    connect(&reports, &HookInstallerReports::installationCompleted, m_listener.get(), [this](bool hadExistingHooks) {
+        m_reports << QStringLiteral("hook_installation_completed had_existing_hooks=%1")
+                         .arg(hadExistingHooks ? QStringLiteral("true") : QStringLiteral("false"));
+    });
+    connect(&reports, &HookInstallerReports::installationFailed, m_listener.get(), [this](const QString &errorType) {
+        m_reports << QStringLiteral("hook_installation_failed error_type=\"%1\"").arg(errorType);
+    });
 }
 
 void TestHookInstaller::cleanup()
 {
-    AnalyticsManager::resetShared();
+    m_listener.reset();
     ResourceLocator::setResourcesDirectoryOverride(QString());
 }
 
@@ -483,14 +474,11 @@ void TestHookInstaller::installReportsAndAnnouncesSuccess()
     QTRY_COMPARE(reportedEvents(), QStringList({"hook_installation_attempted", "hook_installation_attempted",
                                                 "hook_installation_completed had_existing_hooks=false",
                                                 "hook_installation_completed had_existing_hooks=true"}));
-    const QVariant installedAt = settingsStore()->value(AnalyticsManager::hookInstallTimestampKey);
-    QVERIFY(installedAt.isValid());
 
     QVERIFY(!installer.uninstall());
     QCOMPARE(installer.installationStatus(), InstallationStatus::NotInstalled);
     QCOMPARE(posted.size(), 2);
     QCOMPARE(reportedEvents().size(), 4);
-    QCOMPARE(settingsStore()->value(AnalyticsManager::hookInstallTimestampKey), installedAt);
 }
 
 void TestHookInstaller::updateReplacesAnOldScript()
@@ -508,17 +496,6 @@ void TestHookInstaller::updateReplacesAnOldScript()
     QCOMPARE(installer.hookCompatibility(), HookCompatibility::Compatible);
 }
 
-void TestHookInstaller::installWhileAnalyticsIsOffSendsNothing()
-{
-    settingsStore()->setValue(AnalyticsManager::enabledKey, false);
-    HookInstaller installer;
-    QVERIFY(!installer.install());
-    QVERIFY(settingsStore()->contains(AnalyticsManager::hookInstallTimestampKey));
-    ResourceLocator::setResourcesDirectoryOverride(m_root->filePath(QStringLiteral("empty")));
-    QVERIFY(installer.install());
-    QVERIFY(m_analytics->requests().isEmpty());
-}
-
 void TestHookInstaller::installWithoutBundledScriptFails()
 {
     ResourceLocator::setResourcesDirectoryOverride(m_root->filePath(QStringLiteral("empty")));
@@ -533,7 +510,6 @@ void TestHookInstaller::installWithoutBundledScriptFails()
     QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Installation failed: ") + failure->localizedDescription());
     QTRY_COMPARE(reportedEvents(), QStringList({"hook_installation_attempted",
                                                 "hook_installation_failed error_type=\"scriptNotFoundInBundle\""}));
-    QVERIFY(!settingsStore()->contains(AnalyticsManager::hookInstallTimestampKey));
     QCOMPARE(posted.size(), 0);
     QCOMPARE(readAll(settingsFilePath()), QByteArray(R"({"model": "opus"})"));
 }

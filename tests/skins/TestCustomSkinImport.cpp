@@ -106,8 +106,8 @@ void TestCustomSkinImport::init()
 {
     SkinManager::resetShared();
     m_events.clear();
-    SkinManager::setServices({{}, {}, [] { return true; },
-                              [this](const QString &event, const QVariantMap &) { m_events.append(event); }});
+    connect(&SkinManager::shared(), &SkinManager::customSkinCreated, this,
+            [this] { m_events.append(QStringLiteral("custom_skin_created")); });
     CustomSkinImport::setVideoTimings(1, 2);
 }
 
@@ -191,13 +191,10 @@ void TestCustomSkinImport::importsGifsWithThumbnailAndReport()
     QCOMPARE(import.skin().thumbnailPath, std::optional<QString>("thumbnail.png"));
     QCOMPARE(m_events, QStringList{"custom_skin_created"});
 
-    SkinManager::setServices({{}, {}, [] { return false; }, [this](const QString &e, const QVariantMap &) {
-                                  m_events.append(e);
-                              }});
-    Import quiet;
-    quiet.run(sameFile(path("cat.gif")), AnimationFormat::Gif);
-    QVERIFY(quiet.succeeded());
-    QCOMPARE(m_events.size(), 1);
+    Import second;
+    second.run(sameFile(path("cat.gif")), AnimationFormat::Gif);
+    QVERIFY(second.succeeded());
+    QCOMPARE(m_events.size(), 2);
 }
 
 void TestCustomSkinImport::failedVideoRemovesFolderAndStops()

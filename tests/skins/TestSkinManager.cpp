@@ -1,8 +1,6 @@
 #include "SkinFolder.h"
 #include "SkinManager.h"
-#include "app/PreferencesManager.h"
 #include "platform/ResourceLocator.h"
-#include "status/MultiSessionManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -50,9 +48,8 @@ QString newId()
 struct Recorded
 {
     std::optional<QUuid> stored;
-    QList<QUuid> storedIds;
-    bool analyticsEnabled = true;
-    QList<std::pair<QString, QVariantMap>> events;
+    QList<QUuid> selectedIds;
+    QList<std::pair<QUuid, QUuid>> removed;
 };
 } // namespace
 
@@ -73,18 +70,18 @@ private Q_SLOTS:
     void stateFilesAreFoundByType_data();
     void stateFilesAreFoundByType();
     void videoUrlOfAnUnknownSkinIsTheCurrentSkins();
-    void selectSkinStoresAndReports();
-    void theChoiceIsKeptInTheSettingsStore();
+    void selectSkinIsAnnounced();
     void deletingTheCurrentSkinFallsBack();
     void deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault();
     void deleteRefusals_data();
     void deleteRefusals();
     void lastSelectedMultiCatSkinIdIsStored();
     void importStateIsPublished();
-    void sessionsReachTheLibrary();
     void reachableFromQml();
 
 private:
+    // The shared library, made at the first use in a test with the recorder as its collaborator.
+    SkinManager &library();
     QString bundledFolder(const QString &name) const { return m_resources + "/Skins/" + name; }
     QString customFolder(const QString &name) const { return m_customRoot + "/" + name; }
     static void writeSkin(const QString &folder, const QJsonObject &object);
@@ -94,6 +91,7 @@ private:
     QString m_resources;
     QString m_customRoot;
     std::shared_ptr<Recorded> m_recorded;
+    SkinManager *m_library = nullptr;
 };
 
 void TestSkinManager::initTestCase()
@@ -112,20 +110,24 @@ void TestSkinManager::init()
     QDir(m_customRoot).removeRecursively();
     QDir().mkpath(m_resources + "/Skins");
     m_recorded = std::make_shared<Recorded>();
-    auto recorded = m_recorded;
-    SkinManager::setServices({
-        [recorded] { return recorded->stored; },
-        [recorded](const QUuid &id) { recorded->storedIds.append(id); },
-        [recorded] { return recorded->analyticsEnabled; },
-        [recorded](const QString &event, const QVariantMap &properties) { recorded->events.append({event, properties}); },
-    });
 }
 
 void TestSkinManager::cleanup()
 {
     SkinManager::resetShared();
-    SkinManager::setServices(SkinManager::defaultServices());
-    MultiSessionManager::resetShared();
+    m_library = nullptr;
+}
+
+SkinManager &TestSkinManager::library()
+{
+    if (m_library)
+        return *m_library;
+    auto recorded = m_recorded;
+    m_library = &SkinManager::setUpShared({[recorded] { return recorded->stored; }});
+    connect(m_library, &SkinManager::skinSelected, this, [recorded](const Skin &skin) { recorded->selectedIds.append(skin.id); });
+    connect(m_library, &SkinManager::skinRemoved, this,
+            [recorded](const QUuid &removed, const QUuid &replacement) { recorded->removed.append({removed, replacement}); });
+    return *m_library;
 }
 
 void TestSkinManager::writeSkin(const QString &folder, const QJsonObject &object)
@@ -169,7 +171,7 @@ void TestSkinManager::loadsOwnSkinsInLibraryOrderThenCustomSkins()
     QDir().mkpath(customFolder(newId()));
 
     StdoutCapture output;
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QCOMPARE(names(), QStringList({"Default Cat", "A", "Broken One", "Climbing One", "Cool Cat", "a", "b", "Mine", "Paid"}));
     const QStringList lines = output.lines();
     QCOMPARE(lines.size(), 6);
@@ -237,14 +239,13 @@ void TestSkinManager::initialSelection()
     if (!stored.isEmpty())
         m_recorded->stored = ids.value(stored, QUuid::createUuid());
 
-    const Skin current = SkinManager::shared().currentSkin();
+    const Skin current = library().currentSkin();
     QCOMPARE(current.name, expected);
     if (ids.contains(expected))
         QCOMPARE(current.id, ids.value(expected));
     else
         QCOMPARE(current.idText(), defaultCatId);
-    QVERIFY(m_recorded->storedIds.isEmpty());
-    QVERIFY(m_recorded->events.isEmpty());
+    QVERIFY(m_recorded->selectedIds.isEmpty());
 }
 
 void TestSkinManager::nextBundledSkinIdWalksTheOwnSkins()
@@ -255,7 +256,7 @@ void TestSkinManager::nextBundledSkinIdWalksTheOwnSkins()
     writeSkin(bundledFolder(SkinFolder::idText(ids[2])), metadata("Tabby"));
     writeSkin(customFolder(newId()), metadata("Mine", "custom"));
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QList<QUuid> given;
     for (int call = 0; call < 5; ++call)
         given << manager.nextBundledSkinId();
@@ -267,7 +268,7 @@ void TestSkinManager::nextBundledSkinIdWithoutSkinsGivesTheCurrentSkin()
     writeSkin(customFolder(newId()), metadata("Mine", "custom"));
     QDir(m_resources + "/Skins").removeRecursively();
     StdoutCapture output;
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QCOMPARE(output.lines(), QStringList{"⚠️ Error loading bundled skins: No such file or directory"});
     const QUuid current = manager.currentSkin().id;
     QCOMPARE(manager.nextBundledSkinId(), current);
@@ -307,7 +308,7 @@ void TestSkinManager::stateFilesAreFoundByType()
     const QString id = newId();
     writeSkin(place == "bundled" ? bundledFolder(id) : customFolder(id), metadata("Only", type, format));
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QCOMPARE(manager.currentSkin().idText(), id);
     const QString folder = expectedRoot == "bundled" ? bundledFolder(id) : customFolder(id);
     QCOMPARE(manager.skinDirectory(manager.currentSkin()), folder);
@@ -330,7 +331,7 @@ void TestSkinManager::videoUrlOfAnUnknownSkinIsTheCurrentSkins()
     writeSkin(bundledFolder(own), metadata("Default Cat"));
     writeSkin(customFolder(mine), metadata("Mine", "custom", "gif"));
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     const QUrl currentIdle = QUrl::fromLocalFile(bundledFolder(own) + "/idle.mp4");
     QCOMPARE(manager.videoURL(ClaudeStatus::Idle, QUuid::fromString(mine)), QUrl::fromLocalFile(customFolder(mine) + "/idle.gif"));
     QCOMPARE(manager.videoURLForSkin(ClaudeStatus::Idle, mine), QUrl::fromLocalFile(customFolder(mine) + "/idle.gif"));
@@ -340,50 +341,29 @@ void TestSkinManager::videoUrlOfAnUnknownSkinIsTheCurrentSkins()
     QCOMPARE(manager.videoURLForSkin(ClaudeStatus::Idle, "not an id"), currentIdle);
 }
 
-void TestSkinManager::selectSkinStoresAndReports()
+void TestSkinManager::selectSkinIsAnnounced()
 {
     const QString own = newId();
     const QString mine = newId();
     writeSkin(bundledFolder(own), metadata("Tabby"));
     writeSkin(customFolder(mine), metadata("Secret name", "custom"));
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QSignalSpy changed(&manager, &SkinManager::currentSkinChanged);
+    connect(&manager, &SkinManager::skinSelected, this,
+            [&manager](const Skin &skin) { QCOMPARE(manager.currentSkin(), skin); });
     manager.selectSkin(QUuid::fromString(mine));
     manager.selectSkin(own);
     manager.selectSkin(own);
     QCOMPARE(changed.count(), 3);
-    QCOMPARE(m_recorded->storedIds, QList<QUuid>({QUuid::fromString(mine), QUuid::fromString(own), QUuid::fromString(own)}));
-    QCOMPARE(m_recorded->events.size(), 3);
-    QCOMPARE(m_recorded->events.at(0).first, "skin_selected");
-    QCOMPARE(m_recorded->events.at(0).second, QVariantMap({{"skin_name", "Custom Skin"}, {"skin_type", "custom"}}));
-    QCOMPARE(m_recorded->events.at(1).second, QVariantMap({{"skin_name", "Tabby"}, {"skin_type", "bundled"}}));
+    QCOMPARE(m_recorded->selectedIds, QList<QUuid>({QUuid::fromString(mine), QUuid::fromString(own), QUuid::fromString(own)}));
 
-    m_recorded->analyticsEnabled = false;
     const QUuid unknown = QUuid::createUuid();
     StdoutCapture output;
     manager.selectSkin(unknown);
     QCOMPARE(output.lines(), QStringList{"⚠️ Skin not found: " + SkinFolder::idText(unknown)});
     QCOMPARE(changed.count(), 3);
-    manager.selectSkin(QUuid::fromString(mine));
-    QCOMPARE(manager.currentSkin().idText(), mine);
-    QCOMPARE(m_recorded->storedIds.size(), 4);
-    QCOMPARE(m_recorded->events.size(), 3);
-}
-
-void TestSkinManager::theChoiceIsKeptInTheSettingsStore()
-{
-    const QString own = newId();
-    const QString mine = newId();
-    writeSkin(bundledFolder(own), metadata("Default Cat"));
-    writeSkin(customFolder(mine), metadata("Mine", "custom"));
-    SkinManager::setServices(SkinManager::defaultServices());
-
-    SkinManager::shared().selectSkin(mine);
-    QCOMPARE(PreferencesManager::shared().selectedSkinID(), QUuid::fromString(mine));
-    SkinManager::resetShared();
-    PreferencesManager::resetShared();
-    QCOMPARE(SkinManager::shared().currentSkin().idText(), mine);
+    QCOMPARE(m_recorded->selectedIds.size(), 3);
 }
 
 void TestSkinManager::deletingTheCurrentSkinFallsBack()
@@ -396,25 +376,18 @@ void TestSkinManager::deletingTheCurrentSkinFallsBack()
     TestFiles::write(customFolder(mine) + "/idle.mp4", "clip");
     m_recorded->stored = QUuid::fromString(mine);
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QCOMPARE(manager.currentSkin().idText(), mine);
-    SessionInstance session;
-    session.sessionId = "s1";
-    session.cwd = "/work/project";
-    session.selectedSkinId = QUuid::fromString(mine);
-    MultiSessionManager::shared().sessionAdded(session);
-    QTRY_COMPARE(MultiSessionManager::shared().instanceCount(), 1);
     QSignalSpy removed(manager.availableSkinsModel(), &QAbstractItemModel::rowsRemoved);
 
     QCOMPARE(manager.deleteSkin(mine), QString());
     QVERIFY(!QFileInfo::exists(customFolder(mine)));
     QCOMPARE(names(), QStringList({"Default Cat", "Tabby"}));
     QCOMPARE(removed.count(), 1);
-    QCOMPARE(MultiSessionManager::shared().instances().value("s1").selectedSkinId, QUuid::fromString(defaultCatId));
     QCOMPARE(manager.currentSkin().idText(), defaultCatId);
-    QCOMPARE(m_recorded->storedIds, QList<QUuid>{QUuid::fromString(defaultCatId)});
-    QCOMPARE(m_recorded->events.size(), 1);
-    QCOMPARE(m_recorded->events.at(0).second.value("skin_name"), "Default Cat");
+    QCOMPARE(m_recorded->selectedIds, QList<QUuid>{QUuid::fromString(defaultCatId)});
+    const std::pair removal{QUuid::fromString(mine), QUuid::fromString(defaultCatId)};
+    QCOMPARE(m_recorded->removed, (QList<std::pair<QUuid, QUuid>>{removal}));
 }
 
 void TestSkinManager::deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault()
@@ -422,7 +395,7 @@ void TestSkinManager::deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault()
     const QString mine = newId();
     writeSkin(customFolder(mine), metadata("Mine", "custom"));
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QCOMPARE(manager.currentSkin().idText(), mine);
     QVERIFY(!manager.deleteSkin(manager.currentSkin()));
     QCOMPARE(manager.availableSkins().size(), 0);
@@ -459,7 +432,7 @@ void TestSkinManager::deleteRefusals()
     writeSkin(customFolder(vanished), metadata("Vanished", "custom"));
     m_recorded->stored = QUuid::fromString(vanished);
 
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QVERIFY(QDir(customFolder(vanished)).removeRecursively());
     const QStringList before = names();
     const QHash<QString, QString> ids{{"bundled", own}, {"paid", paid}, {"vanished", vanished}};
@@ -484,7 +457,7 @@ void TestSkinManager::deleteRefusals()
 void TestSkinManager::lastSelectedMultiCatSkinIdIsStored()
 {
     const QUuid id = QUuid::createUuid();
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview");
     QVERIFY(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 
@@ -498,7 +471,7 @@ void TestSkinManager::lastSelectedMultiCatSkinIdIsStored()
 
 void TestSkinManager::importStateIsPublished()
 {
-    SkinManager &manager = SkinManager::shared();
+    SkinManager &manager = library();
     QCOMPARE(manager.isLoading(), false);
     QCOMPARE(manager.importProgress(), std::nullopt);
     QVERIFY(!manager.importProgressValue().isValid());
@@ -521,28 +494,6 @@ void TestSkinManager::importStateIsPublished()
     manager.appendSkin(skin);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(manager.availableSkins().last(), skin);
-}
-
-void TestSkinManager::sessionsReachTheLibrary()
-{
-    const QString own = newId();
-    const QString mine = newId();
-    writeSkin(bundledFolder(own), metadata("Tabby"));
-    writeSkin(customFolder(mine), metadata("Mine", "custom"));
-    m_recorded->stored = QUuid::fromString(mine);
-
-    const MultiSessionManager::Services services = MultiSessionManager::defaultServices();
-    QCOMPARE(services.currentSkinId(), QUuid::fromString(mine));
-    QCOMPARE(services.nextBundledSkinId(), QUuid::fromString(own));
-    const auto summary = services.skin(QUuid::fromString(own));
-    QVERIFY(summary);
-    QCOMPARE(summary->name, "Tabby");
-    QVERIFY(summary->isBundled);
-    QVERIFY(!services.skin(QUuid::createUuid()));
-
-    services.setLastSelectedMultiCatSkinId(QUuid::fromString(own));
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview");
-    QCOMPARE(settings.value("lastSelectedMultiCatSkinId").toString(), own);
 }
 
 void TestSkinManager::reachableFromQml()

@@ -60,7 +60,6 @@ private Q_SLOTS:
     void singleSessionMode();
     void modelFollowsTheOrder();
     void startFailureCanBeRetried();
-    void statusManagerReportsOnlyWithoutSessions();
     void viewsReadTheSharedInstance();
 
 private:
@@ -72,8 +71,7 @@ private:
     QDateTime m_now;
     double m_celebration = 5;
     int m_nextBundled = 0;
-    bool m_analytics = true;
-    std::optional<QUuid> m_lastSelected;
+    QList<QUuid> m_selected;
 };
 
 void TestMultiSessionManager::init()
@@ -84,34 +82,20 @@ void TestMultiSessionManager::init()
     m_now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), QTimeZone::utc());
     m_celebration = 5;
     m_nextBundled = 0;
-    m_analytics = true;
-    m_lastSelected.reset();
+    m_selected.clear();
 
-    m_manager = &MultiSessionManager::shared();
     MultiSessionManager::Services services;
     services.now = [this] { return m_now; };
     services.celebrationDuration = [this] { return m_celebration; };
     services.currentSkinId = [] { return std::optional(CurrentSkin); };
     services.nextBundledSkinId = [this] { return std::optional(BundledSkins.at(m_nextBundled++ % BundledSkins.size())); };
-    services.skin = [](const QUuid &id) -> std::optional<MultiSessionManager::SkinSummary> {
-        if (id == BundledSkins.first())
-            return MultiSessionManager::SkinSummary{"Orange Tabby", true};
-        if (id == CustomSkin)
-            return MultiSessionManager::SkinSummary{"My Cat", false};
-        return std::nullopt;
-    };
-    services.setLastSelectedMultiCatSkinId = [this](const QUuid &id) { m_lastSelected = id; };
-    services.analyticsEnabled = [this] { return m_analytics; };
-    services.sendAnalytics = [this](const QString &event, const QVariantMap &properties) {
-        m_reports << QStringLiteral("%1 %2 %3").arg(event, properties.value("skin_name").toString(),
-                                                    properties.value("skin_type").toString());
-    };
-    services.trackSessionCountChanged = [this](int count) { m_reports << QStringLiteral("count %1").arg(count); };
-    services.trackStatusChanged = [this](ClaudeStatus from, ClaudeStatus to) {
+    m_manager = &MultiSessionManager::setUpShared(services);
+    connect(m_manager, &MultiSessionManager::sessionSkinSelected, this, [this](const QUuid &id) { m_selected << id; });
+    connect(m_manager, &MultiSessionManager::sessionCountChanged, this,
+            [this](int count) { m_reports << QStringLiteral("count %1").arg(count); });
+    connect(m_manager, &MultiSessionManager::sessionStatusChanged, this, [this](ClaudeStatus from, ClaudeStatus to) {
         m_reports << QStringLiteral("status_changed %1 %2").arg(Claude::rawValue(from), Claude::rawValue(to));
-    };
-    services.trackFirstStatusChange = [this] { m_reports << QStringLiteral("first_status_change"); };
-    m_manager->setServices(services);
+    });
 }
 
 void TestMultiSessionManager::cleanup()
@@ -173,8 +157,7 @@ void TestMultiSessionManager::sessionsFollowTheirFiles()
     QCOMPARE(m_manager->orderedSessionIds(), (QStringList{"s2", "s1"}));
     QCOMPARE(m_manager->instances().value("s1").selectedSkinId, before.selectedSkinId);
     QCOMPARE(m_manager->instances().value("s1").sessionNumber, before.sessionNumber);
-    QVERIFY(m_reports.contains("status_changed working needs_input"));
-    QCOMPARE(m_reports.last(), "first_status_change");
+    QCOMPARE(m_reports.last(), "status_changed working needs_input");
 
     // A malformed file becomes a session once it is whole.
     TestFiles::write(sessionFile("s3"), "{\"session_id\":");
@@ -359,19 +342,18 @@ void TestMultiSessionManager::setSkin()
     add(session("k1", "/a"));
     m_reports.clear();
 
+    QSignalSpy instancesChanged(m_manager, &MultiSessionManager::instancesChanged);
     m_manager->setSkin("k1", BundledSkins.first());
     QCOMPARE(m_manager->instances().value("k1").selectedSkinId, BundledSkins.first());
-    QCOMPARE(m_lastSelected, BundledSkins.first());
-    m_manager->setSkin("k1", CustomSkin);
+    // The table is published before the choice is told, so listeners see the new skin.
+    QCOMPARE(instancesChanged.count(), 1);
     const QUuid missing = QUuid::createUuid();
     m_manager->setSkin("k1", missing);
     QCOMPARE(m_manager->instances().value("k1").selectedSkinId, missing);
-    m_analytics = false;
-    m_manager->setSkin("k1", CustomSkin);
-    m_manager->setSkin("not held", BundledSkins.first());
-    QCOMPARE(m_lastSelected, CustomSkin);
+    m_manager->setSkin("not held", CustomSkin);
 
-    QCOMPARE(m_reports, (QStringList{"skin_selected Orange Tabby bundled", "skin_selected Custom Skin custom"}));
+    QCOMPARE(m_selected, (QList<QUuid>{BundledSkins.first(), missing}));
+    QVERIFY(m_reports.isEmpty());
 }
 
 void TestMultiSessionManager::singleSessionMode()
@@ -435,22 +417,6 @@ void TestMultiSessionManager::startFailureCanBeRetried()
     m_manager->startMonitoring();
     QVERIFY(m_manager->isMonitoring());
     QTRY_VERIFY(m_manager->instances().contains("s1"));
-}
-
-void TestMultiSessionManager::statusManagerReportsOnlyWithoutSessions()
-{
-    StatusManager::resetShared();
-    StatusManager &status = StatusManager::shared();
-    QStringList changes;
-    status.setStatusChangeReporter([&](ClaudeStatus, ClaudeStatus to) { changes << Claude::rawValue(to); });
-
-    status.updateStatus(ClaudeStatus::Working, std::nullopt);
-    add(session("s1", "/a"));
-    status.updateStatus(ClaudeStatus::NeedsInput, std::nullopt);
-    m_manager->sessionRemoved("s1");
-    status.updateStatus(ClaudeStatus::Idle, std::nullopt);
-    QCOMPARE(changes, (QStringList{"working", "idle"}));
-    StatusManager::resetShared();
 }
 
 void TestMultiSessionManager::viewsReadTheSharedInstance()

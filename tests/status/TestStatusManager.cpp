@@ -1,6 +1,4 @@
 #include "StatusManager.h"
-#include "app/AnalyticsManager.h"
-#include "app/PreferencesManager.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
 
@@ -12,7 +10,6 @@
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,7 +59,6 @@ private Q_SLOTS:
     void failedStartIsPrintedAndRetried();
     void homeFallsBackToTheAccount();
     void viewsReadTheSharedInstance();
-    void servicesAreReachedByDefault();
 
 private:
     StatusManager &manager();
@@ -94,10 +90,12 @@ void TestStatusManager::cleanup()
 
 StatusManager &TestStatusManager::manager()
 {
-    StatusManager &m = StatusManager::shared();
-    m.setCelebrationDurationSource([this] { return m_celebration; });
-    m.setSessionPresence([this] { return m_sessionsPresent; });
-    m.setStatusChangeReporter([this](ClaudeStatus from, ClaudeStatus to) { m_reports.append({from, to}); });
+    StatusManager &m = StatusManager::setUpShared({
+        [this] { return m_celebration; },
+        [this] { return m_sessionsPresent; },
+    });
+    connect(&m, &StatusManager::statusChanged, this,
+            [this](ClaudeStatus from, ClaudeStatus to) { m_reports.append({from, to}); });
     return m;
 }
 
@@ -364,21 +362,6 @@ void TestStatusManager::viewsReadTheSharedInstance()
     QVERIFY2(view, qPrintable(component.errorString()));
     QCOMPARE(view->property("needsInput").toBool(), true);
     QCOMPARE(view->property("rows").toInt(), 1);
-}
-
-void TestStatusManager::servicesAreReachedByDefault()
-{
-    PreferencesManager::resetShared();
-    AnalyticsManager::resetShared();
-    PreferencesManager::shared().setCelebrationDuration(0.05);
-    AnalyticsManager::shared().recordHookInstallTimestamp();
-    StatusManager &m = StatusManager::shared();
-
-    m.updateStatus(ClaudeStatus::Completed, std::nullopt);
-    QVERIFY(m.isCelebrating());
-    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Idle);
-    const QSettings stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
-    QVERIFY(stored.value(AnalyticsManager::firstStatusChangeFiredKey).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestStatusManager)

@@ -1,0 +1,173 @@
+#include "AppDelegate.h"
+
+#include "AnalyticsManager.h"
+#include "PreferencesManager.h"
+#include "connection/HookInstallerReports.h"
+#include "platform/Console.h"
+#include "platform/QmlModules.h"
+#include "skins/SkinManager.h"
+#include "status/MultiSessionManager.h"
+#include "status/StatusManager.h"
+
+#include <QQmlApplicationEngine>
+#include <QtQml/QQmlExtensionPlugin>
+
+// The areas' QML modules are static plugins linked into this library.
+Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+
+// The services' collaborators look the shared instances up on every call, so that nothing here
+// keeps pointing at an instance a test has replaced.
+namespace {
+PreferencesManager &preferences()
+{
+    return PreferencesManager::shared();
+}
+
+AnalyticsManager &analytics()
+{
+    return AnalyticsManager::shared();
+}
+
+void reportStatusChange(ClaudeStatus from, ClaudeStatus to)
+{
+    analytics().trackStatusChanged(from, to);
+    analytics().trackFirstStatusChange();
+}
+} // namespace
+
+AppDelegate::AppDelegate(QList<QUrl> rootViews, QObject *parent)
+    : QObject(parent)
+    , m_rootViews(std::move(rootViews))
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::launch()
+{
+    makeServices();
+    connectServices();
+    connectAnalytics();
+    printStatusLines();
+    startStatusMonitoring();
+    return loadViews();
+}
+
+void AppDelegate::terminate()
+{
+    StatusManager::shared().stopMonitoring();
+}
+
+// The settings store first: the skin library reads the chosen skin from it when it loads.
+void AppDelegate::makeServices()
+{
+    preferences();
+    analytics();
+    SkinManager::setUpShared({[] { return preferences().selectedSkinID(); }});
+    MultiSessionManager::setUpShared({
+        {},
+        [] { return preferences().celebrationDuration(); },
+        [] { return std::optional(SkinManager::shared().currentSkin().id); },
+        [] { return std::optional(SkinManager::shared().nextBundledSkinId()); },
+    });
+    StatusManager::setUpShared({
+        [] { return preferences().celebrationDuration(); },
+        [] { return MultiSessionManager::shared().instanceCount() > 0; },
+    });
+}
+
+// Every connection lives as long as the delegate, which outlives nothing it connects.
+void AppDelegate::connectServices()
+{
+    const PreferencesManager &settings = preferences();
+    const SkinManager &skins = SkinManager::shared();
+    const MultiSessionManager &sessions = MultiSessionManager::shared();
+
+    const auto handOverMultiInstance = [] {
+        MultiSessionManager::shared().setMultiInstanceEnabled(preferences().multiInstanceEnabled());
+    };
+    const auto handOverStaleTimeout = [] {
+        MultiSessionManager::shared().setStaleTimeout(preferences().staleSessionTimeout());
+    };
+    handOverMultiInstance();
+    handOverStaleTimeout();
+    connect(&settings, &PreferencesManager::multiInstanceEnabledChanged, this, handOverMultiInstance);
+    connect(&settings, &PreferencesManager::staleSessionTimeoutChanged, this, handOverStaleTimeout);
+
+    connect(&skins, &SkinManager::skinSelected, this, [](const Skin &skin) { preferences().setSelectedSkinID(skin.id); });
+    connect(&skins, &SkinManager::skinRemoved, this, [](const QUuid &removed, const QUuid &replacement) {
+        MultiSessionManager::shared().replaceSkin(removed, replacement);
+    });
+    connect(&sessions, &MultiSessionManager::sessionSkinSelected, this,
+            [](const QUuid &id) { SkinManager::shared().setLastSelectedMultiCatSkinId(id); });
+}
+
+void AppDelegate::connectAnalytics()
+{
+    const PreferencesManager &settings = preferences();
+    const SkinManager &skins = SkinManager::shared();
+    const MultiSessionManager &sessions = MultiSessionManager::shared();
+    const HookInstallerReports &hooks = HookInstallerReports::shared();
+
+    connect(&StatusManager::shared(), &StatusManager::statusChanged, this, reportStatusChange);
+    connect(&sessions, &MultiSessionManager::sessionStatusChanged, this, reportStatusChange);
+    connect(&sessions, &MultiSessionManager::sessionCountChanged, this,
+            [](int count) { analytics().trackSessionCountChanged(count); });
+    connect(&sessions, &MultiSessionManager::sessionSkinSelected, this, [](const QUuid &id) {
+        if (const auto skin = SkinManager::shared().getSkin(id))
+            analytics().trackSkinSelected(*skin);
+    });
+    connect(&skins, &SkinManager::skinSelected, this, [](const Skin &skin) { analytics().trackSkinSelected(skin); });
+    connect(&skins, &SkinManager::customSkinCreated, this, [] { analytics().trackCustomSkinCreated(); });
+    connect(&settings, &PreferencesManager::windowSizeSwitched, this,
+            [](double size) { analytics().trackWindowSizeChanged(size); });
+    connect(&settings, &PreferencesManager::layoutModeSwitched, this, [](LayoutMode from, LayoutMode to) {
+        analytics().trackLayoutModeChanged(from, to, MultiSessionManager::shared().instanceCount());
+    });
+    connect(&hooks, &HookInstallerReports::installationAttempted, this,
+            [] { analytics().trackHookInstallationAttempted(); });
+    connect(&hooks, &HookInstallerReports::installationCompleted, this, [](bool hadExistingHooks) {
+        analytics().trackHookInstallationCompleted(hadExistingHooks);
+        analytics().recordHookInstallTimestamp();
+    });
+    connect(&hooks, &HookInstallerReports::installationFailed, this,
+            [](const QString &errorType) { analytics().trackHookInstallationFailed(errorType); });
+}
+
+// Until the floating window shows them, each applied status is printed.
+void AppDelegate::printStatusLines()
+{
+    const StatusManager &status = StatusManager::shared();
+    connect(&status, &StatusManager::currentStatusChanged, this, [] {
+        Console::printLine(QStringLiteral("Status: ") + Claude::rawValue(StatusManager::shared().currentStatus()));
+    });
+}
+
+void AppDelegate::startStatusMonitoring()
+{
+    StatusManager::shared().startMonitoring();
+}
+
+bool AppDelegate::loadViews()
+{
+    if (m_rootViews.isEmpty())
+        return true;
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QmlModules::addTo(*m_engine);
+    for (const QUrl &view : m_rootViews) {
+        const qsizetype before = m_engine->rootObjects().size();
+        m_engine->load(view);
+        if (m_engine->rootObjects().size() == before) {
+            Console::printLine(QStringLiteral("❌ Could not create the view ") + view.toDisplayString());
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "HookInstallerReports.h"
+
+HookInstallerReports &HookInstallerReports::shared()
+{
+    static HookInstallerReports reports;
+    return reports;
+}

@@ -1,0 +1,12 @@
+#include "QmlModules.h"
+
+#include <QQmlEngine>
+
+namespace QmlModules {
+
+void addTo(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+} // namespace QmlModules
