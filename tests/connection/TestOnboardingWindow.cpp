@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ManualTimeline.h"
 #include "OnboardingController.h"
+#include "OnboardingWindowHost.h"
 #include "TestFiles.h"
 #include "app/AnalyticsManager.h"
 #include "platform/HomeFolder.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void closesWithoutConnecting();
     void pillFollowsTheScreen();
     void copiedSurvivesReopeningTheSheet();
+    void hostKeepsOneWindowAndSaysWhenItCloses();
     void renderEveryScreen();
 
 private:
@@ -271,6 +273,29 @@ void TestOnboardingWindow::copiedSurvivesReopeningTheSheet()
     QCOMPARE(label(configuration), "Copied!");
     m_timeline.advance(1s);
     QCOMPARE(label(configuration), "Copy");
+}
+
+void TestOnboardingWindow::hostKeepsOneWindowAndSaysWhenItCloses()
+{
+    OnboardingWindowHost host(m_engine);
+    QSignalSpy closed(&host, &OnboardingWindowHost::closed);
+    QVERIFY(host.show(OnboardingReason::NewUser));
+    QPointer<QQuickWindow> first = host.window();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+
+    // "Setup Assistant..." while it is open: a new window, with the reason of the new check.
+    QVERIFY(host.show(OnboardingReason::AlreadyConnected));
+    QTRY_VERIFY(!first);
+    QCOMPARE(host.controller()->reason(), OnboardingReason::AlreadyConnected);
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview").value("onboardingViewCount").toInt(), 2);
+
+    QPointer<QQuickWindow> second = host.window();
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QTest::keyClick(second, Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!host.isOpen());
+    QTRY_VERIFY(!second);
 }
 
 // Pictures of every screen for every reason and of the sheet, to look at. Only when asked for:
