@@ -232,18 +232,21 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        footer: DialogButtonBox {
-            Button {
-                text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: controller.cancelDelete()
-            }
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            padding: 12
+            spacing: 8
+
             Button {
                 objectName: "confirmDeleteButton"
                 text: "Delete"
                 palette.buttonText: Theme.red
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: controller.confirmDelete()
+            }
+
+            Button {
+                text: "Cancel"
+                onClicked: controller.cancelDelete()
             }
         }
     }
