@@ -19,4 +19,10 @@ Button {
     icon.height: 10
     icon.color: Theme.primaryText
     spacing: 4
+
+    background: Rectangle {
+        radius: 5
+        color: root.down ? "#dcdcdc" : "#f6f6f6"
+        border.color: Theme.separator
+    }
 }

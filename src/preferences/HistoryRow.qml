@@ -36,6 +36,7 @@ Item {
 
             Text {
                 objectName: "statusText"
+                Layout.fillWidth: true
                 text: StatusStyle.text(root.status)
                 textFormat: Text.PlainText
                 font: Theme.font("headline")

@@ -16,100 +16,101 @@ Item {
 
     ScrollView {
         id: scroll
+        objectName: "scroll"
         anchors.fill: parent
         contentWidth: availableWidth
         ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
-        ColumnLayout {
-            x: 16
-            width: scroll.availableWidth - 32
-            spacing: 20
+        // The column inset by 16 points on every side.
+        Item {
+            implicitWidth: scroll.availableWidth
+            implicitHeight: column.implicitHeight + 32
 
-            Item {
-                Layout.preferredHeight: 0
-            }
+            ColumnLayout {
+                id: column
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 20
 
-            Text {
-                text: "Claude Code Connection"
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.font("title2").pixelSize
-                font.bold: true
-                color: Theme.primaryText
-            }
+                Text {
+                    text: "Claude Code Connection"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.font("title2").pixelSize
+                    font.bold: true
+                    color: Theme.primaryText
+                }
 
-            HookUpdateBox {
-                objectName: "updateBox"
-                Layout.fillWidth: true
-                visible: root.controller.updateRequired
-                onUpdateRequested: root.controller.updateHooks()
-            }
-
-            Divider {}
-
-            InstallationStatusRow {
-                objectName: "statusRow"
-                Layout.fillWidth: true
-                symbol: root.controller.statusSymbol
-                symbolColor: root.controller.statusColor
-                statusText: root.controller.statusText
-                message: root.installer.statusMessage
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
-
-                ProminentButton {
-                    objectName: "connectButton"
+                HookUpdateBox {
+                    objectName: "updateBox"
                     Layout.fillWidth: true
-                    text: root.controller.connectLabel
-                    symbol: "link.circle.fill"
-                    padding: 10
-                    onClicked: root.controller.connectHooks()
+                    visible: root.controller.updateRequired
+                    onUpdateRequested: root.controller.updateHooks()
                 }
 
-                Button {
-                    objectName: "disconnectButton"
-                    text: "Disconnect"
-                    enabled: root.controller.canDisconnect
-                    font: Theme.font("body")
-                    padding: 10
-                    onClicked: root.controller.disconnectHooks()
+                Divider {}
+
+                InstallationStatusRow {
+                    objectName: "statusRow"
+                    Layout.fillWidth: true
+                    symbol: root.controller.statusSymbol
+                    symbolColor: root.controller.statusColor
+                    statusText: root.controller.statusText
+                    message: root.installer.statusMessage
                 }
 
-                Button {
-                    objectName: "refreshButton"
-                    text: "Refresh"
-                    font: Theme.font("body")
-                    padding: 10
-                    onClicked: root.controller.refresh()
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    ProminentButton {
+                        objectName: "connectButton"
+                        Layout.fillWidth: true
+                        text: root.controller.connectLabel
+                        symbol: "link.circle.fill"
+                        padding: 10
+                        onClicked: root.controller.connectHooks()
+                    }
+
+                    Button {
+                        objectName: "disconnectButton"
+                        text: "Disconnect"
+                        enabled: root.controller.canDisconnect
+                        font: Theme.font("body")
+                        padding: 10
+                        onClicked: root.controller.disconnectHooks()
+                    }
+
+                    Button {
+                        objectName: "refreshButton"
+                        text: "Refresh"
+                        font: Theme.font("body")
+                        padding: 10
+                        onClicked: root.controller.refresh()
+                    }
                 }
-            }
 
-            Divider {}
+                Divider {}
 
-            ManualSetupDisclosure {
-                objectName: "manualSetup"
-                Layout.fillWidth: true
-                controller: root.controller
-            }
+                ManualSetupDisclosure {
+                    objectName: "manualSetup"
+                    Layout.fillWidth: true
+                    controller: root.controller
+                }
 
-            Divider {}
+                Divider {}
 
-            TroubleshootingList {
-                Layout.fillWidth: true
-                items: root.controller.troubleshootingItems
-            }
+                TroubleshootingList {
+                    Layout.fillWidth: true
+                    items: root.controller.troubleshootingItems
+                }
 
-            Divider {}
+                Divider {}
 
-            DevContainerHelp {
-                Layout.fillWidth: true
-                controller: root.controller
-            }
-
-            Item {
-                Layout.preferredHeight: 0
+                DevContainerHelp {
+                    Layout.fillWidth: true
+                    controller: root.controller
+                }
             }
         }
     }

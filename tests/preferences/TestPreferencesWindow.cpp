@@ -253,14 +253,32 @@ void TestPreferencesWindow::toggle(const QString &name)
     QVERIFY(QMetaObject::invokeMethod(box, "toggled"));
 }
 
-// Pictures for looking at the window by eye: written only when PURRVIEW_RENDER_DIR names a folder.
+// Pictures for looking at the window by eye, a page at a time down the tab's scroll view: written
+// only when PURRVIEW_RENDER_DIR names a folder.
 void TestPreferencesWindow::render(const QString &name)
 {
-    const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
-    if (folder.isEmpty())
+    const QDir folder(qEnvironmentVariable("PURRVIEW_RENDER_DIR"));
+    if (folder.path() == QStringLiteral("."))
         return;
-    QTest::qWait(50);
-    QVERIFY(m_host->window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    QTest::qWait(50); // a change of the content is laid out at the next polish
+    QObject *flickable = nullptr;
+    double bottom = 0;
+    const QList<QQuickItem *> scrolls = m_host->window()->findChildren<QQuickItem *>(QStringLiteral("scroll"));
+    for (QQuickItem *scroll : scrolls) {
+        if (!scroll->isVisible())
+            continue;
+        flickable = scroll->property("contentItem").value<QObject *>();
+        bottom = scroll->property("contentHeight").toDouble() - scroll->height();
+    }
+    for (int page = 0; page == 0 || (page - 1) * 300 < bottom; ++page) {
+        if (flickable)
+            flickable->setProperty("contentY", std::min(page * 300.0, bottom));
+        QTest::qWait(50);
+        const QString file = page == 0 ? name : name + QStringLiteral("-%1").arg(page);
+        QVERIFY(m_host->window()->grabWindow().save(folder.filePath(file + QStringLiteral(".png"))));
+    }
+    if (flickable)
+        flickable->setProperty("contentY", 0);
 }
 
 void TestPreferencesWindow::windowIsMadeOnceAndShowsTheRequestedTab()
