@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Purrview.Connection
 import Purrview.Platform
 import Purrview.Preferences
 
@@ -53,12 +54,9 @@ ColumnLayout {
             objectName: "mountsBox"
             Layout.fillWidth: true
             Layout.preferredHeight: 100
-            text: root.controller.devContainerMounts
-            copied: root.controller.devContainerCodeCopied
-            textStyle: "caption"
-            textInset: 12
-            buttonInset: 8
-            onCopyRequested: root.controller.copyDevContainerMounts()
+            scrollsVertically: false
+            code: ManualSetup.devContainerMounts
+            flag: root.controller.devContainerCodeCopied
         }
     }
 

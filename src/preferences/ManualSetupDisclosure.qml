@@ -66,12 +66,9 @@ ColumnLayout {
             objectName: "configurationBox"
             Layout.fillWidth: true
             Layout.preferredHeight: 120
-            text: root.controller.hookInstaller.manualConfigurationJSON
-            copied: root.controller.hooksConfigCopied
-            textStyle: "caption2"
-            textInset: 8
-            buttonInset: 6
-            onCopyRequested: root.controller.copyConfiguration()
+            scrollsVertically: false
+            code: ManualSetup.configuration
+            flag: root.controller.hooksConfigCopied
         }
     }
 }

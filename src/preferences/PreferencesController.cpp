@@ -5,13 +5,10 @@
 #include "platform/ResourceLocator.h"
 #include "platform/SystemColor.h"
 
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -180,16 +177,6 @@ QVariantList PreferencesController::troubleshootingItems() const
     };
 }
 
-QString PreferencesController::devContainerMounts()
-{
-    return QStringLiteral("{\n"
-                          "  \"mounts\": [\n"
-                          "    \"source=${localEnv:HOME}/.purrview,target=/home/vscode/.purrview,type=bind\",\n"
-                          "    \"source=${localEnv:HOME}/.claude,target=/home/vscode/.claude,type=bind\"\n"
-                          "  ]\n"
-                          "}");
-}
-
 QString PreferencesController::tabName(int tab)
 {
     return tab >= 0 && tab < tabNames.size() ? tabNames.at(tab) : QStringLiteral("Unknown");
@@ -315,41 +302,6 @@ void PreferencesController::onNotification(const QString &name)
         m_hookInstaller.checkInstallation();
 }
 
-void PreferencesController::copyConfiguration()
-{
-    copyText(HookInstaller::manualConfigurationJSON(), &PreferencesController::m_hooksConfigCopied,
-             &PreferencesController::hooksConfigCopiedChanged);
-}
-
-void PreferencesController::copyDevContainerMounts()
-{
-    copyText(devContainerMounts(), &PreferencesController::m_devContainerCodeCopied,
-             &PreferencesController::devContainerCodeCopiedChanged);
-}
-
-void PreferencesController::copySupportAddress()
-{
-    copyText(m_supportAddress, &PreferencesController::m_emailCopied, &PreferencesController::emailCopiedChanged);
-}
-
-void PreferencesController::copyText(const QString &text, bool PreferencesController::*flag,
-                                     void (PreferencesController::*changed)())
-{
-    QGuiApplication::clipboard()->setText(text);
-    setFlag(flag, changed, true);
-    // Each copy resets on its own; an earlier reset is not cancelled by a later copy.
-    QTimer::singleShot(m_copiedDuration, this, [this, flag, changed] { setFlag(flag, changed, false); });
-}
-
-void PreferencesController::setFlag(bool PreferencesController::*flag, void (PreferencesController::*changed)(),
-                                    bool value)
-{
-    if (this->*flag == value)
-        return;
-    this->*flag = value;
-    Q_EMIT(this->*changed)();
-}
-
 void PreferencesController::openSupportEmail(const QString &subject)
 {
     if (const auto url = supportMailUrl(m_supportAddress, subject))
@@ -382,7 +334,8 @@ void PreferencesController::setSupportDetails(const QString &address, const QStr
     Q_EMIT supportDetailsChanged();
 }
 
-void PreferencesController::setCopiedDuration(int milliseconds)
+void PreferencesController::setTimeline(Timeline &timeline)
 {
-    m_copiedDuration = milliseconds;
+    for (CopyFlag *flag : {&m_hooksConfigCopied, &m_devContainerCodeCopied, &m_emailCopied})
+        flag->setTimeline(timeline);
 }

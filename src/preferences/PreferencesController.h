@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/CopyFlag.h"
 #include "connection/HookInstaller.h"
 
 #include <QColor>
@@ -28,9 +29,9 @@ class PreferencesController : public QObject
     Q_PROPERTY(bool showingUninstallAlert READ showingUninstallAlert WRITE setShowingUninstallAlert NOTIFY
                    showingUninstallAlertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertMessageChanged)
-    Q_PROPERTY(bool hooksConfigCopied READ hooksConfigCopied NOTIFY hooksConfigCopiedChanged)
-    Q_PROPERTY(bool devContainerCodeCopied READ devContainerCodeCopied NOTIFY devContainerCodeCopiedChanged)
-    Q_PROPERTY(bool emailCopied READ emailCopied NOTIFY emailCopiedChanged)
+    Q_PROPERTY(CopyFlag *hooksConfigCopied READ hooksConfigCopied CONSTANT)
+    Q_PROPERTY(CopyFlag *devContainerCodeCopied READ devContainerCodeCopied CONSTANT)
+    Q_PROPERTY(CopyFlag *emailCopied READ emailCopied CONSTANT)
     Q_PROPERTY(bool showManualSetup READ showManualSetup WRITE setShowManualSetup NOTIFY showManualSetupChanged)
     Q_PROPERTY(bool launchAtLoginRegistered READ launchAtLoginRegistered NOTIFY launchAtLoginRegisteredChanged)
     Q_PROPERTY(QString statusSymbol READ statusSymbol NOTIFY installationChanged)
@@ -44,7 +45,6 @@ class PreferencesController : public QObject
     Q_PROPERTY(QString websiteAddress READ websiteAddress NOTIFY supportDetailsChanged)
     Q_PROPERTY(QString copyrightNotice READ copyrightNotice NOTIFY supportDetailsChanged)
     Q_PROPERTY(QVariantList troubleshootingItems READ troubleshootingItems CONSTANT)
-    Q_PROPERTY(QString devContainerMounts READ devContainerMounts CONSTANT)
 
 public:
     enum Tab { SkinsTab, InstallationTab, HistoryTab, AboutTab };
@@ -61,9 +61,9 @@ public:
     bool showingUninstallAlert() const { return m_showingUninstallAlert; }
     void setShowingUninstallAlert(bool showing);
     QString alertMessage() const { return m_alertMessage; }
-    bool hooksConfigCopied() const { return m_hooksConfigCopied; }
-    bool devContainerCodeCopied() const { return m_devContainerCodeCopied; }
-    bool emailCopied() const { return m_emailCopied; }
+    CopyFlag *hooksConfigCopied() { return &m_hooksConfigCopied; }
+    CopyFlag *devContainerCodeCopied() { return &m_devContainerCodeCopied; }
+    CopyFlag *emailCopied() { return &m_emailCopied; }
     bool showManualSetup() const { return m_showManualSetup; }
     void setShowManualSetup(bool show);
     bool launchAtLoginRegistered() const { return m_launchAtLoginRegistered; }
@@ -79,7 +79,6 @@ public:
     QString websiteAddress() const { return m_websiteAddress; }
     QString copyrightNotice() const;
     QVariantList troubleshootingItems() const;
-    static QString devContainerMounts();
 
     // "Skins", "Installation", "History", "About"; "Unknown" for any other index.
     static QString tabName(int tab);
@@ -103,26 +102,19 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void readLaunchAtLogin();
 
-    Q_INVOKABLE void copyConfiguration();
-    Q_INVOKABLE void copyDevContainerMounts();
-    Q_INVOKABLE void copySupportAddress();
-
     Q_INVOKABLE void openSupportEmail(const QString &subject);
     Q_INVOKABLE void openWebsite();
     Q_INVOKABLE void openInstructions();
 
-    // For tests: the support details (the build's by default) and how long "Copied!" stays.
+    // For tests: the support details (the build's by default) and the copy buttons' clock.
     void setSupportDetails(const QString &address, const QString &website, const QString &copyrightHolder);
-    void setCopiedDuration(int milliseconds);
+    void setTimeline(Timeline &timeline);
 
 Q_SIGNALS:
     void selectedTabChanged();
     void showingInstallAlertChanged();
     void showingUninstallAlertChanged();
     void alertMessageChanged();
-    void hooksConfigCopiedChanged();
-    void devContainerCodeCopiedChanged();
-    void emailCopiedChanged();
     void showManualSetupChanged();
     void launchAtLoginRegisteredChanged();
     void supportDetailsChanged();
@@ -136,9 +128,6 @@ private:
     void runInstall(const QString &successMessage, const QString &failurePrefix);
     void showAlert(Alert alert, const QString &message);
     void onNotification(const QString &name);
-    void copyText(const QString &text, bool PreferencesController::*flag,
-                  void (PreferencesController::*changed)());
-    void setFlag(bool PreferencesController::*flag, void (PreferencesController::*changed)(), bool value);
 
     HookInstaller m_hookInstaller;
     int m_selectedTab;
@@ -146,13 +135,12 @@ private:
     bool m_showingInstallAlert = false;
     bool m_showingUninstallAlert = false;
     QString m_alertMessage;
-    bool m_hooksConfigCopied = false;
-    bool m_devContainerCodeCopied = false;
-    bool m_emailCopied = false;
+    CopyFlag m_hooksConfigCopied;
+    CopyFlag m_devContainerCodeCopied;
+    CopyFlag m_emailCopied;
     bool m_showManualSetup = false;
     bool m_launchAtLoginRegistered = false;
     QString m_supportAddress;
     QString m_websiteAddress;
     QString m_copyrightHolder;
-    int m_copiedDuration = 2000;
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Purrview.Platform
 import Purrview.Preferences
+import Purrview.SkinUi
 
 // The four tabs under a centred bar of tab buttons: 0 Skins, 1 Installation, 2 History, 3 About.
 Item {
@@ -11,6 +12,7 @@ Item {
 
     function openSkinCreator() {
         root.controller.selectedTab = PreferencesController.SkinsTab
+        skins.openCreator()
     }
 
     ColumnLayout {
@@ -55,7 +57,8 @@ Item {
             Layout.fillHeight: true
             currentIndex: root.controller.selectedTab
 
-            Item {
+            SkinSelectionView {
+                id: skins
                 objectName: "skinsTab"
             }
 

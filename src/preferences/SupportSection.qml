@@ -48,11 +48,11 @@ ColumnLayout {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: "Copy email address"
-                onClicked: root.controller.copySupportAddress()
+                onClicked: root.controller.emailCopied.copy(root.controller.supportAddress)
 
                 contentItem: SymbolIcon {
-                    name: root.controller.emailCopied ? "checkmark.circle.fill" : "doc.on.doc"
-                    color: root.controller.emailCopied ? Theme.green : Theme.blue
+                    name: root.controller.emailCopied.copied ? "checkmark.circle.fill" : "doc.on.doc"
+                    color: root.controller.emailCopied.copied ? Theme.green : Theme.blue
                     size: 14
                 }
             }

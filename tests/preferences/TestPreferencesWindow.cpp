@@ -1,3 +1,4 @@
+#include "../connection/ManualTimeline.h"
 #include "LoopbackHttpServer.h"
 #include "PreferencesController.h"
 #include "PreferencesWindowHost.h"
@@ -5,6 +6,7 @@
 #include "app/AnalyticsManager.h"
 #include "app/PreferencesManager.h"
 #include "connection/HookInstaller.h"
+#include "connection/ManualSetup.h"
 #include "platform/LoginItem.h"
 #include "platform/ResourceLocator.h"
 #include "status/StatusManager.h"
@@ -29,6 +31,9 @@ Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
 namespace {
 const QByteArray OutdatedScript = "#!/usr/bin/env python3\n# an older hook script\n";
@@ -97,7 +102,7 @@ private Q_SLOTS:
 
     void copyButtonsPutOneTextAndConfirmForAWhile_data();
     void copyButtonsPutOneTextAndConfirmForAWhile();
-    void eachCopyResetsOnItsOwn();
+    void supportAddressCopies();
     void manualSetupStaysOpenAcrossClosing();
     void troubleshootingNamesWhatExists();
     void instructionsOpenTheInstalledDocument();
@@ -524,50 +529,50 @@ void TestPreferencesWindow::copyButtonsPutOneTextAndConfirmForAWhile_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::newRow("configuration") << "configurationBox" << HookInstaller::manualConfigurationJSON();
-    QTest::newRow("dev-container mounts")
-        << "mountsBox"
-        << QStringLiteral("{\n"
-                          "  \"mounts\": [\n"
-                          "    \"source=${localEnv:HOME}/.purrview,target=/home/vscode/.purrview,type=bind\",\n"
-                          "    \"source=${localEnv:HOME}/.claude,target=/home/vscode/.claude,type=bind\"\n"
-                          "  ]\n"
-                          "}");
+    QTest::newRow("dev-container mounts") << "mountsBox" << ManualSetup::devContainerMounts();
 }
 
 void TestPreferencesWindow::copyButtonsPutOneTextAndConfirmForAWhile()
 {
     QFETCH(QString, box);
     QFETCH(QString, text);
+    ManualTimeline timeline;
     showWindow(PreferencesController::InstallationTab);
-    controller()->setCopiedDuration(300);
+    controller()->setTimeline(timeline);
     controller()->setShowManualSetup(true);
     QQuickItem *codeBox = item(box);
-    QCOMPARE(codeBox->findChild<QQuickItem *>(QStringLiteral("code"))->property("text").toString(), text);
+    QCOMPARE(codeBox->findChild<QQuickItem *>(QStringLiteral("codeText"))->property("text").toString(), text);
     QObject *button = codeBox->findChild<QObject *>(QStringLiteral("copyButton"));
-    QCOMPARE(button->property("text").toString(), QStringLiteral("Copy"));
+    QObject *label = codeBox->findChild<QObject *>(QStringLiteral("copyLabel"));
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
-    QCOMPARE(button->property("text").toString(), QStringLiteral("Copied!"));
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Copied!"));
     render(QStringLiteral("installation-copied-") + box);
-    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Copy"));
+
+    // Switching tabs keeps the confirmation; it ends 2 s after the copy.
+    clickTab(PreferencesController::HistoryTab);
+    timeline.advance(std::chrono::milliseconds(1999));
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Copied!"));
+    timeline.advance(std::chrono::milliseconds(1));
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
 }
 
-void TestPreferencesWindow::eachCopyResetsOnItsOwn()
+void TestPreferencesWindow::supportAddressCopies()
 {
+    ManualTimeline timeline;
     showWindow(PreferencesController::AboutTab);
+    controller()->setTimeline(timeline);
     controller()->setSupportDetails(QStringLiteral("help@example.org"), QString(), QString());
-    controller()->setCopiedDuration(400);
-    QSignalSpy changed(controller(), &PreferencesController::emailCopiedChanged);
-    controller()->copySupportAddress();
+    QObject *symbol = find(QStringLiteral("copyAddressButton"))->property("contentItem").value<QObject *>();
+    QCOMPARE(symbol->property("name").toString(), QStringLiteral("doc.on.doc"));
+    click(QStringLiteral("copyAddressButton"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("help@example.org"));
-    QTest::qWait(250);
-    controller()->copySupportAddress();
-    QVERIFY(controller()->emailCopied());
-    // The first reset ends the confirmation, 400 ms after the first copy.
-    QTRY_VERIFY_WITH_TIMEOUT(!controller()->emailCopied(), 300);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(symbol->property("name").toString(), QStringLiteral("checkmark.circle.fill"));
+    timeline.advance(std::chrono::milliseconds(2000));
+    QCOMPARE(symbol->property("name").toString(), QStringLiteral("doc.on.doc"));
 }
 
 void TestPreferencesWindow::manualSetupStaysOpenAcrossClosing()
