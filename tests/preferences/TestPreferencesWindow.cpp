@@ -308,6 +308,8 @@ void TestPreferencesWindow::windowIsMadeOnceAndShowsTheRequestedTab()
     QVERIFY(window->isVisible());
     QCOMPARE(controller()->selectedTab(), int(PreferencesController::SkinsTab));
     QVERIFY(item(QStringLiteral("skinsTab"))->isVisible());
+    QVERIFY(item(QStringLiteral("skinsTab"))->property("showingCustomCreator").toBool());
+    render(QStringLiteral("skins"));
     QTRY_COMPARE(reportedTabs(), (QStringList{QStringLiteral("History"), QStringLiteral("Installation"),
                                               QStringLiteral("Skins")}));
 }
