@@ -42,6 +42,8 @@ QVariant SessionListModel::data(const QModelIndex &index, int role) const
         return session.lastUpdate;
     case InstanceRole:
         return QVariant::fromValue(session);
+    case SkinIdTextRole:
+        return session.selectedSkinId ? session.selectedSkinId->toString(QUuid::WithoutBraces).toUpper() : QString();
     }
     return {};
 }
@@ -58,6 +60,7 @@ QHash<int, QByteArray> SessionListModel::roleNames() const
         {SessionNumberRole, "sessionNumber"},
         {LastUpdateRole, "lastUpdate"},
         {InstanceRole, "instance"},
+        {SkinIdTextRole, "skinIdText"},
     };
 }
 

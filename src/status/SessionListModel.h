@@ -27,6 +27,8 @@ public:
         SessionNumberRole,
         LastUpdateRole,
         InstanceRole,
+        // The session's skin id as upper-case text without braces; empty when it has none.
+        SkinIdTextRole,
     };
     Q_ENUM(Role)
 

@@ -27,11 +27,8 @@ void CatAnimation::stop(const QString &format)
         return;
     switch (*parsed) {
     case AnimationFormat::Mp4:
-        if (m_videoPlayer) {
-            QMediaPlayer *visible = m_videoPlayer->activePlayerIndex() == 0 ? m_videoPlayer->playerA()
-                                                                            : m_videoPlayer->playerB();
-            visible->pause();
-        }
+        if (m_videoPlayer)
+            visibleVideo()->pause();
         break;
     case AnimationFormat::Lottie:
         break;
@@ -39,6 +36,29 @@ void CatAnimation::stop(const QString &format)
         m_gifRenderer.setIsPlaying(false);
         break;
     }
+}
+
+void CatAnimation::resume(const QString &format)
+{
+    const std::optional<AnimationFormat> parsed = animationFormatFromRawValue(format);
+    if (!parsed)
+        return;
+    switch (*parsed) {
+    case AnimationFormat::Mp4:
+        if (m_videoPlayer)
+            visibleVideo()->play();
+        break;
+    case AnimationFormat::Lottie:
+        break;
+    case AnimationFormat::Gif:
+        m_gifRenderer.setIsPlaying(true);
+        break;
+    }
+}
+
+QMediaPlayer *CatAnimation::visibleVideo() const
+{
+    return m_videoPlayer->activePlayerIndex() == 0 ? m_videoPlayer->playerA() : m_videoPlayer->playerB();
 }
 
 VideoPlayerManager *CatAnimation::ensureVideoPlayer()

@@ -30,12 +30,15 @@ public:
     Q_INVOKABLE void show(const QString &format, const QUrl &url);
     // When the view goes away: pauses the visible video, stops the GIF, leaves a Lottie as it is.
     Q_INVOKABLE void stop(const QString &format);
+    // Undoes stop(): plays the visible video or the GIF again.
+    Q_INVOKABLE void resume(const QString &format);
 
 Q_SIGNALS:
     void videoPlayerChanged();
 
 private:
     VideoPlayerManager *ensureVideoPlayer();
+    QMediaPlayer *visibleVideo() const;
 
     VideoPlayerManager *m_videoPlayer = nullptr;
     LottieRenderer m_lottieRenderer;

@@ -9,6 +9,7 @@ AbstractButton {
 
     property real radius: 5
     property string helpText
+    property color fill: Qt.rgba(0, 0, 0, 0.75)
 
     padding: 0
     hoverEnabled: true
@@ -16,7 +17,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: control.radius
-        color: Qt.rgba(0, 0, 0, 0.75)
+        color: control.fill
         border.color: Qt.rgba(1, 1, 1, 0.85)
         border.width: 1
     }

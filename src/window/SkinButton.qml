@@ -11,7 +11,10 @@ AbstractButton {
     required property bool isOpen
 
     // The name and the chevron take at most this much room together.
-    readonly property real maximumLabelWidth: 90
+    property real maximumLabelWidth: 90
+    property real radius: 6
+    property int fontSize: 11
+    property int chevronSize: 9
 
     padding: 8
     hoverEnabled: true
@@ -19,7 +22,7 @@ AbstractButton {
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
 
     background: Rectangle {
-        radius: 6
+        radius: control.radius
         color: Qt.rgba(0, 0, 0, 0.75)
         border.color: Qt.rgba(1, 1, 1, 0.85)
         border.width: 1
@@ -38,7 +41,7 @@ AbstractButton {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: "white"
-            font: Theme.systemFont(11, Font.Medium)
+            font: Theme.systemFont(control.fontSize, Font.Medium)
         }
 
         SymbolIcon {
@@ -46,7 +49,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             name: control.isOpen ? "chevron.up" : "chevron.down"
             color: "white"
-            size: 9
+            size: control.chevronSize
         }
     }
 

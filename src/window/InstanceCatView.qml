@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Purrview.Platform
+import Purrview.SkinUi
+import Purrview.Status
+import Purrview.Window
+
+// One session's cat in the multi-cat layouts: the animation of its status in its own skin (or the
+// current one), with a skin button and a remove button over it while hovered. Owns its players
+// for as long as it lives. A tile scrolled out of view pauses its animation until it is back.
+Item {
+    id: root
+
+    property string sessionId
+    property int status: ClaudeStatus.Idle
+    property string selectedSkinId
+    property string displayName
+    property string cwd
+    property real size: 100
+    property bool showTitle: false
+    property bool showCwd: false
+    property bool showStatus: false
+    // Optional actions: a missing one hides its control (tap excepted) and does nothing.
+    property var tapAction: null
+    property var closeAction: null
+    property var skinChangeAction: null
+    property var createSkinAction: null
+    // Set by the layout: false while the tile is scrolled fully out of view.
+    property bool inView: true
+
+    property bool isHovering: false
+    property bool showingSkinSelector: false
+    // The players are fed once every field is set, not for each field on the way.
+    property bool appeared: false
+
+    readonly property alias tileSkin: skin
+    readonly property alias animation: animation
+    readonly property string format: skin.animationFormat
+    readonly property string folderName: cwd.replace(/\/+$/, "").split("/").pop()
+    readonly property bool labelsShown: showTitle && MultiCatMetrics.tileHasLabels(size)
+
+    function updateAnimation() {
+        if (!appeared)
+            return;
+        animation.show(root.format, skin.fileFor(root.status));
+        if (!inView)
+            animation.stop(root.format);
+    }
+
+    implicitWidth: Math.max(size, labels.implicitWidth)
+    implicitHeight: size + (labelsShown ? MultiCatMetrics.tileGap(size) + labels.implicitHeight : 0)
+
+    TileSkin {
+        id: skin
+        selectedSkinId: root.selectedSkinId
+        onSkinChanged: root.updateAnimation()
+    }
+
+    CatAnimation {
+        id: animation
+    }
+
+    onStatusChanged: updateAnimation()
+    onInViewChanged: inView ? animation.resume(format) : animation.stop(format)
+    Component.onCompleted: {
+        appeared = true;
+        updateAnimation();
+    }
+    Component.onDestruction: animation.stop(format)
+
+    HoverHandler {
+        onHoveredChanged: root.isHovering = hovered
+    }
+
+    Item {
+        id: square
+        objectName: "square"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.size
+        height: root.size
+
+        RoundedClip {
+            anchors.fill: parent
+            radius: MultiCatMetrics.tileCornerRadius(root.size)
+
+            CatAnimationView {
+                anchors.fill: parent
+                visible: root.inView
+                animation: animation
+                format: root.format
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: MultiCatMetrics.tileCornerRadius(root.size)
+            color: "transparent"
+            border.color: Qt.rgba(1, 1, 1, 0.15)
+            border.width: 1
+        }
+    }
+
+    Column {
+        id: labels
+        objectName: "labels"
+        visible: root.labelsShown
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: root.size + MultiCatMetrics.tileGap(root.size)
+        spacing: 2
+        layer.enabled: visible
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.size)
+            text: root.displayName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: skin.accentColor
+            font: Theme.systemFont(MultiCatMetrics.nameFontSize(root.size), Font.Medium)
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.showCwd && root.folderName !== ""
+            text: root.folderName
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            color: Qt.rgba(0.4, 0.4, 0.4, 1)
+            font: Theme.systemFont(MultiCatMetrics.folderFontSize(root.size), Font.Normal)
+        }
+    }
+
+    // Takes the taps of the whole tile; a drag moves the window and is never a tap.
+    WindowDragArea {
+        anchors.fill: parent
+        onTapped: {
+            if (root.tapAction)
+                root.tapAction();
+        }
+    }
+
+    Item {
+        id: controls
+        objectName: "controls"
+        x: 4
+        y: 4
+        width: root.size - 8
+        height: Math.max(skinButton.height, removeButton.height)
+        readonly property bool shown: root.isHovering || root.showingSkinSelector
+        opacity: shown ? 1 : 0
+        enabled: shown
+
+        Behavior on opacity {
+            NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+        }
+
+        SkinButton {
+            id: skinButton
+            objectName: "skinButton"
+            visible: root.skinChangeAction !== null && MultiCatMetrics.tileHasSkinButton(root.size)
+            leftPadding: 6
+            rightPadding: 6
+            topPadding: 5
+            bottomPadding: 5
+            radius: 5
+            fontSize: 9
+            chevronSize: 7
+            maximumLabelWidth: 70
+            skinName: skin.skin.name
+            isOpen: root.showingSkinSelector
+            onClicked: root.showingSkinSelector = !root.showingSkinSelector
+        }
+
+        AbstractButton {
+            id: removeButton
+            objectName: "removeButton"
+            readonly property real symbolSize: MultiCatMetrics.removeSymbolSize(root.size)
+            visible: root.closeAction !== null
+            anchors.right: parent.right
+            width: symbolSize
+            height: symbolSize
+            hoverEnabled: true
+            contentItem: SymbolIcon {
+                name: "xmark.circle.fill"
+                color: Qt.rgba(0, 0, 0, 0.6)
+                secondaryColor: "white"
+                size: removeButton.symbolSize
+            }
+            onClicked: root.closeAction()
+
+            HelpTip {
+                hovered: removeButton.hovered
+                text: qsTr("Remove session")
+            }
+        }
+    }
+
+    PopoverWindow {
+        objectName: "skinPopover"
+        anchor: skinButton
+        open: root.showingSkinSelector
+        onDismissed: root.showingSkinSelector = false
+
+        SkinSelectorPopover {
+            width: 180
+            selectedSkinId: root.selectedSkinId
+            offersCreate: root.createSkinAction !== null
+            onSelectSkin: skinId => {
+                root.skinChangeAction(skinId);
+                root.showingSkinSelector = false;
+            }
+            onCreateSkin: {
+                root.showingSkinSelector = false;
+                root.createSkinAction();
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Purrview.Platform
+import Purrview.Window
+
+// A tile of the horizontal and vertical layouts: the session's cat with its name over the bottom
+// edge in its skin's accent colour. The layout routes the tile's actions to the session.
+Item {
+    id: cell
+
+    required property string sessionId
+    required property int status
+    required property string skinIdText
+    required property string displayName
+    required property string cwd
+    required property real tileSize
+    property var host
+    property bool inView: true
+
+    readonly property alias tile: tile
+
+    width: tileSize
+    height: tileSize
+
+    InstanceCatView {
+        id: tile
+        objectName: "instanceCatView"
+        sessionId: cell.sessionId
+        status: cell.status
+        selectedSkinId: cell.skinIdText
+        displayName: cell.displayName
+        cwd: cell.cwd
+        size: cell.tileSize
+        inView: cell.inView
+        tapAction: () => cell.host.route(cell.host.tapAction, cell.sessionId)
+        closeAction: () => cell.host.route(cell.host.closeAction, cell.sessionId)
+        skinChangeAction: skinId => cell.host.route(cell.host.skinChangeAction, cell.sessionId, skinId)
+        createSkinAction: cell.host.createSkinAction ? () => cell.host.createSkinAction() : null
+    }
+
+    Text {
+        objectName: "caption"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        width: cell.tileSize - 12
+        horizontalAlignment: Text.AlignHCenter
+        text: cell.displayName
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        color: tile.tileSkin.accentColor
+        font: Theme.systemFont(MultiCatMetrics.captionFontSize(cell.tileSize), Font.Medium)
+    }
+}

@@ -1,0 +1,395 @@
+#include "CatAnimation.h"
+#include "CatSkins.h"
+#include "GIFRenderer.h"
+#include "app/PreferencesManager.h"
+#include "platform/NotificationCenter.h"
+#include "skins/SkinManager.h"
+#include "status/MultiSessionManager.h"
+#include "status/StatusManager.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+
+namespace {
+QSettings store()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
+}
+
+QString sessionsFolder()
+{
+    return QDir::homePath() + QStringLiteral("/.purrview/sessions");
+}
+
+void writeSession(const QString &id, const QString &status, const QString &cwd = QStringLiteral("/src/api"))
+{
+    TestFiles::write(sessionsFolder() + "/" + id + ".json",
+                     QStringLiteral(R"({"session_id":"%1","status":"%2","cwd":"%3","timestamp":"2025-01-31T09:30:00Z"})")
+                         .arg(id, status, cwd)
+                         .toUtf8());
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        found.append(itemsNamed(child, name));
+    }
+    return found;
+}
+// The first item of that name below `root`, or none.
+QQuickItem *named(QQuickItem *root, const QString &name)
+{
+    const QList<QQuickItem *> found = itemsNamed(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+} // namespace
+
+// The session tiles, the three layouts and the window content, with the real services fed by
+// session files in the test's home folder.
+class TestMultiCatViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layoutsShowTheirSessions_data();
+    void layoutsShowTheirSessions();
+    void statusKeepsTheTileAndSkinReplacesIt();
+    void removingNeverTaps_data();
+    void removingNeverTaps();
+    void tileFollowsTheCurrentSkin();
+    void tileOutOfViewPauses();
+    void layoutButtonPostsTwiceAndFadesOnlyOnChange();
+    void fallingBackToOneCatContinuesWithTheRemainingSession();
+
+    void pictures();
+
+private:
+    QQuickItem *show(const QByteArray &qml);
+    void startSessions(const QStringList &ids);
+    QQuickItem *tileOf(const QString &sessionId) const;
+    void hover(QQuickItem *item);
+    // A press that no hover went before.
+    void touch(const QPoint &position);
+
+    QUuid m_defaultCat;
+    QUuid m_otherCat;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestMultiCatViews::initTestCase()
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    CatSkins::reset();
+    m_defaultCat = CatSkins::write(QStringLiteral("Default Cat"), QStringLiteral("bundled"), QStringLiteral("gif"),
+                                   Skin::defaultSkinId);
+    m_otherCat = CatSkins::write(QStringLiteral("Other Cat"), QStringLiteral("bundled"), QStringLiteral("gif"));
+}
+
+void TestMultiCatViews::init()
+{
+    QSettings settings = store();
+    settings.clear();
+    QDir(sessionsFolder()).removeRecursively();
+    PreferencesManager::resetShared();
+    SkinManager::resetShared();
+    StatusManager::resetShared();
+    MultiSessionManager::resetShared();
+    MultiSessionManager::shared().setMultiInstanceEnabled(true);
+}
+
+void TestMultiCatViews::cleanup()
+{
+    m_view.reset();
+    StatusManager::shared().stopMonitoring();
+    MultiSessionManager::resetShared();
+}
+
+QQuickItem *TestMultiCatViews::show(const QByteArray &qml)
+{
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->setColor(Qt::darkGray);
+    QQmlComponent component(m_view->engine());
+    component.setData("import QtQuick\nimport Purrview.Status\nimport Purrview.Window\n" + qml, QUrl());
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    m_view->setContent(QUrl(), &component, item);
+    m_view->setResizeMode(QQuickView::SizeViewToRootObject);
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+        return nullptr;
+    return item;
+}
+
+// Writes the sessions' files, oldest first, and waits until the manager holds them all.
+void TestMultiCatViews::startSessions(const QStringList &ids)
+{
+    QDir().mkpath(sessionsFolder());
+    MultiSessionManager &manager = MultiSessionManager::shared();
+    manager.startMonitoring();
+    for (const QString &id : ids) {
+        writeSession(id, QStringLiteral("idle"));
+        QTRY_VERIFY(manager.instances().contains(id));
+    }
+}
+
+QQuickItem *TestMultiCatViews::tileOf(const QString &sessionId) const
+{
+    for (QQuickItem *tile : itemsNamed(m_view->rootObject(), QStringLiteral("instanceCatView"))) {
+        if (tile->property("sessionId").toString() == sessionId)
+            return tile;
+    }
+    return nullptr;
+}
+
+void TestMultiCatViews::hover(QQuickItem *item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(m_view.get(), centre + QPoint(1, 1));
+    QTest::mouseMove(m_view.get(), centre);
+}
+
+void TestMultiCatViews::touch(const QPoint &position)
+{
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QTest::touchEvent(m_view.get(), screen).press(0, position);
+    QTest::touchEvent(m_view.get(), screen).release(0, position);
+}
+
+void TestMultiCatViews::layoutsShowTheirSessions_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("itemName");
+    QTest::addColumn<int>("count");
+    const QList<std::pair<QByteArray, QString>> layouts = {{"HorizontalBarLayoutView", "instanceCatView"},
+                                                           {"VerticalStackLayoutView", "instanceCatView"},
+                                                           {"ListLayoutView", "listRow"}};
+    for (const auto &[layout, itemName] : layouts) {
+        for (int count : {0, 1, 3})
+            QTest::addRow("%s, %d", layout.constData(), count) << layout << itemName << count;
+    }
+}
+
+void TestMultiCatViews::layoutsShowTheirSessions()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, itemName);
+    QFETCH(int, count);
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(QStringLiteral("s%1").arg(i));
+    startSessions(ids);
+    QQuickItem *root = show(layout + " { width: 300; height: 300; instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+
+    QCOMPARE(named(root, QStringLiteral("emptyState"))->isVisible(), count == 0);
+    QCOMPARE(named(root, QStringLiteral("scroller"))->isVisible(), count > 0);
+    const QList<QQuickItem *> items = itemsNamed(root, itemName);
+    QCOMPARE(items.size(), count);
+    // Newest first.
+    if (count == 3)
+        QCOMPARE(items.first()->property(itemName == "listRow" ? "displayName" : "sessionId").toString(),
+                 itemName == "listRow" ? QStringLiteral("api (3)") : QStringLiteral("s2"));
+}
+
+void TestMultiCatViews::statusKeepsTheTileAndSkinReplacesIt()
+{
+    startSessions({"a", "b"});
+    QVERIFY(show("HorizontalBarLayoutView { width: 440; height: 216; "
+                 "instances: MultiSessionManager.orderedInstances; skinChangeAction: (id, skin) => {} }"));
+    QPointer<QQuickItem> tile = tileOf("a");
+    QVERIFY(tile);
+
+    writeSession("a", "working");
+    QTRY_COMPARE(tile->property("status").value<ClaudeStatus>(), ClaudeStatus::Working);
+    QCOMPARE(tileOf("a"), tile.data());
+    auto *animation = tile->property("animation").value<CatAnimation *>();
+    QVERIFY(animation->gifRenderer()->currentURL().toString().endsWith("working.gif"));
+
+    MultiSessionManager::shared().setSkin("a", m_otherCat);
+    QTRY_VERIFY(tileOf("a") && tileOf("a") != tile.data());
+    QTRY_VERIFY(!tile);
+    animation = tileOf("a")->property("animation").value<CatAnimation *>();
+    QVERIFY(animation->gifRenderer()->currentURL().toString().contains(SkinFolder::idText(m_otherCat)));
+}
+
+void TestMultiCatViews::removingNeverTaps_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("tile") << QByteArray("HorizontalBarLayoutView") << "removeButton";
+    QTest::newRow("row") << QByteArray("ListLayoutView") << "closeButton";
+}
+
+void TestMultiCatViews::removingNeverTaps()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, buttonName);
+    startSessions({"a"});
+    QQuickItem *root = show(layout + " { property string log; width: 300; height: 216;"
+                                     " instances: MultiSessionManager.orderedInstances;"
+                                     " tapAction: id => log += 'tap ' + id + ';';"
+                                     " closeAction: id => log += 'close ' + id + ';' }");
+    QVERIFY(root);
+    const QList<QQuickItem *> buttons = itemsNamed(root, buttonName);
+    QCOMPARE(buttons.size(), 1);
+    QQuickItem *button = buttons.first();
+
+    // Hidden, the button takes no click.
+    QTest::mouseMove(m_view.get(), QPoint(295, 210));
+    QTRY_VERIFY(!(button->isVisible() && button->isEnabled()));
+    const QPoint place = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QQuickItem *session = named(root, buttonName == "removeButton" ? "instanceCatView" : "listRow");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, session->mapToScene({20, session->height() / 2}).toPoint());
+    QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;"));
+
+    hover(button);
+    QTRY_VERIFY(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, place);
+    QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;close a;"));
+}
+
+void TestMultiCatViews::tileFollowsTheCurrentSkin()
+{
+    const QString deleted = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QQuickItem *root = show("Row { InstanceCatView { objectName: 'own'; size: 80 }"
+                            " InstanceCatView { objectName: 'gone'; size: 80; selectedSkinId: '" + deleted.toUtf8() + "' } }");
+    QVERIFY(root);
+    for (const char *name : {"own", "gone"}) {
+        auto *tile = named(root, QString::fromLatin1(name));
+        auto *gif = tile->property("animation").value<CatAnimation *>()->gifRenderer();
+        QVERIFY(gif->currentURL().toString().contains(SkinFolder::idText(m_defaultCat)));
+        SkinManager::shared().selectSkin(m_otherCat);
+        QCOMPARE(gif->currentURL().toString(), SkinManager::shared().videoURL(ClaudeStatus::Idle).toString());
+        QVERIFY(gif->currentURL().toString().contains(SkinFolder::idText(m_otherCat)));
+        SkinManager::shared().selectSkin(m_defaultCat);
+    }
+}
+
+void TestMultiCatViews::tileOutOfViewPauses()
+{
+    startSessions({"a", "b", "c"});
+    // Tiles of 80 in a bar 110 wide: only the newest is in view.
+    QQuickItem *root = show("HorizontalBarLayoutView { width: 110; height: 96; "
+                            "instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+    auto playing = [this](const char *id) {
+        return tileOf(QString::fromLatin1(id))->property("animation").value<CatAnimation *>()->gifRenderer()->isPlaying();
+    };
+    QTRY_VERIFY(playing("c"));
+    QVERIFY(!playing("a"));
+    QVERIFY(tileOf("a")->property("inView").toBool() == false);
+
+    auto *scroller = named(root, QStringLiteral("scroller"));
+    scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
+    QTRY_VERIFY(playing("a"));
+    QVERIFY(!playing("c"));
+}
+
+void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
+{
+    startSessions({"a", "b"});
+    QQuickItem *root = show("MultiCatContainerView {}");
+    QVERIFY(root);
+    QQuickItem *view = nullptr;
+    QTRY_VERIFY((view = named(root, QStringLiteral("multiCat"))));
+    hover(view);
+    auto *strip = named(root, QStringLiteral("toolbarStrip"));
+    QTRY_VERIFY(strip->isEnabled());
+    QSignalSpy posts(&NotificationCenter::shared(), &NotificationCenter::posted);
+
+    auto *selected = named(root, QStringLiteral("layoutButton-horizontalBar"));
+    QTRY_COMPARE(selected->opacity(), 1.0);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, selected->mapToScene({13, 11}).toPoint());
+    QTRY_COMPARE(posts.count(), 2);
+    QTest::qWait(30);
+    QCOMPARE(view->property("layoutOpacity").toReal(), 1.0);
+
+    auto *list = named(root, QStringLiteral("layoutButton-list"));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, list->mapToScene({13, 11}).toPoint());
+    QCOMPARE(posts.count(), 4);
+    for (const QList<QVariant> &post : posts)
+        QCOMPARE(post.first().toString(), QStringLiteral("LayoutModeChanged"));
+    QCOMPARE(PreferencesManager::shared().layoutMode(), LayoutMode::List);
+    QTRY_VERIFY(view->property("layoutOpacity").toReal() < 1.0);
+    QTRY_COMPARE(view->property("layoutOpacity").toReal(), 1.0);
+    QVERIFY(named(root, QStringLiteral("list-list")));
+}
+
+void TestMultiCatViews::fallingBackToOneCatContinuesWithTheRemainingSession()
+{
+    startSessions({"a", "b"});
+    QVERIFY(show("MultiCatContainerView {}"));
+    QTRY_VERIFY(named(m_view->rootObject(), QStringLiteral("multiCat")));
+    MultiSessionManager &manager = MultiSessionManager::shared();
+    manager.setSkin("a", m_otherCat);
+    writeSession("a", "needs_input");
+    QTRY_COMPARE(manager.instances().value("a").status, ClaudeStatus::NeedsInput);
+
+    manager.removeSession("b");
+    QTRY_VERIFY(manager.isSingleSessionMode());
+    QCOMPARE(SkinManager::shared().currentSkin().id, m_otherCat);
+    QTRY_COMPARE(StatusManager::shared().currentStatus(), ClaudeStatus::NeedsInput);
+    QTRY_VERIFY(!named(m_view->rootObject(), QStringLiteral("multiCat")));
+}
+
+// Renders each layout with 1, 3 and 6 sessions at each size step into PURRVIEW_PICTURES, when set.
+void TestMultiCatViews::pictures()
+{
+    const QString folder = qEnvironmentVariable("PURRVIEW_PICTURES");
+    if (folder.isEmpty())
+        QSKIP("Set PURRVIEW_PICTURES to a folder to render the layouts");
+    QDir().mkpath(folder);
+    const QStringList ids = {"a", "b", "c", "d", "e", "f"};
+    startSessions(ids.mid(0, 1));
+    writeSession("a", "working", "/home/me/projects/a-very-long-project-name");
+    for (int count : {1, 3, 6}) {
+        for (int i = 1; i < count; ++i)
+            writeSession(ids.at(i), QStringList{"idle", "working", "needs_input", "completed"}.at(i % 4));
+        QTRY_COMPARE(MultiSessionManager::shared().instanceCount(), count);
+        for (LayoutMode mode : {LayoutMode::HorizontalBar, LayoutMode::VerticalStack, LayoutMode::List}) {
+            for (double size : {150.0, 200.0, 300.0, 400.0}) {
+                PreferencesManager::shared().setLayoutMode(mode);
+                PreferencesManager::shared().setWindowSize(size);
+                QQuickItem *root = show("MultiCatContainerView {}");
+                QVERIFY(root);
+                if (auto *view = named(root, QStringLiteral("multiCat")))
+                    view->setProperty("isHovering", true);
+                QTest::qWait(500);
+                m_view->grabWindow().save(QStringLiteral("%1/%2-%3-%4.png")
+                                              .arg(folder, Layout::rawValue(mode))
+                                              .arg(count)
+                                              .arg(size));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestMultiCatViews)
+#include "TestMultiCatViews.moc"
