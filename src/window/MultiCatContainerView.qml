@@ -124,11 +124,12 @@ Item {
                 onHoveredChanged: view.isHovering = hovered
             }
 
+            // The layouts take what the toolbar strip (34 and an inset of 6) leaves.
             Loader {
                 id: layoutLoader
                 objectName: "layoutLoader"
                 width: parent.width
-                height: parent.height - MultiCatMetrics.toolbarHeight - MultiCatMetrics.toolbarInset
+                height: parent.height - 40
                 opacity: PreferencesManager.windowOpacity * view.layoutOpacity
                 sourceComponent: {
                     if (root.layoutName === "verticalStack")
@@ -144,7 +145,7 @@ Item {
                 HorizontalBarLayoutView {
                     objectName: "horizontal-" + root.layoutName
                     instances: MultiSessionManager.orderedInstances
-                    containerHeight: root.contentSize.height - MultiCatMetrics.toolbarHeight - MultiCatMetrics.toolbarInset
+                    containerHeight: root.contentSize.height - 40
                     tapAction: sessionId => MultiSessionManager.focusSession(sessionId)
                     closeAction: sessionId => MultiSessionManager.removeSession(sessionId)
                     skinChangeAction: (sessionId, skinId) => services.setSessionSkin(sessionId, skinId)
@@ -182,7 +183,7 @@ Item {
                 objectName: "toolbarStrip"
                 y: layoutLoader.height
                 width: parent.width
-                height: MultiCatMetrics.toolbarHeight
+                height: 34
                 opacity: view.isHovering ? 1 : 0
                 enabled: view.isHovering
 

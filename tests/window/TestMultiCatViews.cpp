@@ -82,6 +82,7 @@ private Q_SLOTS:
     void tileOutOfViewPauses();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
+    void contentNeverTallerThanTheWindow();
 
     void pictures();
 
@@ -357,6 +358,23 @@ void TestMultiCatViews::fallingBackToOneCatContinuesWithTheRemainingSession()
     QCOMPARE(SkinManager::shared().currentSkin().id, m_otherCat);
     QTRY_COMPARE(StatusManager::shared().currentStatus(), ClaudeStatus::NeedsInput);
     QTRY_VERIFY(!named(m_view->rootObject(), QStringLiteral("multiCat")));
+}
+
+void TestMultiCatViews::contentNeverTallerThanTheWindow()
+{
+    PreferencesManager::shared().setLayoutMode(LayoutMode::VerticalStack);
+    startSessions({"a", "b", "c"});
+    QQuickItem *root = show("MultiCatContainerView {}");
+    QVERIFY(root);
+    QTRY_COMPARE(root->height(), 664.0);
+    // The window capped to a screen of 400: the stack scrolls and the toolbar stays inside.
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(216, 400);
+    auto *scroller = named(root, QStringLiteral("scroller"));
+    QTRY_COMPARE(scroller->height(), 360.0);
+    QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+    auto *strip = named(root, QStringLiteral("toolbarStrip"));
+    QCOMPARE(strip->mapToItem(root, QPointF(0, strip->height())).y(), 400.0 - 6);
 }
 
 // Renders each layout with 1, 3 and 6 sessions at each size step into PURRVIEW_PICTURES, when set.
