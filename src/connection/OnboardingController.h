@@ -54,7 +54,6 @@ public:
 
     // For tests: the clock and delayed calls of the flow and of its copy buttons.
     void setTimeline(Timeline &timeline);
-    HookInstaller &installer() { return *m_installer; }
 
     OnboardingReason reason() const { return m_reason; }
     Screen currentScreen() const { return m_screen; }

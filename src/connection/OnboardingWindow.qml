@@ -33,9 +33,10 @@ Window {
                 AnalyticsManager.send(event, properties);
         }
 
+        // Hidden, not closed: this may run inside the window manager's close already.
         function onCloseRequested() {
-            sheet.visible = false;
-            root.close();
+            root.flow.showManualSetup = false;
+            root.hide();
         }
     }
 

@@ -3,25 +3,23 @@ import QtQuick.Window
 import Purrview.Platform
 
 // The help text of a control, in a window of its own so that the small floating window does not
-// cut it off. Put it inside the control: it shows below the control after the pointer has rested
-// on it, and goes as soon as the pointer leaves.
+// cut it off. Put it inside the control and bind `hovered` to the control's: it shows below the
+// control after the pointer has rested on it, and goes as soon as the pointer leaves.
 Item {
     id: root
 
     property string text
+    property bool hovered: false
     property bool shown: false
 
     anchors.fill: parent
 
-    HoverHandler {
-        id: hover
-        onHoveredChanged: {
-            root.shown = false;
-            if (hovered)
-                delay.restart();
-            else
-                delay.stop();
-        }
+    onHoveredChanged: {
+        root.shown = false;
+        if (root.hovered)
+            delay.restart();
+        else
+            delay.stop();
     }
 
     Timer {
@@ -56,6 +54,7 @@ Item {
 
         Text {
             id: label
+            objectName: "helpText"
             anchors.centerIn: parent
             text: root.text
             textFormat: Text.PlainText

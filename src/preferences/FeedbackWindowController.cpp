@@ -58,19 +58,20 @@ bool FeedbackWindowController::submit(int formId, int rating, const QString &com
 
 void FeedbackWindowController::askLater(int formId)
 {
-    if (!isCurrent(formId))
-        return;
-    m_userTookAction = true;
-    m_manager.snooze();
-    closeForm(formId);
+    answerAndClose(formId, &FeedbackPromptManager::snooze);
 }
 
 void FeedbackWindowController::dontAskAgain(int formId)
 {
+    answerAndClose(formId, &FeedbackPromptManager::dontAskAgain);
+}
+
+void FeedbackWindowController::answerAndClose(int formId, void (FeedbackPromptManager::*record)())
+{
     if (!isCurrent(formId))
         return;
     m_userTookAction = true;
-    m_manager.dontAskAgain();
+    (m_manager.*record)();
     closeForm(formId);
 }
 

@@ -57,6 +57,7 @@ Q_SIGNALS:
 
 private:
     bool isCurrent(int formId) const { return m_isOpen && formId == m_formId; }
+    void answerAndClose(int formId, void (FeedbackPromptManager::*record)());
 
     FeedbackPromptManager &m_manager;
     int m_formId = 0;

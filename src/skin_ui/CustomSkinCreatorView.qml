@@ -91,6 +91,7 @@ Window {
 
                     TextField {
                         objectName: "nameField"
+                        focus: true
                         width: parent.width
                         placeholderText: "Enter a name for your skin"
                         text: creator.skinName

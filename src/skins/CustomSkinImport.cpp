@@ -2,6 +2,7 @@
 
 #include "GIFProcessor.h"
 #include "LottieValidator.h"
+#include "MediaFile.h"
 #include "SkinFolder.h"
 #include "SkinManager.h"
 #include "SkinMetadata.h"
@@ -12,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QThreadPool>
 
 namespace {
 constexpr int kTotal = 4;
@@ -69,6 +69,30 @@ CustomSkinImport::CustomSkinImport(SkinManager &library, const QString &name, co
                                                           {ClaudeStatus::Completed, "completed"}};
     for (const auto &[state, prefix] : order)
         m_entries.append({state, files.value(state), QLatin1String(prefix) + extension});
+    // Quitting must neither wait for a long compression nor leave its files behind.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_ended)
+            return;
+        cancel();
+        end(DomainError{domain, 2, QStringLiteral("The import was cancelled")});
+    });
+}
+
+CustomSkinImport::~CustomSkinImport()
+{
+    if (!m_ended)
+        cancel();
+}
+
+void CustomSkinImport::cancel()
+{
+    m_ended = true;
+    s_running = false;
+    if (m_video)
+        delete m_video;
+    m_jobs.cancelAndWait();
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
 }
 
 void CustomSkinImport::begin()
@@ -116,6 +140,7 @@ void CustomSkinImport::startEntry(int index)
 void CustomSkinImport::startVideo(int index, const QString &destination)
 {
     auto *processor = new VideoProcessor(this);
+    m_video = processor;
     processor->setTimings(s_videoTick, s_videoFinishDelay);
     processor->processVideo(
         m_entries[index].source, destination,
@@ -133,38 +158,42 @@ void CustomSkinImport::startGif(int index, const QString &destination)
 {
     const QString source = m_entries[index].source;
     const QPointer<QObject> context(this);
-    QThreadPool::globalInstance()->start([this, index, source, destination, context] {
+    m_jobs.start([this, index, source, destination, context](const std::atomic<bool> &cancelled) {
+        // The handlers run on the main thread, and only while the import lives.
         GIFProcessor::processGIF(
             source, destination,
             [this, index](const QString &text, double progress) { publish(index + 1, text, percentageOf(progress)); },
             [this, index](const MediaResult &result) {
+                if (m_ended)
+                    return;
                 if (result.succeeded())
                     entryFinished(index, result.path);
                 else
                     fail(*result.error);
             },
-            context);
+            context, &cancelled);
     });
 }
 
 void CustomSkinImport::startLottie(int index, const QString &destination)
 {
     const QString source = m_entries[index].source;
-    QThreadPool::globalInstance()->start([this, index, source, destination] {
+    const QPointer<CustomSkinImport> guard(this);
+    m_jobs.start([this, guard, index, source, destination](const std::atomic<bool> &) {
+        // Only `guard` is touched on this thread; `this` is used in the blocks it lets through.
         if (const std::optional<LottieValidationError> invalid = LottieValidator::validate(source)) {
             const DomainError error = invalid->toDomainError();
-            post([this, error] { fail(error); });
+            post(guard, [this, error] { fail(error); });
             return;
         }
-        QFile file(source);
-        if (!file.copy(destination)) {
-            const DomainError error = fileSystemError(
-                QStringLiteral("Could not copy %1: %2").arg(QFileInfo(source).fileName(), file.errorString()));
-            post([this, error] { fail(error); });
+        if (const std::optional<QString> failure = MediaFile::copy(source, destination)) {
+            const DomainError error = fileSystemError(*failure);
+            post(guard, [this, error] { fail(error); });
             return;
         }
-        publish(index + 1, QStringLiteral("Validated"), 100);
-        post([this, index, destination] { entryFinished(index, destination); });
+        const ImportProgress record{index + 1, kTotal, QStringLiteral("Validated"), 100, index + 1};
+        post(guard, [this, record] { m_library.setImportProgress(record); });
+        post(guard, [this, index, destination] { entryFinished(index, destination); });
     });
 }
 
@@ -227,6 +256,7 @@ std::optional<QString> CustomSkinImport::writeThumbnail(const QString &idleFile)
 
 void CustomSkinImport::end(const Result &result)
 {
+    m_ended = true;
     s_running = false;
     m_library.setIsLoading(false);
     m_library.setImportProgress(std::nullopt);
@@ -243,10 +273,10 @@ void CustomSkinImport::publish(int current, const QString &message, int percenta
     post([this, record] { m_library.setImportProgress(record); });
 }
 
-void CustomSkinImport::post(std::function<void()> block) const
+void CustomSkinImport::post(const QPointer<CustomSkinImport> &guard, std::function<void()> block)
 {
-    QMetaObject::invokeMethod(qApp, [guard = m_guard, block = std::move(block)] {
-        if (guard)
+    QMetaObject::invokeMethod(qApp, [guard, block = std::move(block)] {
+        if (guard && !guard->m_ended)
             block();
     }, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationFormat.h"
+#include "BackgroundJobs.h"
 #include "DomainError.h"
 #include "ImportProgress.h"
 #include "Skin.h"
@@ -17,12 +18,14 @@
 #include <variant>
 
 class SkinManager;
+class VideoProcessor;
 
 // Makes a new custom skin from four files, one per state, all in one format: each file is
 // brought into the skin's new folder strictly after the one before (a video validated,
 // compressed and cropped, a GIF cropped, a Lottie file validated and copied), then the
 // thumbnail and metadata.json are written and the skin is appended to the library. Progress is
-// published in the library's isLoading and importProgress. Any failure removes the new folder.
+// published in the library's isLoading and importProgress. Any failure removes the new folder;
+// so does quitting the application, which stops a running import at once.
 class CustomSkinImport : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,9 @@ public:
     // Shorter pauses of the video processor, for tests.
     static void setVideoTimings(int tickMilliseconds, int finishDelayMilliseconds);
 
+    // A running import is cancelled with its files removed, also when it goes with its library.
+    ~CustomSkinImport() override;
+
 private:
     struct Entry {
         ClaudeStatus state;
@@ -67,11 +73,15 @@ private:
     void finishImport();
     std::optional<QString> writeThumbnail(const QString &idleFile) const;
     void end(const Result &result);
+    // Stops the work in progress, waits for it and removes the skin's folder.
+    void cancel();
 
-    // Queues a record behind everything published before it.
+    // Queues a record behind everything published before it. Main thread.
     void publish(int current, const QString &message, int percentage);
-    // Runs `block` on the main thread while this import lives; callable from any thread.
-    void post(std::function<void()> block) const;
+    // Runs `block` on the main thread while the import behind `guard` lives and has not ended.
+    // Callable from any thread; the guard is made on the main thread.
+    static void post(const QPointer<CustomSkinImport> &guard, std::function<void()> block);
+    void post(std::function<void()> block) const { post(m_guard, std::move(block)); }
 
     SkinManager &m_library;
     QString m_name;
@@ -84,4 +94,8 @@ private:
     QUuid m_id;
     QString m_folder;
     QPointer<CustomSkinImport> m_guard;
+    QPointer<VideoProcessor> m_video;
+    bool m_ended = false;
+    // Declared last, so that its jobs are cancelled and awaited before the rest goes.
+    BackgroundJobs m_jobs;
 };

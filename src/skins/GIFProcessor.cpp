@@ -4,6 +4,7 @@
 #include "GifReader.h"
 #include "GifWriter.h"
 #include "MediaConsole.h"
+#include "MediaFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,17 +52,15 @@ std::optional<Failure> copyUnlessSame(const QString &source, const QString &dest
         return std::nullopt;
     if (QFileInfo::exists(destination) && !QFile::remove(destination))
         return fileSystemError(QStringLiteral("Could not remove %1").arg(QFileInfo(destination).fileName()));
-    QFile file(source);
-    if (!file.copy(destination))
-        return fileSystemError(QStringLiteral("Could not copy %1: %2")
-                                         .arg(QFileInfo(source).fileName(), file.errorString()));
+    if (const std::optional<QString> failure = MediaFile::copy(source, destination))
+        return fileSystemError(*failure);
     return std::nullopt;
 }
 
 // The conversion proper; reports through `report` and gives the failure, if any.
 std::optional<Failure> convert(const QString &source, const QString &destination,
                                const std::function<void(const QString &, double)> &report,
-                               bool *finishedWithReport)
+                               const std::atomic<bool> *cancelled, bool *finishedWithReport)
 {
     if (!QFileInfo::exists(source))
         return GIFProcessingError::fileNotFound();
@@ -91,6 +90,8 @@ std::optional<Failure> convert(const QString &source, const QString &destination
         return GIFProcessingError::writeFailed(QStringLiteral("Could not create image destination"));
     report(QStringLiteral("Cropping to square..."), 0.1);
     for (int i = 0; i < count; ++i) {
+        if (cancelled && *cancelled)
+            return GIFProcessingError::writeFailed(QStringLiteral("Cancelled"));
         std::optional<GifReader::Frame> frame = i == 0 ? std::move(first) : reader.readFrame();
         if (!frame) {
             MediaConsole::print(QStringLiteral("⚠️ Could not extract frame %1, skipping").arg(i));
@@ -113,7 +114,8 @@ std::optional<Failure> convert(const QString &source, const QString &destination
 } // namespace
 
 void GIFProcessor::processGIF(const QString &source, const QString &destination, ProgressHandler progress,
-                              Completion completion, const QPointer<QObject> &context)
+                              Completion completion, const QPointer<QObject> &context,
+                              const std::atomic<bool> *cancelled)
 {
     const Poster post(context);
     const auto report = [&post, &progress](const QString &text, double fraction) {
@@ -121,7 +123,7 @@ void GIFProcessor::processGIF(const QString &source, const QString &destination,
     };
     report(QStringLiteral("Loading GIF..."), 0.0);
     bool finishedWithReport = false;
-    const std::optional<Failure> failure = convert(source, destination, report, &finishedWithReport);
+    const std::optional<Failure> failure = convert(source, destination, report, cancelled, &finishedWithReport);
     if (failure) {
         const DomainError error = toDomainError(*failure);
         MediaConsole::print(QStringLiteral("❌ GIF processing failed: ") + error.description);

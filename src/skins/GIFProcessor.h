@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // Turns a GIF chosen for a skin state into the skin's square GIF: a GIF whose first frame is
@@ -20,9 +21,10 @@ public:
     // Works on the calling thread (a worker) and returns when done. Every progress report and
     // the one completion are queued to the main thread, in order, and dropped once `context`
     // (a main-thread object, guarded before the work started) is gone. The error is a
-    // GIFProcessingError or a file error.
+    // GIFProcessingError or a file error. Setting `cancelled` stops the work within a frame.
     static void processGIF(const QString &source, const QString &destination, ProgressHandler progress,
-                           Completion completion, const QPointer<QObject> &context);
+                           Completion completion, const QPointer<QObject> &context,
+                           const std::atomic<bool> *cancelled = nullptr);
 
     GIFProcessor() = delete;
 };

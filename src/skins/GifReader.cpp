@@ -1,5 +1,7 @@
 #include "GifReader.h"
 
+#include "MediaFile.h"
+
 #include <gif_lib.h>
 
 #include <cstring>
@@ -56,8 +58,14 @@ GifReader::~GifReader()
 
 GifFileType *GifReader::openFile()
 {
+    MediaFile file(m_path);
+    if (!file.isOpen()) {
+        m_error = file.errorString();
+        return nullptr;
+    }
     int error = 0;
-    GifFileType *gif = DGifOpenFileName(m_path.toUtf8().constData(), &error);
+    // giflib owns the descriptor from here on, also when it fails.
+    GifFileType *gif = DGifOpenFileHandle(file.release(), &error);
     if (!gif)
         m_error = QString::fromUtf8(GifErrorString(error));
     return gif;

@@ -11,7 +11,7 @@ typedef struct GifFileType GifFileType;
 // Reads an animated GIF frame by frame and composites each frame onto the canvas with the
 // disposal modes, as viewers show it. Built for files of unknown origin: frame rectangles are
 // clipped to the canvas, pixel indices outside the palette are left transparent, and canvases
-// above MaxCanvasPixels are refused. One thread at a time.
+// above MaxCanvasPixels and files that are not regular files are refused. One thread at a time.
 class GifReader
 {
 public:

@@ -1,42 +1,36 @@
 #include "LottieValidator.h"
 
+#include "LottieDocument.h"
 #include "MediaConsole.h"
 #include "ThumbnailFile.h"
-#include "platform/BoundedFileReader.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <rlottie.h>
-
-namespace {
-// Far above any animation a cat needs, low enough that a stray huge file cannot exhaust memory.
-constexpr qint64 kMaxLottieBytes = 64 * 1024 * 1024;
-
-std::unique_ptr<rlottie::Animation> loadAnimation(const QString &path)
-{
-    return rlottie::Animation::loadFromFile(QFile::encodeName(path).toStdString());
-}
-} // namespace
 
 std::optional<LottieValidationError> LottieValidator::validate(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return LottieValidationError::fileNotFound();
-    const std::optional<QByteArray> bytes = BoundedFileReader::read(path, kMaxLottieBytes);
-    if (!bytes)
+    const LottieDocument document = LottieDocument::read(path);
+    switch (document.status()) {
+    case LottieDocument::Status::Parsed:
+        break;
+    case LottieDocument::Status::TooLarge:
+        return LottieValidationError::loadFailed(
+            QStringLiteral("The file is larger than %1 MB").arg(LottieDocument::MaxBytes / (1024 * 1024)));
+    case LottieDocument::Status::Unreadable:
+    case LottieDocument::Status::NotAnObject:
         return LottieValidationError::invalidJSON();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return LottieValidationError::invalidJSON();
-    const QJsonObject object = document.object();
+    }
     for (const char *key : {"v", "fr", "w", "h", "layers"}) {
-        if (!object.contains(QLatin1String(key)))
+        if (!document.object().contains(QLatin1String(key)))
             return LottieValidationError::missingRequiredFields();
     }
-    if (!loadAnimation(path))
+    if (const std::optional<QString> asset = document.unsafeAsset())
+        return LottieValidationError::loadFailed(
+            QStringLiteral("Image \"%1\" is neither embedded nor a file beside the animation").arg(*asset));
+    if (!document.load())
         return LottieValidationError::loadFailed(QStringLiteral("Lottie framework failed to parse animation"));
     return std::nullopt;
 }
@@ -44,7 +38,7 @@ std::optional<LottieValidationError> LottieValidator::validate(const QString &pa
 std::optional<QImage> LottieValidator::generateThumbnail(const QString &path, int width, int height)
 {
     const QString name = QFileInfo(path).fileName();
-    const std::unique_ptr<rlottie::Animation> animation = loadAnimation(path);
+    const std::unique_ptr<rlottie::Animation> animation = LottieDocument::read(path).load();
     if (!animation) {
         MediaConsole::print(QStringLiteral("⚠️ Failed to load Lottie animation for thumbnail: ") + name);
         return std::nullopt;

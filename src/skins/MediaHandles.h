@@ -6,6 +6,7 @@ extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -39,6 +40,14 @@ struct FilterGraphDeleter {
 struct FilterInOutDeleter {
     void operator()(AVFilterInOut *inOut) const { avfilter_inout_free(&inOut); }
 };
+// A custom reader's context owns its buffer, which FFmpeg may have replaced meanwhile.
+struct IoContextDeleter {
+    void operator()(AVIOContext *context) const
+    {
+        av_freep(&context->buffer);
+        avio_context_free(&context);
+    }
+};
 struct ScaleDeleter {
     void operator()(SwsContext *context) const { sws_freeContext(context); }
 };
@@ -51,6 +60,7 @@ using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 using FilterGraph = std::unique_ptr<AVFilterGraph, FilterGraphDeleter>;
 using FilterInOut = std::unique_ptr<AVFilterInOut, FilterInOutDeleter>;
 using Scale = std::unique_ptr<SwsContext, ScaleDeleter>;
+using IoContext = std::unique_ptr<AVIOContext, IoContextDeleter>;
 
 inline Frame makeFrame() { return Frame(av_frame_alloc()); }
 inline Packet makePacket() { return Packet(av_packet_alloc()); }

@@ -1,5 +1,6 @@
 #include "Mp4Encoder.h"
 
+#include "ImageFrames.h"
 #include "MediaConsole.h"
 
 #include <cstring>
@@ -34,6 +35,11 @@ void Mp4Encoder::setTune(const char *tune)
     m_tune = tune;
 }
 
+void Mp4Encoder::setPixelAspect(AVRational aspect)
+{
+    m_pixelAspect = aspect;
+}
+
 bool Mp4Encoder::open(int width, int height, int framesPerSecond)
 {
     return open(width, height, AVRational{1, framesPerSecond}, AVRational{framesPerSecond, 1});
@@ -62,7 +68,7 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
     m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
     m_codec->time_base = timeBase;
     m_codec->framerate = frameRate;
-    m_codec->sample_aspect_ratio = AVRational{1, 1};
+    m_codec->sample_aspect_ratio = m_pixelAspect;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::strcmp(m_encoderName, "libx264") == 0) {
@@ -80,6 +86,7 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
         return fail(QStringLiteral("Could not add the video stream"), AVERROR(ENOMEM));
     m_stream->time_base = timeBase;
     m_stream->avg_frame_rate = frameRate;
+    m_stream->sample_aspect_ratio = m_pixelAspect;
     result = avcodec_parameters_from_context(m_stream->codecpar, m_codec.get());
     if (result < 0)
         return fail(QStringLiteral("Could not describe the video stream"), result);
@@ -109,28 +116,24 @@ bool Mp4Encoder::addImage(const QImage &image)
     if (!m_headerWritten)
         return false;
     if (!m_yuv) {
-        m_yuv = MediaHandles::makeFrame();
-        m_yuv->format = AV_PIX_FMT_YUV420P;
-        m_yuv->width = m_codec->width;
-        m_yuv->height = m_codec->height;
-        const int result = av_frame_get_buffer(m_yuv.get(), 0);
-        if (result < 0)
-            return fail(QStringLiteral("Could not allocate a frame"), result);
+        m_yuv = ImageFrames::allocate(m_codec->width, m_codec->height, AV_PIX_FMT_YUV420P);
+        if (!m_yuv)
+            return fail(QStringLiteral("Could not allocate a frame"), AVERROR(ENOMEM));
     }
     // Transparent pixels come out black, as the frames are drawn over black in QImage::Format_RGB32.
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    m_scale.reset(sws_getCachedContext(m_scale.release(), rgb.width(), rgb.height(), AV_PIX_FMT_BGRA,
+    const MediaHandles::Frame bgra = ImageFrames::fromImage(image);
+    if (!bgra)
+        return fail(QStringLiteral("Could not allocate a frame"), AVERROR(ENOMEM));
+    m_scale.reset(sws_getCachedContext(m_scale.release(), bgra->width, bgra->height, AV_PIX_FMT_BGRA,
                                        m_codec->width, m_codec->height, AV_PIX_FMT_YUV420P,
                                        SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!m_scale)
-        return fail(QStringLiteral("Could not convert a %1x%2 image").arg(rgb.width()).arg(rgb.height()),
+        return fail(QStringLiteral("Could not convert a %1x%2 image").arg(bgra->width).arg(bgra->height),
                     AVERROR(EINVAL));
     const int result = av_frame_make_writable(m_yuv.get());
     if (result < 0)
         return fail(QStringLiteral("Could not allocate a frame"), result);
-    const uint8_t *source[] = {rgb.constBits()};
-    const int stride[] = {int(rgb.bytesPerLine())};
-    sws_scale(m_scale.get(), source, stride, 0, rgb.height(), m_yuv->data, m_yuv->linesize);
+    sws_scale(m_scale.get(), bgra->data, bgra->linesize, 0, bgra->height, m_yuv->data, m_yuv->linesize);
     m_yuv->pts = m_frameCount;
     return addFrame(m_yuv.get());
 }

@@ -28,6 +28,8 @@ public:
     void setRotation(int clockwiseDegrees);
     // An x264 tuning such as "fastdecode" (cheaper to play back); call before open().
     void setTune(const char *tune);
+    // Stores pixels this much wider than high (as some cameras do); call before open().
+    void setPixelAspect(AVRational aspect);
 
     // Frames at a constant rate: timestamps count frames. Sides must be positive and even.
     bool open(int width, int height, int framesPerSecond);
@@ -52,6 +54,7 @@ private:
     QString m_error;
     int m_rotation = 0;
     const char *m_tune = nullptr;
+    AVRational m_pixelAspect{1, 1};
     int64_t m_frameCount = 0;
     bool m_headerWritten = false;
     MediaHandles::OutputFormat m_format;

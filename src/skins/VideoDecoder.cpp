@@ -1,5 +1,6 @@
 #include "VideoDecoder.h"
 
+#include "ImageFrames.h"
 #include "MediaConsole.h"
 
 #include <QTransform>
@@ -8,8 +9,12 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 int rotationOf(const AVStream *stream)
@@ -29,17 +34,74 @@ bool isQuickTimeFamily(const AVInputFormat *format)
 {
     return format && std::strstr(format->name, "mov") && std::strstr(format->name, "mp4");
 }
+
+constexpr int kIoBufferBytes = 64 * 1024;
+// Decoder threads each hold pictures of their own; their number shrinks as pictures grow, so
+// that an 8K clip decodes within the same memory as a full-HD one.
+constexpr qint64 kThreadPixelBudget = 4LL * 3840 * 2160;
+constexpr int kMaxThreads = 8;
+// Beyond 8K the decoder alone would need more memory than an import may take.
+constexpr qint64 kMaxPicturePixels = 8192LL * 4320;
+
+int readPacket(void *opaque, uint8_t *buffer, int size)
+{
+    const int fd = *static_cast<int *>(opaque);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size_t(size));
+        if (got > 0)
+            return int(got);
+        if (got == 0)
+            return AVERROR_EOF;
+        if (errno != EINTR)
+            return AVERROR(errno);
+    }
+}
+
+int64_t seekTo(void *opaque, int64_t offset, int whence)
+{
+    const int fd = *static_cast<int *>(opaque);
+    if (whence == AVSEEK_SIZE) {
+        struct stat info {};
+        return ::fstat(fd, &info) == 0 ? int64_t(info.st_size) : AVERROR(errno);
+    }
+    const off_t position = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : int64_t(position);
+}
+
+int threadsFor(int width, int height)
+{
+    const qint64 pixels = qint64(width) * height;
+    return int(std::clamp<qint64>(kThreadPixelBudget / std::max<qint64>(pixels, 1), 1, kMaxThreads));
+}
 } // namespace
 
 VideoDecoder::VideoDecoder(const QString &path)
     : m_path(path)
+    , m_file(path)
 {
     MediaConsole::quietenLibraries();
 }
 
 VideoDecoder::OpenResult VideoDecoder::open()
 {
-    AVFormatContext *format = nullptr;
+    if (!m_file.isOpen()) {
+        m_error = m_file.errorString();
+        return OpenResult::Unreadable;
+    }
+    m_fd = m_file.descriptor();
+    auto *buffer = static_cast<unsigned char *>(av_malloc(kIoBufferBytes));
+    m_io.reset(buffer ? avio_alloc_context(buffer, kIoBufferBytes, 0, &m_fd, readPacket, nullptr, seekTo) : nullptr);
+    if (!m_io) {
+        av_free(buffer);
+        fail(QStringLiteral("Could not open %1").arg(m_path), AVERROR(ENOMEM));
+        return OpenResult::Unreadable;
+    }
+    AVFormatContext *format = avformat_alloc_context();
+    if (!format) {
+        fail(QStringLiteral("Could not open %1").arg(m_path), AVERROR(ENOMEM));
+        return OpenResult::Unreadable;
+    }
+    format->pb = m_io.get();
     int result = avformat_open_input(&format, m_path.toUtf8().constData(), nullptr, nullptr);
     if (result < 0) {
         fail(QStringLiteral("Could not open %1").arg(m_path), result);
@@ -70,9 +132,16 @@ VideoDecoder::OpenResult VideoDecoder::open()
         if (int(i) != m_stream->index)
             m_format->streams[i]->discard = AVDISCARD_ALL;
     }
+    const AVCodecParameters *parameters = m_stream->codecpar;
+    if (qint64(parameters->width) * parameters->height > kMaxPicturePixels) {
+        fail(QStringLiteral("Pictures of %1x%2 are larger than 8K").arg(parameters->width).arg(parameters->height),
+             AVERROR_PATCHWELCOME);
+        return OpenResult::NotPlayable;
+    }
     m_codec.reset(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(m_codec.get(), m_stream->codecpar);
-    m_codec->thread_count = 0;
+    avcodec_parameters_to_context(m_codec.get(), parameters);
+    m_codec->thread_count = threadsFor(parameters->width, parameters->height);
+    m_codec->max_pixels = kMaxPicturePixels;
     result = avcodec_open2(m_codec.get(), codec, nullptr);
     if (result < 0 || m_codec->width <= 0 || m_codec->height <= 0) {
         fail(QStringLiteral("Could not open the video decoder"), result < 0 ? result : AVERROR_INVALIDDATA);
@@ -88,6 +157,11 @@ AVRational VideoDecoder::sampleAspectRatio() const
 {
     const AVRational ratio = m_codec->sample_aspect_ratio;
     return ratio.num > 0 && ratio.den > 0 ? ratio : AVRational{1, 1};
+}
+
+QSize VideoDecoder::displayedSize() const
+{
+    return QSize(int(std::lround(width() * av_q2d(sampleAspectRatio()))), height());
 }
 
 AVRational VideoDecoder::frameRate() const
@@ -146,16 +220,15 @@ AVFrame *VideoDecoder::nextFrame()
 
 QImage VideoDecoder::toUprightImage(const AVFrame *frame)
 {
-    QImage image(frame->width, frame->height, QImage::Format_RGB32);
     m_scale.reset(sws_getCachedContext(m_scale.release(), frame->width, frame->height,
                                        AVPixelFormat(frame->format), frame->width, frame->height,
                                        AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!m_scale || image.isNull())
+    const MediaHandles::Frame bgra = ImageFrames::allocate(frame->width, frame->height, AV_PIX_FMT_BGRA);
+    if (!m_scale || !bgra)
         return {};
-    uint8_t *target[] = {image.bits()};
-    const int stride[] = {int(image.bytesPerLine())};
-    sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, target, stride);
-    if (m_rotation == 0)
+    sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, bgra->data, bgra->linesize);
+    const QImage image = ImageFrames::toImage(bgra.get());
+    if (m_rotation == 0 || image.isNull())
         return image;
     return image.transformed(QTransform().rotate(m_rotation));
 }

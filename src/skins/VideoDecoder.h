@@ -1,12 +1,15 @@
 #pragma once
 
+#include "MediaFile.h"
 #include "MediaHandles.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Decodes the first video stream of an MP4 or QuickTime file, frame by frame. Other containers
-// are refused, so that a picture renamed ".mp4" is no video. One thread at a time.
+// are refused, so that a picture renamed ".mp4" is no video, and so are files that are not
+// regular files and pictures larger than 8K. One thread at a time.
 class VideoDecoder
 {
 public:
@@ -22,6 +25,8 @@ public:
     int height() const { return m_codec->height; }
     AVPixelFormat pixelFormat() const { return m_codec->pix_fmt; }
     AVRational sampleAspectRatio() const;
+    // The stored size with the pixels' aspect applied, as players show it (before turning).
+    QSize displayedSize() const;
     AVRational timeBase() const { return m_stream->time_base; }
     AVRational frameRate() const;
     // Degrees (0, 90, 180 or 270) by which players turn the pictures clockwise.
@@ -43,6 +48,10 @@ private:
 
     QString m_path;
     QString m_error;
+    // Declared before the format, which reads through them until it is closed.
+    MediaFile m_file;
+    int m_fd = -1;
+    MediaHandles::IoContext m_io;
     MediaHandles::InputFormat m_format;
     MediaHandles::CodecContext m_codec;
     AVStream *m_stream = nullptr;

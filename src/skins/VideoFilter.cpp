@@ -56,6 +56,12 @@ bool VideoFilter::push(AVFrame *frame)
     return result >= 0 || fail(QStringLiteral("Could not filter a frame"), result);
 }
 
+bool VideoFilter::close(int64_t endPts)
+{
+    const int result = av_buffersrc_close(m_source, endPts, 0);
+    return result >= 0 || fail(QStringLiteral("Could not end the filter input"), result);
+}
+
 bool VideoFilter::pull(AVFrame *frame)
 {
     const int result = av_buffersink_get_frame(m_sink, frame);

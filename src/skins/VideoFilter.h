@@ -13,8 +13,11 @@ public:
     // False with errorString() when the chain cannot be built for this decoder's frames.
     bool open(const VideoDecoder &decoder, const QString &chain);
 
-    // Hands a frame in (null ends the stream).
+    // Hands a frame in.
     bool push(AVFrame *frame);
+    // Ends the stream at `endPts` (the last frame's end, in the decoder's time base), so that a
+    // frame rate change keeps the last frame for its whole duration.
+    bool close(int64_t endPts);
     // The next filtered frame into `frame`; false when none is ready yet or the stream ended.
     bool pull(AVFrame *frame);
 

@@ -1,6 +1,7 @@
 #include "VideoProcessor.h"
 
 #include "MediaConsole.h"
+#include "MediaFile.h"
 #include "SmoothProgressTracker.h"
 #include "ThumbnailFile.h"
 #include "VideoDecoder.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -61,28 +61,61 @@ std::optional<DomainError> copyReplacing(const QString &input, const QString &ou
         return std::nullopt;
     if (QFileInfo::exists(output) && !QFile::remove(output))
         return fileSystemError(QStringLiteral("Could not remove %1").arg(fileName(output)));
-    QFile source(input);
-    if (!source.copy(output))
-        return fileSystemError(
-            QStringLiteral("Could not copy %1 to %2: %3").arg(fileName(input), fileName(output), source.errorString()));
+    if (const std::optional<QString> failure = MediaFile::copy(input, output))
+        return fileSystemError(*failure);
     return std::nullopt;
+}
+
+QString description(VideoProcessor::ErrorCode code)
+{
+    using Code = VideoProcessor::ErrorCode;
+    switch (code) {
+    case Code::ExportSessionUnavailable:
+    case Code::CropSessionUnavailable:
+        return QStringLiteral("Failed to create export session");
+    case Code::ExportFailed:
+        return QStringLiteral("Export failed");
+    case Code::ExportCancelled:
+        return QStringLiteral("Export cancelled");
+    case Code::UnknownExportStatus:
+        return QStringLiteral("Unknown export status");
+    case Code::NoVideoTrack:
+        return QStringLiteral("No video track found");
+    case Code::CompositionTrackUnavailable:
+        return QStringLiteral("Failed to create composition track");
+    case Code::CropFailed:
+        return QStringLiteral("Crop failed");
+    case Code::CropCancelled:
+        return QStringLiteral("Crop cancelled");
+    case Code::UnknownCropStatus:
+        return QStringLiteral("Unknown crop status");
+    case Code::InvalidVideoFile:
+        return QStringLiteral("Invalid video file");
+    }
+    return {};
 }
 } // namespace
 
-DomainError VideoProcessor::error(int code)
+DomainError VideoProcessor::error(ErrorCode code)
 {
-    static const char *const descriptions[] = {
-        "Failed to create export session", "Export failed", "Export cancelled", "Unknown export status",
-        "No video track found", "Failed to create composition track", "Failed to create export session",
-        "Crop failed", "Crop cancelled", "Unknown crop status", "Invalid video file"};
-    const bool known = code >= 1 && code <= 11;
-    return {QStringLiteral("VideoProcessor"), code,
-            known ? QString::fromLatin1(descriptions[code - 1]) : QString()};
+    return {QStringLiteral("VideoProcessor"), int(code), description(code)};
 }
 
 VideoProcessor::VideoProcessor(QObject *parent)
     : QObject(parent)
 {
+}
+
+VideoProcessor::~VideoProcessor()
+{
+    cancel();
+}
+
+void VideoProcessor::cancel()
+{
+    m_jobs.cancelAndWait();
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
 }
 
 void VideoProcessor::setTimings(int tickMilliseconds, int finishDelayMilliseconds)
@@ -91,17 +124,19 @@ void VideoProcessor::setTimings(int tickMilliseconds, int finishDelayMillisecond
     m_finishDelayMilliseconds = finishDelayMilliseconds;
 }
 
-void VideoProcessor::runInBackground(std::function<void(const Post &post)> work)
+void VideoProcessor::runInBackground(std::function<void(const Post &post, const std::atomic<bool> &cancelled)> work)
 {
     const QPointer<VideoProcessor> guard(this);
-    const Post post = [guard](std::function<void()> block) {
-        // qApp lives longer than any processor, and calls queued from one thread keep their order.
-        QMetaObject::invokeMethod(qApp, [guard, block = std::move(block)] {
-            if (guard)
-                block();
-        }, Qt::QueuedConnection);
-    };
-    QThreadPool::globalInstance()->start([work = std::move(work), post] { work(post); });
+    m_jobs.start([guard, work = std::move(work)](const std::atomic<bool> &cancelled) {
+        const Post post = [guard, &cancelled](std::function<void()> block) {
+            // qApp lives longer than any processor, and calls queued from one thread keep their order.
+            QMetaObject::invokeMethod(qApp, [guard, block = std::move(block)] {
+                if (guard && !guard->m_jobs.isCancelled())
+                    block();
+            }, Qt::QueuedConnection);
+        };
+        work(post, cancelled);
+    });
 }
 
 qint64 VideoProcessor::inputSize(const QString &input) const
@@ -135,11 +170,11 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
         completion(result);
     };
 
-    runInBackground([this, input, output, tracker, finish, end](const Post &post) {
+    runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &) {
         const bool valid = isValidVideo(input);
         post([this, valid, input, output, tracker, finish, end] {
             if (!valid) {
-                end(MediaResult::failure(error(11)));
+                end(MediaResult::failure(error(ErrorCode::InvalidVideoFile)));
                 return;
             }
             if (inputSize(input) <= CompressionThreshold) {
@@ -151,11 +186,10 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
             MediaConsole::print(QStringLiteral("📦 Compressing large video: ") + fileName(input));
             const QString temporary = QDir(QDir::tempPath()).filePath(
                 QStringLiteral("compressed-%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+            m_temporary = temporary;
             tracker->setTarget(0.1, Stage::Compressing);
             const auto compressed = [this, output, temporary, tracker, finish, end](const MediaResult &result) {
                 if (!result.succeeded()) {
-                    // A half-written temporary file is of no use to anyone.
-                    QFile::remove(temporary);
                     end(result);
                     return;
                 }
@@ -191,9 +225,14 @@ bool VideoProcessor::isValidVideo(const QString &path)
 void VideoProcessor::compressVideo(const QString &input, const QString &output, FractionHandler progress,
                                    Completion completion)
 {
-    runInBackground([input, output, progress, completion](const Post &post) {
+    runInBackground([input, output, progress, completion](const Post &post, const std::atomic<bool> &cancelled) {
         const VideoTranscoder::Outcome outcome = VideoTranscoder::fitWithinFullHD(
-            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); });
+            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
+        if (outcome.failure != VideoTranscoder::Failure::None) {
+            // A half-written compressed copy is of no use to anyone; removed here, where it was
+            // written, so that it goes even when the main thread no longer takes reports.
+            QFile::remove(output);
+        }
         switch (outcome.failure) {
         case VideoTranscoder::Failure::None:
             post([progress] { progress(1.0); });
@@ -202,7 +241,10 @@ void VideoProcessor::compressVideo(const QString &input, const QString &output, 
             return;
         case VideoTranscoder::Failure::InputUnusable:
         case VideoTranscoder::Failure::NoVideoStream:
-            post([completion] { completion(MediaResult::failure(error(1))); });
+            post([completion] { completion(MediaResult::failure(error(ErrorCode::ExportSessionUnavailable))); });
+            return;
+        case VideoTranscoder::Failure::Cancelled:
+            post([completion] { completion(MediaResult::failure(error(ErrorCode::ExportCancelled))); });
             return;
         case VideoTranscoder::Failure::Failed:
             MediaConsole::print(QStringLiteral("❌ Compression failed: ") + outcome.error);
@@ -215,29 +257,32 @@ void VideoProcessor::compressVideo(const QString &input, const QString &output, 
 void VideoProcessor::cropToSquare(const QString &input, const QString &output, FractionHandler progress,
                                   Completion completion)
 {
-    runInBackground([input, output, progress, completion](const Post &post) {
+    runInBackground([input, output, progress, completion](const Post &post, const std::atomic<bool> &cancelled) {
         const auto complete = [&post, completion](const MediaResult &result) {
             post([completion, result] { completion(result); });
         };
         VideoDecoder decoder(input);
         const VideoDecoder::OpenResult opened = decoder.open();
         if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream)
-            return complete(MediaResult::failure(error(5)));
+            return complete(MediaResult::failure(error(ErrorCode::NoVideoTrack)));
         if (opened == VideoDecoder::OpenResult::NotPlayable)
-            return complete(MediaResult::failure(error(7)));
-        if (std::abs(decoder.width() - decoder.height()) < SquarenessTolerance) {
+            return complete(MediaResult::failure(error(ErrorCode::CropSessionUnavailable)));
+        const QSize shown = decoder.displayedSize();
+        if (std::abs(shown.width() - shown.height()) < SquarenessTolerance) {
             MediaConsole::print(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
             const std::optional<DomainError> copyError = copyReplacing(input, output);
             return complete(copyError ? MediaResult::failure(*copyError) : MediaResult::success(output));
         }
         const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
-            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); });
+            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
         if (outcome.failure == VideoTranscoder::Failure::None) {
             post([progress] { progress(1.0); });
             MediaConsole::print(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
             return complete(MediaResult::success(output));
         }
+        if (outcome.failure == VideoTranscoder::Failure::Cancelled)
+            return complete(MediaResult::failure(error(ErrorCode::CropCancelled)));
         MediaConsole::print(QStringLiteral("❌ Crop failed: ") + outcome.error);
         complete(MediaResult::failure(libraryError(outcome.error)));
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundJobs.h"
 #include "MediaResult.h"
 
 #include <QImage>
@@ -25,10 +26,25 @@ public:
     static constexpr qint64 CompressionThreshold = 5 * 1024 * 1024;
     static constexpr int SquarenessTolerance = 10;
 
-    // The processor's own errors, codes 1 to 11, in the "VideoProcessor" domain.
-    static DomainError error(int code);
+    // The processor's own errors in the "VideoProcessor" domain; the values are their codes.
+    enum class ErrorCode {
+        ExportSessionUnavailable = 1,
+        ExportFailed,
+        ExportCancelled,
+        UnknownExportStatus,
+        NoVideoTrack,
+        CompositionTrackUnavailable,
+        CropSessionUnavailable,
+        CropFailed,
+        CropCancelled,
+        UnknownCropStatus,
+        InvalidVideoFile,
+    };
+    static DomainError error(ErrorCode code);
 
     explicit VideoProcessor(QObject *parent = nullptr);
+    // Cancels what still runs, like cancel().
+    ~VideoProcessor() override;
 
     // Shorter pauses for tests: the tracker's tick and the pause before the completion.
     void setTimings(int tickMilliseconds, int finishDelayMilliseconds);
@@ -47,12 +63,19 @@ public:
     // Writes the image as PNG, replacing a file that is there.
     static bool saveThumbnail(const QImage &image, const QString &path);
 
+    // Stops the work within a frame and waits for it, then removes the compressed copy. Nothing
+    // is reported afterwards: the processor is of no further use.
+    void cancel();
+
 private:
-    // Runs `work` on the thread pool; what it posts runs on the main thread while this processor lives.
+    // Runs `work` on the thread pool; what it posts runs on the main thread while this processor
+    // lives and is not cancelled.
     using Post = std::function<void(std::function<void()>)>;
-    void runInBackground(std::function<void(const Post &post)> work);
+    void runInBackground(std::function<void(const Post &post, const std::atomic<bool> &cancelled)> work);
     qint64 inputSize(const QString &input) const;
 
     int m_tickMilliseconds = 100;
     int m_finishDelayMilliseconds = 200;
+    QString m_temporary;
+    BackgroundJobs m_jobs;
 };

@@ -26,10 +26,22 @@ QString uprightChain(int rotation)
     }
 }
 
+bool sideways(const VideoDecoder &decoder)
+{
+    return decoder.rotation() == 90 || decoder.rotation() == 270;
+}
+
 QSize uprightSize(const VideoDecoder &decoder)
 {
-    const bool sideways = decoder.rotation() == 90 || decoder.rotation() == 270;
-    return sideways ? QSize(decoder.height(), decoder.width()) : QSize(decoder.width(), decoder.height());
+    return sideways(decoder) ? QSize(decoder.height(), decoder.width()) : QSize(decoder.width(), decoder.height());
+}
+
+// Turning the picture on its side turns its pixels too.
+double uprightPixelAspect(const VideoDecoder &decoder)
+{
+    const AVRational ratio = decoder.sampleAspectRatio();
+    const double aspect = av_q2d(ratio);
+    return sideways(decoder) ? 1.0 / aspect : aspect;
 }
 
 int even(int side)
@@ -42,112 +54,164 @@ VideoTranscoder::Outcome failed(const QString &error)
     return {VideoTranscoder::Failure::Failed, error};
 }
 
+bool isCancelled(const std::atomic<bool> *cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+// How long a decoded frame shows, in the stream's time base, so the last one keeps its time.
+int64_t frameDuration(const AVFrame *frame, const VideoDecoder &decoder)
+{
+    if (frame->pkt_duration > 0)
+        return frame->pkt_duration;
+    const AVRational rate = decoder.frameRate();
+    return std::max<int64_t>(1, av_rescale_q(1, AVRational{rate.den, rate.num}, decoder.timeBase()));
+}
+
 using ChainFor = std::function<QString(const VideoDecoder &)>;
 
-VideoTranscoder::Outcome transcode(const QString &input, const QString &output, const ChainFor &chainFor,
-                                   const VideoTranscoder::Progress &progress)
+class Transcode
 {
-    VideoDecoder decoder(input);
-    switch (decoder.open()) {
-    case VideoDecoder::OpenResult::Opened:
-        break;
-    case VideoDecoder::OpenResult::NoVideoStream:
-        return {VideoTranscoder::Failure::NoVideoStream, decoder.errorString()};
-    default:
-        return {VideoTranscoder::Failure::InputUnusable, decoder.errorString()};
+public:
+    Transcode(const VideoTranscoder::Progress &progress, const std::atomic<bool> *cancelled)
+        : m_progress(progress)
+        , m_cancelled(cancelled)
+    {
     }
-    VideoFilter filter;
-    if (!filter.open(decoder, chainFor(decoder)))
-        return failed(filter.errorString());
-    AVRational rate = filter.frameRate();
-    if (rate.num <= 0 || rate.den <= 0)
-        rate = decoder.frameRate();
-    Mp4Encoder encoder(output);
-    if (!encoder.open(filter.width(), filter.height(), filter.timeBase(), rate))
-        return failed(encoder.errorString());
 
-    MediaHandles::Frame filtered = MediaHandles::makeFrame();
-    int64_t lastOutputPts = AV_NOPTS_VALUE;
-    int frames = 0;
-    const auto encodeFiltered = [&]() -> bool {
-        while (filter.pull(filtered.get())) {
-            filtered->pict_type = AV_PICTURE_TYPE_NONE;
-            if (lastOutputPts != AV_NOPTS_VALUE && filtered->pts <= lastOutputPts)
-                filtered->pts = lastOutputPts + 1;
-            lastOutputPts = filtered->pts;
-            const bool added = encoder.addFrame(filtered.get());
-            av_frame_unref(filtered.get());
+    VideoTranscoder::Outcome run(const QString &input, const QString &output, const ChainFor &chainFor)
+    {
+        VideoDecoder decoder(input);
+        switch (decoder.open()) {
+        case VideoDecoder::OpenResult::Opened:
+            break;
+        case VideoDecoder::OpenResult::NoVideoStream:
+            return {VideoTranscoder::Failure::NoVideoStream, decoder.errorString()};
+        default:
+            return {VideoTranscoder::Failure::InputUnusable, decoder.errorString()};
+        }
+        if (!m_filter.open(decoder, chainFor(decoder)))
+            return failed(m_filter.errorString());
+        AVRational rate = m_filter.frameRate();
+        if (rate.num <= 0 || rate.den <= 0)
+            rate = decoder.frameRate();
+        m_encoder = std::make_unique<Mp4Encoder>(output);
+        if (!m_encoder->open(m_filter.width(), m_filter.height(), m_filter.timeBase(), rate))
+            return failed(m_encoder->errorString());
+        m_filtered = MediaHandles::makeFrame();
+
+        const int64_t start = decoder.startTime();
+        const int64_t duration = decoder.duration();
+        int64_t lastPts = AV_NOPTS_VALUE;
+        int64_t end = 0;
+        double reported = 0;
+        while (AVFrame *frame = decoder.nextFrame()) {
+            if (isCancelled(m_cancelled))
+                return {VideoTranscoder::Failure::Cancelled, QStringLiteral("Cancelled")};
+            frame->pts = frame->best_effort_timestamp;
+            if (frame->pts == AV_NOPTS_VALUE || (lastPts != AV_NOPTS_VALUE && frame->pts <= lastPts))
+                frame->pts = lastPts == AV_NOPTS_VALUE ? 0 : lastPts + 1;
+            lastPts = frame->pts;
+            end = frame->pts + frameDuration(frame, decoder);
+            if (duration > 0) {
+                const double done = std::clamp(double(frame->pts - start) / double(duration), 0.0, 1.0);
+                if (done - reported >= kProgressStep) {
+                    reported = done;
+                    m_progress(done);
+                }
+            }
+            if (!m_filter.push(frame) || !encodeFiltered())
+                return failure();
+        }
+        if (decoder.atError())
+            return failed(decoder.errorString());
+        if (!m_filter.close(end) || !encodeFiltered())
+            return failure();
+        if (m_frames == 0)
+            return failed(QStringLiteral("The video holds no frame that can be decoded"));
+        if (!m_encoder->finish())
+            return failed(m_encoder->errorString());
+        return {};
+    }
+
+private:
+    bool encodeFiltered()
+    {
+        while (m_filter.pull(m_filtered.get())) {
+            m_filtered->pict_type = AV_PICTURE_TYPE_NONE;
+            if (m_lastOutputPts != AV_NOPTS_VALUE && m_filtered->pts <= m_lastOutputPts)
+                m_filtered->pts = m_lastOutputPts + 1;
+            m_lastOutputPts = m_filtered->pts;
+            const bool added = m_encoder->addFrame(m_filtered.get());
+            av_frame_unref(m_filtered.get());
             if (!added)
                 return false;
-            ++frames;
+            ++m_frames;
         }
-        return filter.errorString().isEmpty();
-    };
-
-    const int64_t start = decoder.startTime();
-    const int64_t duration = decoder.duration();
-    int64_t lastInputPts = AV_NOPTS_VALUE;
-    double reported = 0;
-    while (AVFrame *frame = decoder.nextFrame()) {
-        frame->pts = frame->best_effort_timestamp;
-        if (frame->pts == AV_NOPTS_VALUE || (lastInputPts != AV_NOPTS_VALUE && frame->pts <= lastInputPts))
-            frame->pts = lastInputPts == AV_NOPTS_VALUE ? 0 : lastInputPts + 1;
-        lastInputPts = frame->pts;
-        if (duration > 0) {
-            const double done = std::clamp(double(frame->pts - start) / double(duration), 0.0, 1.0);
-            if (done - reported >= kProgressStep) {
-                reported = done;
-                progress(done);
-            }
-        }
-        if (!filter.push(frame) || !encodeFiltered())
-            return failed(encoder.errorString().isEmpty() ? filter.errorString() : encoder.errorString());
+        return m_filter.errorString().isEmpty();
     }
-    if (decoder.atError())
-        return failed(decoder.errorString());
-    if (!filter.push(nullptr) || !encodeFiltered())
-        return failed(encoder.errorString().isEmpty() ? filter.errorString() : encoder.errorString());
-    if (frames == 0)
-        return failed(QStringLiteral("The video holds no frame that can be decoded"));
-    if (!encoder.finish())
-        return failed(encoder.errorString());
-    return {};
-}
+
+    VideoTranscoder::Outcome failure() const
+    {
+        return failed(m_encoder->errorString().isEmpty() ? m_filter.errorString() : m_encoder->errorString());
+    }
+
+    const VideoTranscoder::Progress &m_progress;
+    const std::atomic<bool> *m_cancelled;
+    VideoFilter m_filter;
+    std::unique_ptr<Mp4Encoder> m_encoder;
+    MediaHandles::Frame m_filtered;
+    int64_t m_lastOutputPts = AV_NOPTS_VALUE;
+    int m_frames = 0;
+};
 } // namespace
 
-QSize VideoTranscoder::fittedSize(QSize upright)
+QSize VideoTranscoder::fittedSize(QSize upright, double pixelAspect)
 {
-    const QSize box = upright.width() >= upright.height() ? QSize(1920, 1080) : QSize(1080, 1920);
-    if (upright.width() <= box.width() && upright.height() <= box.height())
-        return QSize(even(upright.width()), even(upright.height()));
-    const double factor = std::min(double(box.width()) / upright.width(), double(box.height()) / upright.height());
-    return QSize(even(int(std::floor(upright.width() * factor))), even(int(std::floor(upright.height() * factor))));
+    const QSizeF shown(upright.width() * pixelAspect, upright.height());
+    const QSize box = shown.width() >= shown.height() ? QSize(1920, 1080) : QSize(1080, 1920);
+    const double factor = std::min({1.0, box.width() / shown.width(), box.height() / shown.height()});
+    return QSize(even(int(std::floor(shown.width() * factor + 1e-9))),
+                 even(int(std::floor(shown.height() * factor + 1e-9))));
 }
 
-int VideoTranscoder::squareSide(QSize upright)
+VideoTranscoder::SquareCrop VideoTranscoder::squareCrop(QSize upright, double pixelAspect)
 {
-    return even(std::min(upright.width(), upright.height()));
+    const int width = upright.width();
+    const int height = upright.height();
+    // The square's side in rows of the displayed picture, and its width in stored columns.
+    const double shown = std::min(width * pixelAspect, double(height));
+    int cropWidth = std::min(width, int(std::lround(shown / pixelAspect)));
+    int cropHeight = std::min(height, int(std::lround(shown)));
+    const int side = std::min(MaxSquareSide, even(int(std::floor(shown + 1e-9))));
+    if (cropWidth == cropHeight) {
+        // Square pixels: cut to even sides, so that no scaling is needed unless the square is too large.
+        cropWidth = cropHeight = even(cropWidth);
+    }
+    return {QRect((width - cropWidth) / 2, (height - cropHeight) / 2, cropWidth, cropHeight), side};
 }
 
 VideoTranscoder::Outcome VideoTranscoder::fitWithinFullHD(const QString &input, const QString &output,
-                                                          const Progress &progress)
+                                                          const Progress &progress,
+                                                          const std::atomic<bool> *cancelled)
 {
-    return transcode(input, output, [](const VideoDecoder &decoder) {
-        const QSize size = fittedSize(uprightSize(decoder));
+    return Transcode(progress, cancelled).run(input, output, [](const VideoDecoder &decoder) {
+        const QSize size = fittedSize(uprightSize(decoder), uprightPixelAspect(decoder));
         return uprightChain(decoder.rotation())
             + QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height());
-    }, progress);
+    });
 }
 
 VideoTranscoder::Outcome VideoTranscoder::cropToSquare(const QString &input, const QString &output,
-                                                       const Progress &progress)
+                                                       const Progress &progress, const std::atomic<bool> *cancelled)
 {
-    return transcode(input, output, [](const VideoDecoder &decoder) {
-        const QSize upright = uprightSize(decoder);
-        const int side = squareSide(upright);
-        return uprightChain(decoder.rotation())
-            + QStringLiteral("crop=%1:%1:%2:%3,setsar=1,fps=%4")
-                  .arg(side).arg((upright.width() - side) / 2).arg((upright.height() - side) / 2)
-                  .arg(kSquareFramesPerSecond);
-    }, progress);
+    return Transcode(progress, cancelled).run(input, output, [](const VideoDecoder &decoder) {
+        const SquareCrop crop = squareCrop(uprightSize(decoder), uprightPixelAspect(decoder));
+        QString chain = uprightChain(decoder.rotation())
+            + QStringLiteral("crop=%1:%2:%3:%4")
+                  .arg(crop.source.width()).arg(crop.source.height()).arg(crop.source.x()).arg(crop.source.y());
+        if (crop.source.size() != QSize(crop.side, crop.side))
+            chain += QStringLiteral(",scale=%1:%1").arg(crop.side);
+        return chain + QStringLiteral(",setsar=1,fps=%1").arg(kSquareFramesPerSecond);
+    });
 }

@@ -1,30 +1,46 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // Re-encodes a video into an H.264 MP4 on the calling thread (a worker thread): the pictures are
-// turned upright first, then scaled or cropped. Progress goes from 0 to 1 by the timestamps read.
+// turned upright first, then scaled or cropped, always within 1920x1080 and with square pixels.
+// Progress goes from 0 to 1 by the timestamps read. Setting the `cancelled` flag from another
+// thread stops the work within a frame.
 class VideoTranscoder
 {
 public:
-    enum class Failure { None, InputUnusable, NoVideoStream, Failed };
+    enum class Failure { None, InputUnusable, NoVideoStream, Failed, Cancelled };
     struct Outcome {
         Failure failure = Failure::None;
         QString error;
     };
     using Progress = std::function<void(double)>;
 
-    // Fits the video within 1920x1080 (1080x1920 when it stands upright), never enlarging it.
-    static Outcome fitWithinFullHD(const QString &input, const QString &output, const Progress &progress);
-    // Cuts the centred square, sides rounded down to even, at 30 frames per second.
-    static Outcome cropToSquare(const QString &input, const QString &output, const Progress &progress);
+    // The side of the square, at most 1080 so that it fits within 1920x1080.
+    static constexpr int MaxSquareSide = 1080;
 
-    // The output size of each operation for an upright picture of `size`.
-    static QSize fittedSize(QSize upright);
-    static int squareSide(QSize upright);
+    // Where the square lies in an upright picture and how large it comes out.
+    struct SquareCrop {
+        QRect source; // in stored pixels of the upright picture
+        int side;     // the output's side, even
+    };
+
+    // Fits the displayed picture within 1920x1080 (1080x1920 when it stands upright), never enlarging it.
+    static Outcome fitWithinFullHD(const QString &input, const QString &output, const Progress &progress,
+                                   const std::atomic<bool> *cancelled = nullptr);
+    // Cuts the centred square of the displayed picture, at 30 frames per second.
+    static Outcome cropToSquare(const QString &input, const QString &output, const Progress &progress,
+                                const std::atomic<bool> *cancelled = nullptr);
+
+    // The output size of each operation for an upright picture of `upright` stored pixels, each
+    // `pixelAspect` times as wide as high.
+    static QSize fittedSize(QSize upright, double pixelAspect = 1.0);
+    static SquareCrop squareCrop(QSize upright, double pixelAspect = 1.0);
 
     VideoTranscoder() = delete;
 };

@@ -110,6 +110,7 @@ Item {
     AbstractButton {
         id: expandButton
         objectName: "expandButton"
+        hoverEnabled: true
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
@@ -134,6 +135,7 @@ Item {
         }
 
         HelpTip {
+            hovered: expandButton.hovered
             text: qsTr("Expand")
         }
     }

@@ -27,6 +27,7 @@ AbstractButton {
     }
 
     HelpTip {
+        hovered: control.hovered
         text: control.helpText
     }
 }

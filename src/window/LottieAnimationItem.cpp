@@ -1,9 +1,8 @@
 #include "LottieAnimationItem.h"
 
 #include "LottieFrameCache.h"
-#include "platform/BoundedFileReader.h"
+#include "skins/LottieDocument.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -14,20 +13,13 @@
 #include <cmath>
 
 namespace {
-// The largest Lottie file the skin import accepts (LottieValidator); skins are far smaller.
-constexpr qint64 kMaxLottieBytes = 64 * 1024 * 1024;
-
 std::unique_ptr<rlottie::Animation> loadAnimation(const QUrl &url)
 {
     if (!url.isLocalFile())
         return nullptr;
-    const QString path = url.toLocalFile();
-    const std::optional<QByteArray> json = BoundedFileReader::read(path, kMaxLottieBytes);
-    if (!json)
-        return nullptr;
-    // Keyed by path: a file already parsed comes from the shared cache.
-    auto animation = rlottie::Animation::loadFromData(json->toStdString(), QFile::encodeName(path).toStdString(),
-                                                      QFile::encodeName(QFileInfo(path).path()).toStdString());
+    // Read and checked as the skin import does: a skin folder's file is no more trusted than
+    // the one the user chose, and an image path must not lead rlottie out of the folder.
+    auto animation = LottieDocument::read(url.toLocalFile()).load();
     if (animation && (animation->totalFrame() == 0 || !(animation->frameRate() > 0)))
         return nullptr;
     return animation;

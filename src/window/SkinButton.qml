@@ -14,6 +14,7 @@ AbstractButton {
     readonly property real maximumLabelWidth: 90
 
     padding: 8
+    hoverEnabled: true
     implicitWidth: label.implicitWidth + leftPadding + rightPadding
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
 
@@ -50,6 +51,7 @@ AbstractButton {
     }
 
     HelpTip {
+        hovered: control.hovered
         text: qsTr("Select Skin")
     }
 }

@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ManualTimeline.h"
 #include "OnboardingController.h"
+#include "OnboardingWindowHost.h"
 #include "TestFiles.h"
 #include "app/AnalyticsManager.h"
 #include "platform/HomeFolder.h"
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void closesWithoutConnecting();
     void pillFollowsTheScreen();
     void copiedSurvivesReopeningTheSheet();
+    void primaryButtonLightensUnderThePointer();
+    void hostKeepsOneWindowAndSaysWhenItCloses();
     void renderEveryScreen();
 
 private:
@@ -271,6 +274,46 @@ void TestOnboardingWindow::copiedSurvivesReopeningTheSheet()
     QCOMPARE(label(configuration), "Copied!");
     m_timeline.advance(1s);
     QCOMPARE(label(configuration), "Copy");
+}
+
+void TestOnboardingWindow::primaryButtonLightensUnderThePointer()
+{
+    QVERIFY(open(OnboardingReason::NewUser));
+    QQuickItem *button = item("primaryButton");
+    QQuickItem *background = item("buttonBackground");
+    QCOMPARE(background->property("color").value<QColor>(), QColor("#E8743B"));
+    QCOMPARE(button->width(), 356.0);
+    QCOMPARE(button->height(), 48.0);
+
+    QTest::mouseMove(m_window.get(), button->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#F28B4E"));
+    QTRY_COMPARE(button->scale(), 1.02);
+    QTest::mouseMove(m_window.get(), QPoint(200, 100));
+    QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#E8743B"));
+    QTRY_COMPARE(button->scale(), 1.0);
+}
+
+void TestOnboardingWindow::hostKeepsOneWindowAndSaysWhenItCloses()
+{
+    OnboardingWindowHost host(m_engine);
+    QSignalSpy closed(&host, &OnboardingWindowHost::closed);
+    QVERIFY(host.show(OnboardingReason::NewUser));
+    QPointer<QQuickWindow> first = host.window();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+
+    // "Setup Assistant..." while it is open: a new window, with the reason of the new check.
+    QVERIFY(host.show(OnboardingReason::AlreadyConnected));
+    QTRY_VERIFY(!first);
+    QCOMPARE(host.controller()->reason(), OnboardingReason::AlreadyConnected);
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview").value("onboardingViewCount").toInt(), 2);
+
+    QPointer<QQuickWindow> second = host.window();
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QTest::keyClick(second, Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!host.isOpen());
+    QTRY_VERIFY(!second);
 }
 
 // Pictures of every screen for every reason and of the sheet, to look at. Only when asked for:

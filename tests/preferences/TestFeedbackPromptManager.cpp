@@ -1,3 +1,4 @@
+#include "FakeFeedbackServices.h"
 #include "FeedbackPromptManager.h"
 
 #include <QSignalSpy>
@@ -8,17 +9,6 @@
 #include <ctime>
 
 namespace {
-// The three settings and the usage-data client as plain values.
-struct Store
-{
-    std::optional<QDateTime> lastPromptDate;
-    std::optional<int> ratingGiven;
-    bool dontAskAgain = false;
-    bool analyticsEnabled = true;
-    bool serviceAvailable = true;
-    QDateTime now;
-};
-
 QDateTime local(int year, int month, int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
@@ -50,7 +40,7 @@ private Q_SLOTS:
 private:
     FeedbackPromptManager &manager() { return FeedbackPromptManager::shared(); }
 
-    Store m_store;
+    FakeFeedbackServices m_store;
 };
 
 void TestFeedbackPromptManager::initTestCase()
@@ -63,19 +53,9 @@ void TestFeedbackPromptManager::initTestCase()
 
 void TestFeedbackPromptManager::init()
 {
-    m_store = Store{};
+    m_store = FakeFeedbackServices{};
     m_store.now = local(2026, 12, 14, 10);
-    FeedbackPromptManager::Services services;
-    services.lastPromptDate = [this] { return m_store.lastPromptDate; };
-    services.setLastPromptDate = [this](const std::optional<QDateTime> &date) { m_store.lastPromptDate = date; };
-    services.ratingGiven = [this] { return m_store.ratingGiven; };
-    services.setRatingGiven = [this](int rating) { m_store.ratingGiven = rating; };
-    services.dontAskAgain = [this] { return m_store.dontAskAgain; };
-    services.setDontAskAgain = [this] { m_store.dontAskAgain = true; };
-    services.analyticsEnabled = [this] { return m_store.analyticsEnabled; };
-    services.analyticsServiceAvailable = [this] { return m_store.serviceAvailable; };
-    services.now = [this] { return m_store.now; };
-    manager().setServices(std::move(services));
+    m_store.install();
 }
 
 void TestFeedbackPromptManager::cleanup()
@@ -186,10 +166,7 @@ void TestFeedbackPromptManager::appearanceMovesTheNextPrompt()
     m_store.now = fromMenu.addDays(30);
     QVERIFY(manager().shouldShowPrompt());
 
-    QStringList names;
-    for (const auto &event : events)
-        names.append(event.at(0).toString());
-    QCOMPARE(names, QStringList({"feedback_prompt_shown", "feedback_menu_clicked", "feedback_prompt_shown",
+    QCOMPARE(eventNames(events), QStringList({"feedback_prompt_shown", "feedback_menu_clicked", "feedback_prompt_shown",
                                  "feedback_dismissed"}));
 }
 

@@ -1,3 +1,4 @@
+#include "FakeFeedbackServices.h"
 #include "FeedbackPromptManager.h"
 #include "FeedbackWindowController.h"
 #include "FeedbackWindowHost.h"
@@ -40,15 +41,13 @@ private:
     QQuickItem *form() const;
     QQuickItem *item(const QString &name) const;
     void click(const QString &name);
-    QStringList events() const;
+    QStringList events() const { return eventNames(*m_events); }
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<FeedbackWindowController> m_controller;
     std::unique_ptr<FeedbackWindowHost> m_host;
     std::unique_ptr<QSignalSpy> m_events;
-    std::optional<QDateTime> m_lastPrompt;
-    std::optional<int> m_rating;
-    bool m_analyticsEnabled = true;
+    FakeFeedbackServices m_store;
 };
 
 void TestFeedbackWindow::initTestCase()
@@ -59,18 +58,9 @@ void TestFeedbackWindow::initTestCase()
 
 void TestFeedbackWindow::init()
 {
-    m_lastPrompt.reset();
-    m_rating.reset();
-    m_analyticsEnabled = true;
+    m_store = FakeFeedbackServices{};
+    m_store.install();
     FeedbackPromptManager &manager = FeedbackPromptManager::shared();
-    FeedbackPromptManager::Services services;
-    services.lastPromptDate = [this] { return m_lastPrompt; };
-    services.setLastPromptDate = [this](const std::optional<QDateTime> &date) { m_lastPrompt = date; };
-    services.ratingGiven = [this] { return m_rating; };
-    services.setRatingGiven = [this](int rating) { m_rating = rating; };
-    services.analyticsEnabled = [this] { return m_analyticsEnabled; };
-    services.analyticsServiceAvailable = [] { return true; };
-    manager.setServices(std::move(services));
     m_events = std::make_unique<QSignalSpy>(&manager, &FeedbackPromptManager::analyticsEvent);
 
     m_engine = std::make_unique<QQmlEngine>();
@@ -124,14 +114,6 @@ void TestFeedbackWindow::click(const QString &name)
     QTest::mouseClick(m_host->window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
-QStringList TestFeedbackWindow::events() const
-{
-    QStringList names;
-    for (const auto &event : *m_events)
-        names.append(event.at(0).toString());
-    return names;
-}
-
 void TestFeedbackWindow::showsAFreshFormWithTheCat()
 {
     m_controller->show();
@@ -151,7 +133,7 @@ void TestFeedbackWindow::showsAFreshFormWithTheCat()
     QVERIFY(!item("submitProgress")->isVisible());
     QVERIFY(!item("unavailableNote")->isVisible());
     QCOMPARE(events(), QStringList({"feedback_prompt_shown"}));
-    QVERIFY(m_lastPrompt);
+    QVERIFY(m_store.lastPromptDate);
 
     // The current skin's needs-input clip, 100 x 100.
     auto *player = root->findChild<VideoPlayerManager *>();
@@ -212,7 +194,7 @@ void TestFeedbackWindow::submitShowsProgressThenCloses()
     QVERIFY(item("askLaterButton")->isEnabled());
     QVERIFY(item("dontAskAgainButton")->isEnabled());
     QVERIFY(window->isVisible());
-    QCOMPARE(m_rating, std::optional(4));
+    QCOMPARE(m_store.ratingGiven, std::optional(4));
 
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(!form());
@@ -251,7 +233,7 @@ void TestFeedbackWindow::closeButtonIsADismissalOnly()
     window->close();
     QVERIFY(!window->isVisible());
     QVERIFY(!m_controller->isOpen());
-    QCOMPARE(m_rating, std::nullopt);
+    QCOMPARE(m_store.ratingGiven, std::nullopt);
     QCOMPARE(events(), QStringList({"feedback_prompt_shown", "feedback_dismissed"}));
 
     // Shown again: the same window with a fresh form.
@@ -263,7 +245,7 @@ void TestFeedbackWindow::closeButtonIsADismissalOnly()
 
 void TestFeedbackWindow::formSaysWhyFeedbackCannotBeSent()
 {
-    m_analyticsEnabled = false;
+    m_store.analyticsEnabled = false;
     FeedbackPromptManager::shared().analyticsAvailabilityChanged();
     m_controller->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
@@ -275,17 +257,17 @@ void TestFeedbackWindow::formSaysWhyFeedbackCannotBeSent()
     QCOMPARE(form()->property("unavailableReason").toString(), FeedbackPromptManager::usageDataOffReason);
 
     // Usage data switched on meanwhile: the form can send.
-    m_analyticsEnabled = true;
+    m_store.analyticsEnabled = true;
     FeedbackPromptManager::shared().analyticsAvailabilityChanged();
     QVERIFY(!item("unavailableNote")->isVisible());
     QVERIFY(item("submitButton")->isEnabled());
 
-    m_analyticsEnabled = false;
+    m_store.analyticsEnabled = false;
     FeedbackPromptManager::shared().analyticsAvailabilityChanged();
     click(QStringLiteral("askLaterButton"));
     QVERIFY(!m_host->window()->isVisible());
-    QVERIFY(m_lastPrompt);
-    QCOMPARE(m_rating, std::nullopt);
+    QVERIFY(m_store.lastPromptDate);
+    QCOMPARE(m_store.ratingGiven, std::nullopt);
     QCOMPARE(m_events->count(), 0);
 }
 

@@ -1,3 +1,4 @@
+#include "FakeFeedbackServices.h"
 #include "FeedbackPromptManager.h"
 #include "FeedbackWindowController.h"
 
@@ -27,31 +28,18 @@ private Q_SLOTS:
     void afterOnboardingAsksAgainWhenTheDelayEnds();
 
 private:
-    QStringList events() const;
+    QStringList events() const { return eventNames(*m_events); }
 
     std::unique_ptr<FeedbackWindowController> m_controller;
     std::unique_ptr<QSignalSpy> m_events;
-    std::optional<QDateTime> m_lastPrompt;
-    std::optional<int> m_rating;
-    bool m_dontAskAgain = false;
+    FakeFeedbackServices m_store;
 };
 
 void TestFeedbackWindowController::init()
 {
-    m_lastPrompt.reset();
-    m_rating.reset();
-    m_dontAskAgain = false;
+    m_store = FakeFeedbackServices{};
+    m_store.install();
     FeedbackPromptManager &manager = FeedbackPromptManager::shared();
-    FeedbackPromptManager::Services services;
-    services.lastPromptDate = [this] { return m_lastPrompt; };
-    services.setLastPromptDate = [this](const std::optional<QDateTime> &date) { m_lastPrompt = date; };
-    services.ratingGiven = [this] { return m_rating; };
-    services.setRatingGiven = [this](int rating) { m_rating = rating; };
-    services.dontAskAgain = [this] { return m_dontAskAgain; };
-    services.setDontAskAgain = [this] { m_dontAskAgain = true; };
-    services.analyticsEnabled = [] { return true; };
-    services.analyticsServiceAvailable = [] { return true; };
-    manager.setServices(std::move(services));
     m_events = std::make_unique<QSignalSpy>(&manager, &FeedbackPromptManager::analyticsEvent);
     m_controller = std::make_unique<FeedbackWindowController>(manager);
     connect(m_controller.get(), &FeedbackWindowController::closeRequested, m_controller.get(),
@@ -63,14 +51,6 @@ void TestFeedbackWindowController::cleanup()
     m_controller.reset();
     m_events.reset();
     FeedbackPromptManager::resetShared();
-}
-
-QStringList TestFeedbackWindowController::events() const
-{
-    QStringList names;
-    for (const auto &event : *m_events)
-        names.append(event.at(0).toString());
-    return names;
 }
 
 void TestFeedbackWindowController::showingAnOpenFormOnlyRaisesIt()
@@ -93,7 +73,7 @@ void TestFeedbackWindowController::closeWithoutAnswerIsADismissal()
     m_controller->windowClosed();
     QVERIFY(!m_controller->isOpen());
     QCOMPARE(events(), QStringList({"feedback_dismissed"}));
-    QCOMPARE(m_rating, std::nullopt);
+    QCOMPARE(m_store.ratingGiven, std::nullopt);
 
     // The next showing is a fresh form, and its close is a dismissal again.
     const int previous = m_controller->formId();
@@ -151,7 +131,7 @@ void TestFeedbackWindowController::delayedCloseOfASubmittedFormSparesTheNextOne(
     m_controller->closeForm(submitted);
     QVERIFY(m_controller->isOpen());
     QVERIFY(!m_controller->submit(submitted, 1, QString()));
-    QCOMPARE(m_rating, std::optional(5));
+    QCOMPARE(m_store.ratingGiven, std::optional(5));
     QCOMPARE(events(), QStringList({"feedback_submitted", "feedback_menu_clicked"}));
 }
 
@@ -168,7 +148,7 @@ void TestFeedbackWindowController::anotherAnswerDuringSubmitClosesAtOnce()
 
 void TestFeedbackWindowController::menuShowsEvenWhenNotDue()
 {
-    m_rating = 4;
+    m_store.ratingGiven = 4;
     QVERIFY(!FeedbackPromptManager::shared().shouldShowPrompt());
     QSignalSpy shown(m_controller.get(), &FeedbackWindowController::showRequested);
     m_controller->showFromMenu();
@@ -192,13 +172,13 @@ void TestFeedbackWindowController::launchShowsAfterDelayWhenDue()
     QFETCH(bool, due);
     QFETCH(bool, shown);
     if (!due)
-        m_lastPrompt = QDateTime::currentDateTime();
+        m_store.lastPromptDate = QDateTime::currentDateTime();
     QSignalSpy requests(m_controller.get(), &FeedbackWindowController::showRequested);
     QElapsedTimer clock;
     clock.start();
     m_controller->showAtLaunch(onboardingOpen);
     // Not asked again when the delay ends.
-    m_lastPrompt = QDateTime::currentDateTime();
+    m_store.lastPromptDate = QDateTime::currentDateTime();
     if (shown) {
         QVERIFY(requests.wait(5000));
         QVERIFY(clock.elapsed() >= FeedbackWindowController::launchDelayMs);
@@ -219,7 +199,7 @@ void TestFeedbackWindowController::afterOnboardingAsksAgainWhenTheDelayEnds()
 
     // Answered in the meantime: the delay ends without a window.
     m_controller->showAfterOnboarding();
-    m_dontAskAgain = true;
+    m_store.dontAskAgain = true;
     QVERIFY(!requests.wait(FeedbackWindowController::afterOnboardingDelayMs + 300));
     QCOMPARE(requests.count(), 1);
 }

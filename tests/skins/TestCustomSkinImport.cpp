@@ -3,11 +3,17 @@
 #include "SkinFolder.h"
 #include "SkinManager.h"
 #include "SkinMetadata.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
+#include "VideoDecoder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(AnimationFormat)
 
 namespace {
 using Files = QMap<ClaudeStatus, QString>;
@@ -78,6 +84,11 @@ private Q_SLOTS:
     void failedVideoRemovesFolderAndStops();
     void rejectedLottieEndsImport();
     void refusesIncompleteFilesAndSecondImport();
+    void importsRealSizes_data();
+    void importsRealSizes();
+    void fifoFailsAtOnceAndLaterImportsWork_data();
+    void fifoFailsAtOnceAndLaterImportsWork();
+    void quittingCancelsAndRemovesWhatWasMade();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -246,6 +257,112 @@ void TestCustomSkinImport::refusesIncompleteFilesAndSecondImport()
     QTRY_VERIFY(first.has_value());
     QVERIFY(std::holds_alternative<Skin>(*first));
     QCOMPARE(SkinManager::shared().availableSkins().last().name, QStringLiteral("One"));
+}
+
+void TestCustomSkinImport::importsRealSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("side");
+    QTest::newRow("360p") << QSize(640, 360) << 0 << 360;
+    QTest::newRow("480p") << QSize(854, 480) << 0 << 480;
+    QTest::newRow("720p") << QSize(1280, 720) << 0 << 720;
+    QTest::newRow("full HD") << QSize(1920, 1080) << 0 << 1080;
+    QTest::newRow("phone, turned") << QSize(1920, 1080) << 90 << 1080;
+    QTest::newRow("portrait 4K") << QSize(2160, 3840) << 0 << 1080;
+}
+
+void TestCustomSkinImport::importsRealSizes()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, rotation);
+    QFETCH(int, side);
+    QVERIFY(MediaFixtures::writeMp4(path("real.mp4"), size.width(), size.height(), 2, rotation));
+    Import import;
+    import.run(sameFile(path("real.mp4")), AnimationFormat::Mp4);
+    QVERIFY(import.succeeded());
+
+    const QDir folder(QDir(SkinManager::shared().skinsDirectory()).filePath(SkinFolder::idText(import.skin().id)));
+    QVERIFY(folder.exists(QStringLiteral("metadata.json")));
+    QCOMPARE(QImage(folder.filePath("thumbnail.png")).size(), QSize(side, side));
+    VideoDecoder idle(folder.filePath("idle.mp4"));
+    QCOMPARE(idle.open(), VideoDecoder::OpenResult::Opened);
+    QCOMPARE(QSize(idle.width(), idle.height()), QSize(side, side));
+    QCOMPARE(idle.rotation(), 0);
+}
+
+void TestCustomSkinImport::fifoFailsAtOnceAndLaterImportsWork_data()
+{
+    QTest::addColumn<AnimationFormat>("format");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("MP4") << AnimationFormat::Mp4 << "Invalid video file";
+    QTest::newRow("GIF") << AnimationFormat::Gif << "Failed to load GIF: Could not create image source";
+    QTest::newRow("Lottie") << AnimationFormat::Lottie << "Invalid JSON format";
+}
+
+void TestCustomSkinImport::fifoFailsAtOnceAndLaterImportsWork()
+{
+    QFETCH(AnimationFormat, format);
+    QFETCH(QString, description);
+    const QString good = path(QStringLiteral("good.") + fileExtension(format));
+    switch (format) {
+    case AnimationFormat::Mp4:
+        QVERIFY(MediaFixtures::writeMp4(good, 64, 48, 2));
+        break;
+    case AnimationFormat::Gif:
+        QVERIFY(MediaFixtures::writeGif(good, 60, 40, {10}));
+        break;
+    case AnimationFormat::Lottie:
+        TestFiles::write(good, MediaFixtures::lottie(100, 100));
+        break;
+    }
+    // Nobody ever writes into this FIFO: opening it for reading the ordinary way waits for ever.
+    const QString fifo = path(QStringLiteral("fifo.") + fileExtension(format));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Files files = sameFile(good);
+    files[ClaudeStatus::Working] = fifo;
+    const QStringList before = skinFolders();
+    Import refused;
+    refused.run(files, format);
+    QVERIFY(!refused.succeeded());
+    QCOMPARE(refused.error().description, description);
+    QVERIFY(!SkinManager::shared().isLoading());
+    QCOMPARE(skinFolders(), before);
+
+    Import later;
+    later.run(sameFile(good), format);
+    QVERIFY(later.succeeded());
+}
+
+void TestCustomSkinImport::quittingCancelsAndRemovesWhatWasMade()
+{
+    // Over 5 MB, so the import first compresses it into the temporary folder, which takes a while.
+    QVERIFY(MediaFixtures::writeMp4(path("long.mp4"), 640, 360, 300));
+    QVERIFY(MediaFixtures::padMp4(path("long.mp4"), 6 * 1024 * 1024));
+    const QStringList before = skinFolders();
+    std::optional<CustomSkinImport::Result> result;
+    StdoutCapture console;
+    SkinManager &library = SkinManager::shared();
+    QObject scope;
+    connect(&library, &SkinManager::importProgressChanged, &scope, [&library] {
+        const std::optional<ImportProgress> progress = library.importProgress();
+        if (progress && progress->message == QStringLiteral("Compressing video...") && progress->percentage > 0)
+            QCoreApplication::quit();
+    });
+    library.createCustomSkin(QStringLiteral("Interrupted"), std::nullopt, sameFile(path("long.mp4")),
+                             AnimationFormat::Mp4, [&](const CustomSkinImport::Result &r) { result = r; });
+    QCoreApplication::exec();
+
+    QVERIFY(result.has_value());
+    QVERIFY(std::holds_alternative<DomainError>(*result));
+    QVERIFY(!library.isLoading());
+    QVERIFY(!library.importProgress());
+    QCOMPARE(skinFolders(), before);
+    QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("compressed-*")}, QDir::Files), QStringList());
+    const QStringList lines = console.lines();
+    QVERIFY(std::none_of(lines.begin(), lines.end(),
+                         [](const QString &line) { return line.startsWith(QStringLiteral("✅ Video compressed")); }));
 }
 
 QTEST_MAIN(TestCustomSkinImport)

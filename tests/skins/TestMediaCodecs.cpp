@@ -18,6 +18,8 @@ private Q_SLOTS:
     void mp4EncoderRefusesOddSides();
     void videoThumbnailIsUpright_data();
     void videoThumbnailIsUpright();
+    void videoThumbnailAtRealWidths_data();
+    void videoThumbnailAtRealWidths();
     void gifRoundTripKeepsDelaysLoopAndTransparency();
     void gifWriterQuantisesRichFrames();
     void gifReaderCompositesDisposalModes();
@@ -95,6 +97,31 @@ void TestMediaCodecs::videoThumbnailIsUpright()
     QVERIFY(near(thumbnail->pixel(whiteBand), Qt::white));
 
     QVERIFY(!VideoProcessor::generateThumbnail(path("missing.mp4")));
+}
+
+void TestMediaCodecs::videoThumbnailAtRealWidths_data()
+{
+    // FFmpeg's scaler writes whole vector widths: rows of 360 or 1080 pixels overran a QImage.
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("360 wide") << QSize(360, 640);
+    QTest::newRow("480 wide") << QSize(480, 854);
+    QTest::newRow("720 wide") << QSize(720, 1280);
+    QTest::newRow("1080 wide") << QSize(1080, 1920);
+    QTest::newRow("2160 wide") << QSize(2160, 3840);
+}
+
+void TestMediaCodecs::videoThumbnailAtRealWidths()
+{
+    QFETCH(QSize, size);
+    QVERIFY(MediaFixtures::writeMp4(path("real.mp4"), size.width(), size.height(), 1));
+    const std::optional<QImage> thumbnail = VideoProcessor::generateThumbnail(path("real.mp4"));
+    QVERIFY(thumbnail);
+    QCOMPARE(thumbnail->size(), size);
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
+    QVERIFY(near(thumbnail->pixel(right, 0), Qt::white));
+    QVERIFY(near(thumbnail->pixel(0, bottom), Qt::red));
+    QVERIFY(near(thumbnail->pixel(right, bottom), Qt::red)); // the first frame's right half
 }
 
 void TestMediaCodecs::gifRoundTripKeepsDelaysLoopAndTransparency()

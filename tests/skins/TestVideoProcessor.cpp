@@ -6,6 +6,7 @@
 #include "VideoTranscoder.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -65,6 +66,10 @@ private Q_SLOTS:
     void trackerEasesTowardsTarget();
     void outputSizes_data();
     void outputSizes();
+    void widePixelsCropTheDisplayedSquare();
+    void keepsEveryFrameAndTheLength_data();
+    void keepsEveryFrameAndTheLength();
+    void hugeVideoComesOutWithinFullHD();
     void cropsSmallVideoWithRisingProgress();
     void squareEnoughVideoIsCopied_data();
     void squareEnoughVideoIsCopied();
@@ -121,23 +126,104 @@ void TestVideoProcessor::trackerEasesTowardsTarget()
 void TestVideoProcessor::outputSizes_data()
 {
     QTest::addColumn<QSize>("upright");
+    QTest::addColumn<double>("pixelAspect");
     QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<QRect>("crop");
     QTest::addColumn<int>("side");
-    QTest::newRow("full HD") << QSize(1920, 1080) << QSize(1920, 1080) << 1080;
-    QTest::newRow("4K") << QSize(3840, 2160) << QSize(1920, 1080) << 2160;
-    QTest::newRow("portrait 4K") << QSize(2160, 3840) << QSize(1080, 1920) << 2160;
-    QTest::newRow("small odd") << QSize(641, 481) << QSize(640, 480) << 480;
-    QTest::newRow("odd shorter side") << QSize(1001, 1500) << QSize(1000, 1500) << 1000;
-    QTest::newRow("wide cinema") << QSize(4000, 1000) << QSize(1920, 480) << 1000;
+    QTest::newRow("full HD") << QSize(1920, 1080) << 1.0 << QSize(1920, 1080) << QRect(420, 0, 1080, 1080) << 1080;
+    // Both exports stay within 1920x1080, so no square is larger than 1080.
+    QTest::newRow("4K") << QSize(3840, 2160) << 1.0 << QSize(1920, 1080) << QRect(840, 0, 2160, 2160) << 1080;
+    QTest::newRow("portrait 4K") << QSize(2160, 3840) << 1.0 << QSize(1080, 1920) << QRect(0, 840, 2160, 2160)
+                                 << 1080;
+    QTest::newRow("8K") << QSize(7680, 4320) << 1.0 << QSize(1920, 1080) << QRect(1680, 0, 4320, 4320) << 1080;
+    QTest::newRow("small odd") << QSize(641, 481) << 1.0 << QSize(640, 480) << QRect(80, 0, 480, 480) << 480;
+    QTest::newRow("odd shorter side") << QSize(1001, 1500) << 1.0 << QSize(1000, 1500) << QRect(0, 250, 1000, 1000)
+                                      << 1000;
+    QTest::newRow("wide cinema") << QSize(4000, 1000) << 1.0 << QSize(1920, 480) << QRect(1500, 0, 1000, 1000)
+                                 << 1000;
+    // Pixels a third wider than high show 640x480 as 853x480: the square is 360 stored columns.
+    QTest::newRow("wide pixels") << QSize(640, 480) << 4.0 / 3 << QSize(852, 480) << QRect(140, 0, 360, 480) << 480;
+    QTest::newRow("tall pixels") << QSize(640, 480) << 0.75 << QSize(480, 480) << QRect(0, 0, 640, 480) << 480;
 }
 
 void TestVideoProcessor::outputSizes()
 {
     QFETCH(QSize, upright);
+    QFETCH(double, pixelAspect);
     QFETCH(QSize, fitted);
+    QFETCH(QRect, crop);
     QFETCH(int, side);
-    QCOMPARE(VideoTranscoder::fittedSize(upright), fitted);
-    QCOMPARE(VideoTranscoder::squareSide(upright), side);
+    QCOMPARE(VideoTranscoder::fittedSize(upright, pixelAspect), fitted);
+    const VideoTranscoder::SquareCrop square = VideoTranscoder::squareCrop(upright, pixelAspect);
+    QCOMPARE(square.source, crop);
+    QCOMPARE(square.side, side);
+}
+
+void TestVideoProcessor::widePixelsCropTheDisplayedSquare()
+{
+    // Stored 640x480 with pixels 4:3 wide: the shown centre square is stored columns 140 to 500.
+    // Green marks what lies outside it, red and blue split it in the middle.
+    const auto picture = [](int) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QPainter painter(&image);
+        painter.fillRect(144, 0, 176, 480, Qt::red);
+        painter.fillRect(320, 0, 176, 480, Qt::blue);
+        return image;
+    };
+    QVERIFY(MediaFixtures::writeClip(path("wide-pixels.mp4"), {640, 480, 2, 0, 30, {4, 3}, "libx264", picture}));
+    Run run;
+    run.process(path("wide-pixels.mp4"), path("wide-pixels-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    VideoDecoder decoder(path("wide-pixels-out.mp4"));
+    QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
+    QCOMPARE(QSize(decoder.width(), decoder.height()), QSize(480, 480));
+    QCOMPARE(decoder.sampleAspectRatio().num, decoder.sampleAspectRatio().den);
+    const std::optional<QImage> frame = VideoProcessor::generateThumbnail(path("wide-pixels-out.mp4"));
+    QVERIFY(frame);
+    for (const int x : {8, 232}) // red up to the middle, no green at the left edge
+        QVERIFY2(qRed(frame->pixel(x, 240)) > 200 && qGreen(frame->pixel(x, 240)) < 80, qPrintable(QString::number(x)));
+    for (const int x : {248, 471})
+        QVERIFY2(qBlue(frame->pixel(x, 240)) > 200 && qGreen(frame->pixel(x, 240)) < 80, qPrintable(QString::number(x)));
+}
+
+void TestVideoProcessor::keepsEveryFrameAndTheLength_data()
+{
+    QTest::addColumn<int>("framesPerSecond");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("30 fps") << 30 << 90;
+    QTest::newRow("60 fps") << 60 << 180;
+    QTest::newRow("25 fps") << 25 << 75;
+}
+
+void TestVideoProcessor::keepsEveryFrameAndTheLength()
+{
+    QFETCH(int, framesPerSecond);
+    QFETCH(int, frames);
+    QVERIFY(MediaFixtures::writeClip(path("three-seconds.mp4"), {96, 64, frames, 0, framesPerSecond, {1, 1}, "libx264", {}}));
+    Run run;
+    run.process(path("three-seconds.mp4"), path("three-seconds-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    VideoDecoder decoder(path("three-seconds-out.mp4"));
+    QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
+    int decoded = 0;
+    while (decoder.nextFrame())
+        ++decoded;
+    QCOMPARE(decoded, 90); // three seconds at 30 fps
+    QCOMPARE(av_q2d(decoder.timeBase()) * double(decoder.duration()), 3.0);
+}
+
+void TestVideoProcessor::hugeVideoComesOutWithinFullHD()
+{
+    // A short 8K clip is small on disk, so it is cropped without being compressed first.
+    QVERIFY(MediaFixtures::writeMp4(path("8k.mp4"), 7680, 4320, 1));
+    QVERIFY(QFileInfo(path("8k.mp4")).size() < VideoProcessor::CompressionThreshold);
+    Run run;
+    run.process(path("8k.mp4"), path("8k-out.mp4"));
+    QVERIFY(run.result->succeeded());
+    QCOMPARE(decodedSize(path("8k-out.mp4")), QSize(1080, 1080));
 }
 
 void TestVideoProcessor::cropsSmallVideoWithRisingProgress()

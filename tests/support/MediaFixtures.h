@@ -15,6 +15,7 @@
 
 #include <gif_lib.h>
 
+#include <functional>
 #include <vector>
 
 namespace MediaFixtures {
@@ -30,20 +31,41 @@ inline QImage splitFrame(int width, int height, QColor left, QColor right)
     return image;
 }
 
+// What a test video holds; by default split frames whose right half changes colour.
+struct Clip {
+    int width;
+    int height;
+    int frames;
+    int rotation = 0; // stored as a display matrix, as phones do
+    int framesPerSecond = 30;
+    AVRational pixelAspect{1, 1};
+    const char *encoder = "libx264";
+    std::function<QImage(int index)> picture;
+};
+
+inline bool writeClip(const QString &path, const Clip &clip)
+{
+    Mp4Encoder encoder(path, clip.encoder);
+    encoder.setRotation(clip.rotation);
+    encoder.setPixelAspect(clip.pixelAspect);
+    if (!encoder.open(clip.width, clip.height, clip.framesPerSecond))
+        return false;
+    for (int i = 0; i < clip.frames; ++i) {
+        const QImage image = clip.picture
+            ? clip.picture(i)
+            : splitFrame(clip.width, clip.height, Qt::red, QColor::fromHsv(i * 30 % 360, 255, 255));
+        if (!encoder.addImage(image))
+            return false;
+    }
+    return encoder.finish();
+}
+
 // An MP4 of `frames` frames at 30 fps (H.264 unless another encoder is named); `rotation`
 // stores a display matrix.
 inline bool writeMp4(const QString &path, int width, int height, int frames, int rotation = 0,
                      const char *encoderName = "libx264")
 {
-    Mp4Encoder encoder(path, encoderName);
-    encoder.setRotation(rotation);
-    if (!encoder.open(width, height, 30))
-        return false;
-    for (int i = 0; i < frames; ++i) {
-        if (!encoder.addImage(splitFrame(width, height, Qt::red, QColor::fromHsv(i * 30 % 360, 255, 255))))
-            return false;
-    }
-    return encoder.finish();
+    return writeClip(path, {width, height, frames, rotation, 30, {1, 1}, encoderName, {}});
 }
 
 // An MP4 holding only a short silent AAC track: a "video" without a video stream.
@@ -175,6 +197,20 @@ inline QByteArray lottie(int width, int height)
                           R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[%3,%4,0]},)"
                           R"("a":{"a":0,"k":[%3,%4,0]},"s":{"a":0,"k":[100,100,100]}}}]})")
         .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
+}
+
+// The same animation with an image layer whose picture is the asset of `folder` and `name`
+// ("u" and "p"); `embedded` sets "e".
+inline QByteArray lottieWithImage(const QString &folder, const QString &name, bool embedded = false)
+{
+    QByteArray document = lottie(100, 100);
+    const QByteArray asset = QStringLiteral(R"("assets":[{"id":"image_0","w":10,"h":10,"u":"%1","p":"%2","e":%3}],)")
+                                 .arg(folder, name).arg(embedded ? 1 : 0).toUtf8();
+    const QByteArray layer = R"({"ty":2,"ind":2,"refId":"image_0","ip":0,"op":30,"st":0,"ks":{)"
+                             R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[5,5,0]},)"
+                             R"("a":{"a":0,"k":[5,5,0]},"s":{"a":0,"k":[100,100,100]}}},)";
+    document.replace("\"layers\":[", asset + "\"layers\":[" + layer);
+    return document;
 }
 
 } // namespace MediaFixtures

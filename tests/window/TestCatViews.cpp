@@ -64,6 +64,7 @@ private Q_SLOTS:
     void sizeButtonsStepTheWindow();
     void hiddenControlBarTakesNoClicks();
     void toolbarHighlightWaitsForThePointerToRest();
+    void helpTextOpensBelowItsButtonInAWindowOfItsOwn();
 
     void statusChangeFeedsOnlyTheSkinsPlayer_data();
     void statusChangeFeedsOnlyTheSkinsPlayer();
@@ -350,6 +351,31 @@ void TestCatViews::toolbarHighlightWaitsForThePointerToRest()
     QCOMPARE(hoverEffect->property("isHovered").toBool(), false);
 }
 
+void TestCatViews::helpTextOpensBelowItsButtonInAWindowOfItsOwn()
+{
+    QVERIFY(show("VideoStatusView {}"));
+    hoverControls();
+    QQuickItem *larger = find("largerButton");
+    hover(centre(larger));
+    QWindow *tip = nullptr;
+    const auto visibleTip = [&tip] {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && window->type() == Qt::ToolTip)
+                tip = window;
+        }
+        return tip != nullptr;
+    };
+    QTRY_VERIFY(visibleTip());
+    QCOMPARE(itemsNamed(qobject_cast<QQuickWindow *>(tip)->contentItem(), QStringLiteral("helpText"))
+                 .value(0)->property("text").toString(),
+             QStringLiteral("Larger"));
+    const QPoint buttonBottom = m_view->mapToGlobal(larger->mapToScene(QPointF(0, larger->height())).toPoint());
+    QVERIFY(tip->y() >= buttonBottom.y());
+
+    QTest::mouseMove(m_view.get(), QPoint(100, 100));
+    QTRY_VERIFY(!tip->isVisible());
+}
+
 void TestCatViews::statusChangeFeedsOnlyTheSkinsPlayer_data()
 {
     QTest::addColumn<QString>("format");
@@ -503,6 +529,12 @@ void TestCatViews::pictures()
     }
     hoverControls();
     save(m_view.get(), "single-hovered");
+    hover(centre(find("largerButton")));
+    QTest::qWait(800);
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->type() == Qt::ToolTip)
+            save(qobject_cast<QQuickWindow *>(window), "help-text");
+    }
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(20, 20));
     auto *popover = find<QQuickWindow>("skinPopover");
     QTRY_VERIFY(popover->isVisible());

@@ -15,6 +15,8 @@
 #include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <sys/stat.h>
+
 Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
 class TestPlayerViews : public QObject
@@ -56,6 +58,11 @@ void TestPlayerViews::initTestCase()
                      MediaFixtures::lottie(100, 50).replace("\"op\":30", "\"op\":6"));
     TestFiles::write(m_dir.filePath(QStringLiteral("broken.json")), "{\"v\":\"5.7.4\",\"layers\":[");
     TestFiles::write(m_dir.filePath(QStringLiteral("empty.json")), "{}");
+    // An image asset that leads out of the skin's folder, into a FIFO that would block rlottie.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("skin")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    TestFiles::write(m_dir.filePath(QStringLiteral("skin/climbing.json")),
+                     MediaFixtures::lottieWithImage(QStringLiteral("../"), QStringLiteral("pipe.png")));
     TestFiles::write(m_dir.filePath(QStringLiteral("broken.gif")), "GIF89a broken");
     QVERIFY(MediaFixtures::writeGif(m_dir.filePath(QStringLiteral("cat.gif")), 40, 40, {2, 2, 2}));
     VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
@@ -142,6 +149,7 @@ void TestPlayerViews::lottieViewIsClearWithoutAPlayableFile_data()
     QTest::newRow("broken JSON") << QStringLiteral("broken.json");
     QTest::newRow("no animation") << QStringLiteral("empty.json");
     QTest::newRow("a folder") << QStringLiteral(".");
+    QTest::newRow("image outside its folder") << QStringLiteral("skin/climbing.json");
 }
 
 void TestPlayerViews::lottieViewIsClearWithoutAPlayableFile()

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Purrview.Platform
+
+// One tab of the preferences window's bar: a symbol above its label, highlighted while selected.
+AbstractButton {
+    id: root
+
+    required property string symbol
+
+    implicitWidth: Math.max(72, column.implicitWidth + 16)
+    implicitHeight: column.implicitHeight + 10
+
+    background: Rectangle {
+        radius: 6
+        color: root.checked ? Qt.rgba(0, 0, 0, 0.08) : root.hovered ? Qt.rgba(0, 0, 0, 0.04) : "transparent"
+    }
+
+    contentItem: Item {
+        Column {
+            id: column
+            anchors.centerIn: parent
+            spacing: 2
+
+            SymbolIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: root.symbol
+                size: 18
+                color: root.checked ? Theme.blue : Theme.secondaryText
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.text
+                font: Theme.font("caption")
+                color: root.checked ? Theme.blue : Theme.primaryText
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import Purrview.Platform
+import Purrview.Preferences
+import Purrview.SkinUi
+
+// The four tabs under a centred bar of tab buttons: 0 Skins, 1 Installation, 2 History, 3 About.
+Item {
+    id: root
+
+    required property PreferencesController controller
+
+    function openSkinCreator() {
+        root.controller.selectedTab = PreferencesController.SkinsTab
+        skins.openCreator()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Row {
+            objectName: "tabBar"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            spacing: 2
+
+            Repeater {
+                model: [
+                    { label: "Skins", symbol: "paintbrush" },
+                    { label: "Installation", symbol: "arrow.down.circle" },
+                    { label: "History", symbol: "clock" },
+                    { label: "About", symbol: "info.circle" }
+                ]
+
+                PreferencesTabButton {
+                    required property var modelData
+                    required property int index
+
+                    text: modelData.label
+                    symbol: modelData.symbol
+                    checked: root.controller.selectedTab === index
+                    onClicked: root.controller.selectedTab = index
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.separator
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: root.controller.selectedTab
+
+            SkinSelectionView {
+                id: skins
+                objectName: "skinsTab"
+            }
+
+            InstallationTab {
+                objectName: "installationTab"
+                controller: root.controller
+            }
+
+            HistoryTab {
+                objectName: "historyTab"
+                controller: root.controller
+            }
+
+            AboutTab {
+                objectName: "aboutTab"
+                controller: root.controller
+            }
+        }
+    }
+}

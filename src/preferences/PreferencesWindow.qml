@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Window
+import Purrview.App
+import Purrview.Preferences
+
+// The preferences window: 500 x 400 points, titled, closable and minimisable, not resizable.
+// PreferencesWindowHost makes it once and keeps it when it is closed.
+Window {
+    id: root
+
+    required property PreferencesController controller
+
+    function openSkinCreator() {
+        view.openSkinCreator()
+    }
+
+    title: "Purrview Preferences"
+    width: 500
+    height: 400
+    minimumWidth: 500
+    maximumWidth: 500
+    minimumHeight: 400
+    maximumHeight: 400
+    flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+           | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
+
+    PreferencesView {
+        id: view
+        anchors.fill: parent
+        controller: root.controller
+    }
+
+    Connections {
+        target: root.controller
+        function onTabViewed(name) {
+            AnalyticsManager.trackPreferencesOpened(name)
+        }
+    }
+}
