@@ -64,6 +64,8 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
     m_codec->time_base = timeBase;
     m_codec->framerate = frameRate;
     m_codec->sample_aspect_ratio = m_pixelAspect;
+    // As many threads as the encoder finds useful for the picture size (libavcodec's default is one).
+    m_codec->thread_count = 0;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::strcmp(m_encoderName, "libx264") == 0) {
