@@ -1,7 +1,7 @@
+#include "platform/Console.h"
 #include "status/StatusManager.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
 
 // Until the full start-up exists: watch the status file and print each applied status.
 int main(int argc, char *argv[])
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 
     StatusManager &status = StatusManager::shared();
     QObject::connect(&status, &StatusManager::currentStatusChanged, &app, [&status] {
-        QTextStream(stdout) << "Status: " << Claude::rawValue(status.currentStatus()) << Qt::endl;
+        Console::printLine(QStringLiteral("Status: ") + Claude::rawValue(status.currentStatus()));
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &status, &StatusManager::stopMonitoring);
     status.startMonitoring();

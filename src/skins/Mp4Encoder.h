@@ -28,6 +28,8 @@ public:
     void setRotation(int clockwiseDegrees);
     // Stores pixels this much wider than high (as some cameras do); call before open().
     void setPixelAspect(AVRational aspect);
+    // An x264 tuning such as "fastdecode" (cheaper to play back); call before open().
+    void setTune(const char *tune);
 
     // Frames at a constant rate: timestamps count frames. Sides must be positive and even.
     bool open(int width, int height, int framesPerSecond);
@@ -52,6 +54,7 @@ private:
     QString m_error;
     int m_rotation = 0;
     AVRational m_pixelAspect{1, 1};
+    const char *m_tune = nullptr;
     int64_t m_frameCount = 0;
     bool m_headerWritten = false;
     MediaHandles::OutputFormat m_format;
