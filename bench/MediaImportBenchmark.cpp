@@ -1,19 +1,25 @@
-// Import speed against the command-line tools, in the same run:
-//  - a 20 MB, 1920x1080, 10 s clip compressed (fit within 1920x1080) and cropped to its square,
-//    against two `ffmpeg` runs with the same filters and x264 settings;
-//  - a 100-frame 480x360 GIF cropped to its square, against ImageMagick's `convert`.
-// Run by hand: bench_media_import [rounds]
+// Import speed and memory against the command-line tools, in the same run:
+//  - bench_media_import video: four 15 MB, 1920x1080, 10 s clips imported one after the other
+//    (compressed to fit within 1920x1080, then cropped to the square at 30 fps), against
+//    `ffmpeg` doing the same two steps with the same x264 settings; wall time and peak memory;
+//  - bench_media_import 8k: the peak memory of importing a short 8K clip, in a process of its own;
+//  - bench_media_import [rounds]: a 100-frame 480x360 GIF cropped to its square, against
+//    ImageMagick's `convert`.
+// Needs the `ffmpeg` command (Debian's ffmpeg) and GNU time. Run by hand.
 #include "skins/GIFProcessor.h"
 #include "skins/GifWriter.h"
-#include "skins/VideoTranscoder.h"
+#include "skins/VideoProcessor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -50,35 +56,117 @@ void report(const QString &what, double ours, double theirs, const QString &tool
         << QString::number(theirs, 'f', 3) << " s, ratio " << QString::number(ours / theirs, 'f', 2) << Qt::endl;
 }
 
-void benchmarkVideo(const QTemporaryDir &dir, int rounds)
+// Peak resident memory of this process so far, in MB.
+double peakMegabytes()
 {
-    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    // Noisy test pattern at a high bit rate, so that the file is about 20 MB.
-    if (!run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                        "testsrc2=size=1920x1080:rate=30:duration=10,noise=alls=12:allf=t",
-                                        "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "16M", "-maxrate", "16M",
-                                        "-bufsize", "8M", "-pix_fmt", "yuv420p", clip})) {
-        out << "Could not make the test clip with ffmpeg" << Qt::endl;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Runs a command under GNU time and raises `peak` (MB) to its peak resident memory.
+bool runMeasured(const QStringList &arguments, const QTemporaryDir &dir, double *peak)
+{
+    const QString record = dir.filePath(QStringLiteral("time.txt"));
+    if (!run(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", record} + arguments))
+        return false;
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *peak = std::max(*peak, file.readAll().trimmed().toDouble() / 1024.0);
+    return true;
+}
+
+// What the import does to one video, start to end, as the application runs it.
+bool importVideo(const QString &input, const QString &output)
+{
+    std::optional<MediaResult> result;
+    VideoProcessor processor;
+    processor.processVideo(input, output, [](double, const QString &) {}, [&result](const MediaResult &r) {
+        result = r;
+    });
+    while (!result)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return result->succeeded();
+}
+
+QStringList makeClips(const QTemporaryDir &dir, int count)
+{
+    QStringList clips;
+    for (int i = 0; i < count; ++i) {
+        const QString clip = dir.filePath(QStringLiteral("clip%1.mp4").arg(i));
+        // Noisy test pattern at a high bit rate, so that each file is about 15 MB.
+        if (!run(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=10,noise=alls=%1:allf=t").arg(10 + i),
+                  "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "12M", "-maxrate", "12M", "-bufsize", "6M",
+                  "-pix_fmt", "yuv420p", clip}))
+            return {};
+        clips << clip;
+    }
+    return clips;
+}
+
+void benchmarkVideo(const QTemporaryDir &dir)
+{
+    const QStringList clips = makeClips(dir, 4);
+    if (clips.isEmpty()) {
+        out << "Could not make the test clips with ffmpeg" << Qt::endl;
         return;
     }
-    out << "Clip: " << QFileInfo(clip).size() / 1e6 << " MB, 1920x1080, 10 s" << Qt::endl;
-    const QString compressed = dir.filePath(QStringLiteral("compressed.mp4"));
-    const QString square = dir.filePath(QStringLiteral("square.mp4"));
-    const auto ignore = [](double) {};
-    const double ours = best(rounds, [&] {
-        return VideoTranscoder::fitWithinFullHD(clip, compressed, ignore).failure == VideoTranscoder::Failure::None
-            && VideoTranscoder::cropToSquare(compressed, square, ignore).failure == VideoTranscoder::Failure::None;
-    });
+    out << "Clips: 4 x " << QFileInfo(clips[0]).size() / 1e6 << " MB, 1920x1080, 10 s" << Qt::endl;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < clips.size(); ++i) {
+        if (!importVideo(clips[i], dir.filePath(QStringLiteral("ours%1.mp4").arg(i)))) {
+            out << "The import failed" << Qt::endl;
+            return;
+        }
+    }
+    const double ours = timer.nsecsElapsed() / 1e9;
+    const double ourPeak = peakMegabytes();
+
+    // The same work with the command line: fit within 1920x1080, then the centred square at 30 fps.
     const QStringList x264 = {"-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an"};
-    const double theirs = best(rounds, [&] {
-        return run(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y", "-i", clip, "-vf",
-                                                         "scale=1920:1080,setsar=1,format=yuv420p"}
-                                                 + x264 + QStringList{compressed})
-            && run(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y", "-i", compressed, "-vf",
-                                                         "crop=1080:1080:420:0,setsar=1,fps=30,format=yuv420p"}
-                                                 + x264 + QStringList{square});
-    });
-    report(QStringLiteral("Compress and crop 20 MB 1080p clip"), ours, theirs, QStringLiteral("ffmpeg"));
+    double theirPeak = 0;
+    timer.restart();
+    for (int i = 0; i < clips.size(); ++i) {
+        const QString compressed = dir.filePath(QStringLiteral("compressed%1.mp4").arg(i));
+        const QString square = dir.filePath(QStringLiteral("theirs%1.mp4").arg(i));
+        if (!runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", clips[i], "-vf",
+                                     "scale=1920:1080,setsar=1,format=yuv420p"} + x264 + QStringList{compressed},
+                         dir, &theirPeak)
+            || !runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", compressed, "-vf",
+                                        "crop=1080:1080:420:0,setsar=1,fps=30,format=yuv420p"} + x264
+                                + QStringList{square},
+                            dir, &theirPeak)) {
+            out << "ffmpeg failed" << Qt::endl;
+            return;
+        }
+    }
+    const double theirs = timer.nsecsElapsed() / 1e9;
+    report(QStringLiteral("Import four 15 MB 1080p clips"), ours, theirs, QStringLiteral("ffmpeg"));
+    out << "Peak memory: Purrview " << QString::number(ourPeak, 'f', 0) << " MB (whole process), ffmpeg "
+        << QString::number(theirPeak, 'f', 0) << " MB (largest run)" << Qt::endl;
+}
+
+// In a process of its own, so that the peak is this import's alone.
+void benchmarkHugeVideo(const QTemporaryDir &dir)
+{
+    const QString clip = dir.filePath(QStringLiteral("8k.mp4"));
+    if (!run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                        "testsrc2=size=7680x4320:rate=30:duration=1", "-c:v", "libx264", "-preset",
+                                        "ultrafast", "-pix_fmt", "yuv420p", clip})) {
+        out << "Could not make the 8K clip with ffmpeg" << Qt::endl;
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool imported = importVideo(clip, dir.filePath(QStringLiteral("8k-square.mp4")));
+    out << "Import one 1 s 8K clip (" << QFileInfo(clip).size() / 1e6 << " MB): "
+        << (imported ? QStringLiteral("done") : QStringLiteral("failed")) << " in "
+        << QString::number(timer.nsecsElapsed() / 1e9, 'f', 2) << " s, peak memory "
+        << QString::number(peakMegabytes(), 'f', 0) << " MB (whole process)" << Qt::endl;
 }
 
 bool writeTestGif(const QString &path)
@@ -126,9 +214,17 @@ void benchmarkGif(const QTemporaryDir &dir, int rounds)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir dir;
+    if (mode == QStringLiteral("8k")) {
+        benchmarkHugeVideo(dir);
+        return 0;
+    }
+    if (mode == QStringLiteral("video")) {
+        benchmarkVideo(dir);
+        return 0;
+    }
+    const int rounds = mode.isEmpty() ? 3 : std::max(1, mode.toInt());
     benchmarkGif(dir, rounds);
-    benchmarkVideo(dir, rounds);
     return 0;
 }

@@ -11,7 +11,7 @@ packages=(
   qt6-multimedia-dev qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
-  qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   qml6-module-qtmultimedia
   # Video playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
@@ -19,8 +19,10 @@ packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons, fonts, headless windows
   bootstrap-icons fonts-noto-color-emoji xvfb xauth
-  # The video player benchmark's reference (gst-launch-1.0)
-  gstreamer1.0-tools
+  # Memory checks of the media code, which sanitizers cannot see into
+  valgrind
+  # The benchmarks' references (gst-launch-1.0, ffmpeg)
+  gstreamer1.0-tools ffmpeg
 )
 
 missing=()

@@ -119,7 +119,9 @@ def write_status_file(path, data):
     """
     import fcntl
 
-    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY, 0o644)
+    # A symbolic link planted in its place is not followed: the open fails and nothing is written.
+    flags = os.O_WRONLY | os.O_CREAT | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY | os.O_NOFOLLOW
+    fd = os.open(path, flags, 0o644)
     try:
         if not stat.S_ISREG(os.fstat(fd).st_mode):
             return  # a FIFO or a device in its place is left alone

@@ -10,17 +10,6 @@
 #include "status/StatusManager.h"
 
 #include <QQmlApplicationEngine>
-#include <QtQml/QQmlExtensionPlugin>
-
-// The areas' QML modules are static plugins linked into this library.
-Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 
 // The services' collaborators look the shared instances up on every call, so that nothing here
 // keeps pointing at an instance a test has replaced.

@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "QmlModuleImports.h"
 #include "platform/HomeFolder.h"
 
 #include <QApplication>

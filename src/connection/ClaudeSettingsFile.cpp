@@ -248,26 +248,28 @@ ClaudeSettingsFile::UninstallEdit ClaudeSettingsFile::withoutOurHooks(const QByt
 
     QJsonObject settings = document.object();
     const QJsonValue hooksValue = settings.value(HooksKey);
-    if (hooksValue.isObject()) {
-        QJsonObject hooks = hooksValue.toObject();
-        bool changed = false;
-        for (const QString &event : hookEvents()) {
-            const auto entries = listOfObjects(hooks.value(event));
-            if (!entries || !eventHoldsOurCommand(hooks, event))
-                continue;
-            const QJsonArray kept = withoutOurHookObjects(*entries);
-            if (kept.isEmpty())
-                hooks.remove(event);
-            else
-                hooks.insert(event, kept);
-            changed = true;
-        }
-        // A "hooks" that only our entries filled goes with them; one the user left empty stays.
-        if (changed && hooks.isEmpty())
-            settings.remove(HooksKey);
+    if (!hooksValue.isObject())
+        return LeaveUnchanged{};
+    QJsonObject hooks = hooksValue.toObject();
+    bool changed = false;
+    for (const QString &event : hookEvents()) {
+        const auto entries = listOfObjects(hooks.value(event));
+        if (!entries || !eventHoldsOurCommand(hooks, event))
+            continue;
+        const QJsonArray kept = withoutOurHookObjects(*entries);
+        if (kept.isEmpty())
+            hooks.remove(event);
         else
-            settings.insert(HooksKey, hooks);
+            hooks.insert(event, kept);
+        changed = true;
     }
+    if (!changed)
+        return LeaveUnchanged{};
+    // A "hooks" that only our entries filled goes with them.
+    if (hooks.isEmpty())
+        settings.remove(HooksKey);
+    else
+        settings.insert(HooksKey, hooks);
     return serialise(settings);
 }
 

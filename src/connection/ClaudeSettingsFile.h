@@ -23,7 +23,8 @@ class ClaudeSettingsFile
 public:
     static inline const QString hookIdentifier = QStringLiteral("status_writer.py");
 
-    // No write needed: uninstall leaves a file whose top level is not an object alone.
+    // No write needed: uninstall leaves a file that holds nothing of ours (or whose top level is
+    // not an object) alone, so the user's own formatting stays.
     struct LeaveUnchanged {};
     using InstallEdit = std::variant<QByteArray, HookInstallerFailure>;
     using UninstallEdit = std::variant<QByteArray, LeaveUnchanged, HookInstallerFailure>;

@@ -122,6 +122,34 @@ bool fileExists(const QString &path)
     return QFileInfo::exists(path);
 }
 
+bool folderTakesFiles(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// Whether the settings file can be replaced (or made): the file itself, the folder of the file a
+// link points at (its new content is renamed in there) and the link's own folder (for the backup)
+// take writes; a folder still to be made counts by the nearest one that exists.
+std::optional<HookInstallerFailure> checkWritable(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QStringList folders{QFileInfo(path).absolutePath()};
+    if (fileExists(path)) {
+        if (::access(native.constData(), W_OK) != 0)
+            return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
+        folders << QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+    }
+    for (QString folder : folders) {
+        while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
+            folder = QFileInfo(folder).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return fileError(QStringLiteral("write"), path, folder + QStringLiteral(" is not a folder"));
+        if (!folderTakesFiles(folder))
+            return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 HookInstaller::HookInstaller(QObject *parent)
@@ -247,16 +275,22 @@ std::optional<HookInstallerFailure> HookInstaller::install()
     return std::nullopt;
 }
 
-// The script goes in before the entries that run it, so Claude Code never runs a missing script.
+// The settings file is read, edited and checked for writing before anything is installed, so a
+// refused install leaves nothing behind. The script goes in before the entries that run it, so
+// Claude Code never runs a missing script.
 std::optional<HookInstallerFailure> HookInstaller::installSteps()
 {
+    const auto settings = prepareSettings();
+    if (auto *failure = std::get_if<HookInstallerFailure>(&settings))
+        return *failure;
     if (auto failure = makeFolder(QFileInfo(m_hookScriptPath).path()))
         return failure;
     if (auto failure = makeFolder(m_sessionsDirectoryPath))
         return failure;
     if (auto failure = installScript())
         return failure;
-    if (auto failure = updateSettings())
+    const SettingsEdit &edit = std::get<SettingsEdit>(settings);
+    if (auto failure = writeSettings(edit.content, edit.previous))
         return failure;
     if (!areHooksConfigured())
         return HookInstallerFailure::installerError(HookInstallerError::SettingsVerificationFailed);
@@ -280,7 +314,7 @@ std::optional<HookInstallerFailure> HookInstaller::installScript()
     return std::nullopt;
 }
 
-std::optional<HookInstallerFailure> HookInstaller::updateSettings()
+std::variant<HookInstaller::SettingsEdit, HookInstallerFailure> HookInstaller::prepareSettings() const
 {
     std::optional<QByteArray> previous;
     if (fileExists(m_settingsPath)) {
@@ -292,7 +326,9 @@ std::optional<HookInstallerFailure> HookInstaller::updateSettings()
     const auto edit = ClaudeSettingsFile::withOurHooks(previous, m_hookScriptPath);
     if (auto *failure = std::get_if<HookInstallerFailure>(&edit))
         return *failure;
-    return writeSettings(std::get<QByteArray>(edit), previous);
+    if (auto failure = checkWritable(m_settingsPath))
+        return *failure;
+    return SettingsEdit{previous, std::get<QByteArray>(edit)};
 }
 
 // The backup holds exactly the bytes that were read and edited, with the settings file's mode

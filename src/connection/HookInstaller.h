@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <variant>
 
 // Connects the application to Claude Code and disconnects it again: the hook script in
 // ~/.claude/hooks and our hook entries in ~/.claude/settings.json. Each owner makes its own
@@ -64,9 +65,16 @@ private:
     void setHookCompatibility(HookCompatibility compatibility);
     void setState(InstallationStatus status, const QString &message);
 
+    // The settings file as it is and as it will be, once it was read, edited and found writable.
+    struct SettingsEdit
+    {
+        std::optional<QByteArray> previous;
+        QByteArray content;
+    };
+
     std::optional<HookInstallerFailure> installSteps();
     std::optional<HookInstallerFailure> installScript();
-    std::optional<HookInstallerFailure> updateSettings();
+    std::variant<SettingsEdit, HookInstallerFailure> prepareSettings() const;
     std::optional<HookInstallerFailure> removeHooksFromSettings();
     std::optional<HookInstallerFailure> writeSettings(const QByteArray &content, const std::optional<QByteArray> &previous);
     std::optional<QJsonObject> readHooksObject() const;

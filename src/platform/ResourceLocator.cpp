@@ -11,12 +11,14 @@ QString &resourcesOverride()
     return path;
 }
 
+#ifdef PURRVIEW_SOURCE_DIR
 bool isInside(const QString &path, const QString &folder)
 {
     const QString cleanFolder = QDir::cleanPath(folder);
     const QString cleanPath = QDir::cleanPath(path);
     return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + QLatin1Char('/'));
 }
+#endif
 } // namespace
 
 QString ResourceLocator::resourcesDirectory()
@@ -25,14 +27,16 @@ QString ResourceLocator::resourcesDirectory()
         return resourcesOverride();
 
     const QString executableDirectory = QCoreApplication::applicationDirPath();
-    const QString installed = QDir::cleanPath(executableDirectory + QStringLiteral("/../share/purrview"));
+    const QString installed = QDir::cleanPath(executableDirectory + QStringLiteral("/" PURRVIEW_RESOURCES_FROM_BINARY));
     if (QFileInfo(installed).isDir())
         return installed;
 
-    // A build-folder executable uses the files of the tree it was built from.
+#ifdef PURRVIEW_SOURCE_DIR
+    // A build-folder executable of a developer build uses the files of the tree it was built from.
     const QString sourceResources = QStringLiteral(PURRVIEW_SOURCE_DIR "/resources");
     if (isInside(executableDirectory, QStringLiteral(PURRVIEW_BINARY_DIR)) && QFileInfo(sourceResources).isDir())
         return sourceResources;
+#endif
     return {};
 }
 

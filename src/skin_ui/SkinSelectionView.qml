@@ -98,23 +98,25 @@ Item {
                     color: createButton.down ? Qt.darker(Theme.blue, 1.15) : Theme.blue
                 }
 
-                contentItem: Row {
-                    id: createLabel
-                    spacing: 8
-                    leftPadding: root.padding
+                contentItem: Item {
+                    Row {
+                        id: createLabel
+                        anchors.centerIn: parent
+                        spacing: 8
 
-                    SymbolIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "plus.circle.fill"
-                        size: 15
-                        color: "white"
-                    }
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "plus.circle.fill"
+                            size: 15
+                            color: "white"
+                        }
 
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Create Custom Skin"
-                        font: Theme.font("body")
-                        color: "white"
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Create Custom Skin"
+                            font: Theme.font("body")
+                            color: "white"
+                        }
                     }
                 }
             }

@@ -1,6 +1,7 @@
 #include "LottieDocument.h"
 
 #include "MediaFile.h"
+#include "platform/BoundedFileReader.h"
 #include "platform/FileNames.h"
 
 #include <QDir>
@@ -12,27 +13,8 @@
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-std::optional<QByteArray> readAll(const MediaFile &file)
-{
-    QByteArray content(file.size(), Qt::Uninitialized);
-    qint64 total = 0;
-    while (total < content.size()) {
-        const ssize_t got = ::pread(file.descriptor(), content.data() + total, size_t(content.size() - total), total);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        total += got;
-    }
-    content.truncate(total);
-    return content;
-}
-
 bool isEmbedded(const QJsonObject &asset)
 {
     return asset.value(QLatin1String("e")).toInt() == 1
@@ -64,7 +46,7 @@ LottieDocument LottieDocument::read(const QString &path)
         document.m_status = Status::TooLarge;
         return document;
     }
-    const std::optional<QByteArray> bytes = readAll(file);
+    const std::optional<QByteArray> bytes = BoundedFileReader::readDescriptor(file.descriptor(), MaxBytes);
     if (!bytes)
         return document;
     QJsonParseError error;

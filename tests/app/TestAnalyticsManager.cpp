@@ -1,5 +1,6 @@
 #include "AnalyticsManager.h"
 #include "LoopbackHttpServer.h"
+#include "SettingsStore.h"
 #include "StdoutCapture.h"
 #include "skins/Skin.h"
 
@@ -18,12 +19,6 @@ using Action = std::function<void()>;
 Q_DECLARE_METATYPE(Action)
 
 namespace {
-std::unique_ptr<QSettings> store()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"),
-                                       QStringLiteral("Purrview"));
-}
-
 AnalyticsManager &analytics()
 {
     return AnalyticsManager::shared();
@@ -79,7 +74,7 @@ private:
 
 void TestAnalyticsManager::init()
 {
-    store()->clear();
+    settingsStore()->clear();
     AnalyticsManager::resetShared();
     m_server = std::make_unique<LoopbackHttpServer>();
     m_now = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15, 250), Qt::UTC);
@@ -157,7 +152,7 @@ void TestAnalyticsManager::postedEvent()
     QCOMPARE(request.headers.value("content-type"), "application/json");
     QVERIFY(!request.body.contains('\n'));
 
-    const QString deviceId = store()->value("analyticsDeviceId").toString();
+    const QString deviceId = settingsStore()->value("analyticsDeviceId").toString();
     QVERIFY(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(deviceId).hasMatch());
     QJsonObject expected{{"event", event}, {"device_id", deviceId}, {"timestamp", "2026-12-14T09:30:15Z"}};
     if (!properties.isEmpty())
@@ -206,7 +201,7 @@ void TestAnalyticsManager::answers()
 
 void TestAnalyticsManager::bookkeepingWhileDisabled()
 {
-    store()->setValue("analyticsEnabled", false);
+    settingsStore()->setValue("analyticsEnabled", false);
     QVERIFY(!analytics().isEnabled());
 
     analytics().trackSessionCountChanged(4);
@@ -224,11 +219,11 @@ void TestAnalyticsManager::bookkeepingWhileDisabled()
     analytics().disableAnalytics();
 
     QCOMPARE(requestsInFlight(), 0);
-    QCOMPARE(store()->value("analyticsPeakSessionCount").toInt(), 4);
-    QVERIFY(store()->contains("analyticsHookInstallTimestamp"));
-    QVERIFY(!store()->contains("analyticsLastHeartbeatDate"));
-    QVERIFY(!store()->contains("analyticsFirstStatusChangeFired"));
-    QVERIFY(!store()->contains("analyticsDeviceId"));
+    QCOMPARE(settingsStore()->value("analyticsPeakSessionCount").toInt(), 4);
+    QVERIFY(settingsStore()->contains("analyticsHookInstallTimestamp"));
+    QVERIFY(!settingsStore()->contains("analyticsLastHeartbeatDate"));
+    QVERIFY(!settingsStore()->contains("analyticsFirstStatusChangeFired"));
+    QVERIFY(!settingsStore()->contains("analyticsDeviceId"));
 }
 
 void TestAnalyticsManager::disableSendsLastEventThenStoresFlag()
@@ -237,7 +232,7 @@ void TestAnalyticsManager::disableSendsLastEventThenStoresFlag()
 
     analytics().disableAnalytics();
     QCOMPARE(requestsInFlight(), 1);
-    QCOMPARE(store()->value("analyticsEnabled").toBool(), false);
+    QCOMPARE(settingsStore()->value("analyticsEnabled").toBool(), false);
     QCOMPARE(changed.count(), 1);
 
     analytics().disableAnalytics();
@@ -251,13 +246,13 @@ void TestAnalyticsManager::disableSendsLastEventThenStoresFlag()
 
 void TestAnalyticsManager::enableStoresFlagWithoutEvent()
 {
-    store()->setValue("analyticsEnabled", false);
+    settingsStore()->setValue("analyticsEnabled", false);
     QSignalSpy changed(&analytics(), &AnalyticsManager::isEnabledChanged);
 
     QVERIFY(analytics().setProperty("isEnabled", true));
 
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(store()->value("analyticsEnabled").toBool(), true);
+    QCOMPARE(settingsStore()->value("analyticsEnabled").toBool(), true);
     QCOMPARE(requestsInFlight(), 0);
 }
 
@@ -265,37 +260,37 @@ void TestAnalyticsManager::firstStatusChangeWaitsForInstallation()
 {
     analytics().trackFirstStatusChange();
     QCOMPARE(requestsInFlight(), 0);
-    QVERIFY(!store()->contains("analyticsFirstStatusChangeFired"));
+    QVERIFY(!settingsStore()->contains("analyticsFirstStatusChangeFired"));
 
     analytics().recordHookInstallTimestamp();
-    const double installedAt = store()->value("analyticsHookInstallTimestamp").toDouble();
+    const double installedAt = settingsStore()->value("analyticsHookInstallTimestamp").toDouble();
     QCOMPARE(installedAt, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).msecsTo(m_now) / 1000.0);
 
     m_now = m_now.addMSecs(90'700);
     analytics().recordHookInstallTimestamp();
-    QCOMPARE(store()->value("analyticsHookInstallTimestamp").toDouble(), installedAt);
+    QCOMPARE(settingsStore()->value("analyticsHookInstallTimestamp").toDouble(), installedAt);
     analytics().trackFirstStatusChange();
     analytics().trackFirstStatusChange();
 
     const QList<QJsonObject> bodies = waitForBodies(1);
     QCOMPARE(bodies.at(0).value("event").toString(), "first_status_change");
     QCOMPARE(bodies.at(0).value("properties").toObject(), QJsonObject({{"time_since_hook_install_seconds", 90}}));
-    QCOMPARE(store()->value("analyticsFirstStatusChangeFired").toBool(), true);
+    QCOMPARE(settingsStore()->value("analyticsFirstStatusChangeFired").toBool(), true);
 }
 
 void TestAnalyticsManager::firstStatusChangeIgnoresCorruptInstallTime()
 {
-    store()->setValue("analyticsHookInstallTimestamp", -1e300);
+    settingsStore()->setValue("analyticsHookInstallTimestamp", -1e300);
     analytics().trackFirstStatusChange();
     QCOMPARE(requestsInFlight(), 0);
-    QVERIFY(!store()->contains("analyticsFirstStatusChangeFired"));
+    QVERIFY(!settingsStore()->contains("analyticsFirstStatusChangeFired"));
 }
 
 void TestAnalyticsManager::peakSessionCountOnlyRises()
 {
     analytics().trackSessionCountChanged(2);
     analytics().trackSessionCountChanged(1);
-    QCOMPARE(store()->value("analyticsPeakSessionCount").toInt(), 2);
+    QCOMPARE(settingsStore()->value("analyticsPeakSessionCount").toInt(), 2);
     QCOMPARE(waitForBodies(2).size(), 2);
 }
 
@@ -303,15 +298,15 @@ void TestAnalyticsManager::heartbeatOncePerLocalDate()
 {
     m_now = QDateTime(QDate(2026, 12, 14), QTime(23, 30), Qt::LocalTime);
     // What the application does at launch.
-    store()->setValue("analyticsLastHeartbeatDate", analytics().todayString());
-    store()->setValue("analyticsPeakSessionCount", 3);
+    settingsStore()->setValue("analyticsLastHeartbeatDate", analytics().todayString());
+    settingsStore()->setValue("analyticsPeakSessionCount", 3);
     analytics().sendDailyHeartbeatIfNeeded();
     QCOMPARE(requestsInFlight(), 0);
 
     m_now = m_now.addSecs(3600);
     analytics().sendDailyHeartbeatIfNeeded();
     analytics().sendDailyHeartbeatIfNeeded();
-    QCOMPARE(store()->value("analyticsLastHeartbeatDate").toString(), "2026-12-15");
+    QCOMPARE(settingsStore()->value("analyticsLastHeartbeatDate").toString(), "2026-12-15");
 
     const QList<QJsonObject> bodies = waitForBodies(1);
     QCOMPARE(bodies.at(0).value("event").toString(), "daily_heartbeat");
@@ -324,7 +319,7 @@ void TestAnalyticsManager::heartbeatOncePerLocalDate()
 void TestAnalyticsManager::deviceIdMadeOnceAndShared()
 {
     const QString id = analytics().deviceId();
-    QCOMPARE(store()->value("analyticsDeviceId").toString(), id);
+    QCOMPARE(settingsStore()->value("analyticsDeviceId").toString(), id);
     QCOMPARE(id, id.toUpper());
     QCOMPARE(analytics().deviceId(), id);
 

@@ -2,6 +2,8 @@
 #include "AppDelegate.h"
 #include "LoopbackHttpServer.h"
 #include "PreferencesManager.h"
+#include "QmlModuleImports.h"
+#include "SettingsStore.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
 #include "connection/HookInstallerReports.h"
@@ -19,12 +21,6 @@
 #include <QTest>
 
 namespace {
-std::unique_ptr<QSettings> store()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"),
-                                       QStringLiteral("Purrview"));
-}
-
 QString customSkinFolder(const QUuid &id)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Purrview/Skins/"
@@ -90,7 +86,7 @@ private:
 
 void TestAppDelegate::init()
 {
-    store()->clear();
+    settingsStore()->clear();
     QDir(QDir::homePath() + "/.purrview").removeRecursively();
     QDir(customSkinFolder({})).removeRecursively();
     PreferencesManager::resetShared();
@@ -157,8 +153,8 @@ void TestAppDelegate::launchPrintsEachAppliedStatusUntilTerminated()
 
 void TestAppDelegate::settingsReachTheSessions()
 {
-    store()->setValue("multiInstanceEnabled", false);
-    store()->setValue("staleSessionTimeout", 900.0);
+    settingsStore()->setValue("multiInstanceEnabled", false);
+    settingsStore()->setValue("staleSessionTimeout", 900.0);
     launch();
     const MultiSessionManager &sessions = MultiSessionManager::shared();
     QCOMPARE(sessions.isMultiInstanceEnabled(), false);
@@ -203,7 +199,7 @@ void TestAppDelegate::sessionsAskTheLibrary()
 
     const QUuid chosen = skins.availableSkins().last().id;
     MultiSessionManager::shared().setSkin("first", chosen);
-    QCOMPARE(store()->value("lastSelectedMultiCatSkinId").toString(), SkinFolder::idText(chosen));
+    QCOMPARE(settingsStore()->value("lastSelectedMultiCatSkinId").toString(), SkinFolder::idText(chosen));
 }
 
 void TestAppDelegate::deletedSkinIsReplacedInSessions()
@@ -239,7 +235,7 @@ void TestAppDelegate::signalsBecomeUsageEvents()
 {
     const QUuid mine = QUuid::createUuid();
     writeCustomSkin(mine, "Secret name");
-    store()->setValue("analyticsHookInstallTimestamp", 1.0);
+    settingsStore()->setValue("analyticsHookInstallTimestamp", 1.0);
     launch();
     PreferencesManager &settings = PreferencesManager::shared();
     SkinManager &skins = SkinManager::shared();
@@ -281,7 +277,7 @@ void TestAppDelegate::signalsBecomeUsageEvents()
             line = "first_status_change time_since_install_seconds";
     }
     QCOMPARE(got, expected);
-    QVERIFY(store()->value("analyticsHookInstallTimestamp").toDouble() == 1.0);
+    QVERIFY(settingsStore()->value("analyticsHookInstallTimestamp").toDouble() == 1.0);
 }
 
 void TestAppDelegate::statusIsReportedOnlyWithoutSessions()
@@ -312,7 +308,7 @@ void TestAppDelegate::viewsReachTheSharedServices()
             property int sessions: MultiSessionManager.instanceCount
             property bool monitoring: StatusManager.statusHistory !== null
         })");
-    store()->setValue("windowSize", 250.0);
+    settingsStore()->setValue("windowSize", 250.0);
     AppDelegate &delegate = launch({QUrl::fromLocalFile(path)});
     const QList<QObject *> roots = delegate.engine()->rootObjects();
     QCOMPARE(roots.size(), 1);

@@ -1,6 +1,7 @@
 #include "AnalyticsManager.h"
 #include "LoopbackHttpServer.h"
 #include "PreferencesManager.h"
+#include "SettingsStore.h"
 #include "StdoutCapture.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
@@ -19,12 +20,6 @@
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 
 namespace {
-std::unique_ptr<QSettings> store()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"),
-                                       QStringLiteral("Purrview"));
-}
-
 } // namespace
 
 class TestPreferencesManager : public QObject
@@ -59,7 +54,7 @@ private:
 
 void TestPreferencesManager::init()
 {
-    store()->clear();
+    settingsStore()->clear();
     PreferencesManager::resetShared();
     AnalyticsManager::resetShared();
     m_server = std::make_unique<LoopbackHttpServer>();
@@ -97,7 +92,7 @@ void TestPreferencesManager::defaultsFromEmptyStore()
     QCOMPARE(preferences.feedbackRatingGiven(), std::nullopt);
     QCOMPARE(preferences.feedbackDontAskAgain(), false);
     QCOMPARE(preferences.savedWindowPosition(), std::nullopt);
-    QVERIFY(store()->allKeys().isEmpty());
+    QVERIFY(settingsStore()->allKeys().isEmpty());
     QVERIFY(!QFile::exists(LoginItem::entryPath()));
 }
 
@@ -118,8 +113,8 @@ void TestPreferencesManager::storedValuesLoad()
     preferences.setFeedbackLastPromptDate(prompted);
     preferences.setFeedbackRatingGiven(4);
     preferences.setFeedbackDontAskAgain(true);
-    store()->sync();
-    QCOMPARE(store()->value("selectedSkinID").toString(), skin.toString(QUuid::WithoutBraces).toUpper());
+    settingsStore()->sync();
+    QCOMPARE(settingsStore()->value("selectedSkinID").toString(), skin.toString(QUuid::WithoutBraces).toUpper());
 
     const PreferencesManager &loaded = reload();
     QCOMPARE(loaded.windowOpacity(), 0.5);
@@ -173,7 +168,7 @@ void TestPreferencesManager::valueOfAnotherKind()
     QFETCH(QVariant, stored);
     QFETCH(QVariant, loaded);
 
-    store()->setValue(key, stored);
+    settingsStore()->setValue(key, stored);
     const PreferencesManager &preferences = reload();
     const QVariant value = preferences.property(key.toUtf8().constData());
     if (loaded.typeId() == QMetaType::Double)
@@ -183,7 +178,7 @@ void TestPreferencesManager::valueOfAnotherKind()
     else
         QCOMPARE(value, loaded);
     // Loading never rewrites what it could not read.
-    QCOMPARE(store()->value(key), stored);
+    QCOMPARE(settingsStore()->value(key), stored);
 }
 
 void TestPreferencesManager::everySetIsAnnouncedAndSaved()
@@ -197,8 +192,8 @@ void TestPreferencesManager::everySetIsAnnouncedAndSaved()
 
     QCOMPARE(opacity.count(), 1);
     QCOMPARE(dontAsk.count(), 1);
-    QVERIFY(store()->contains("windowOpacity"));
-    QVERIFY(store()->contains("feedbackDontAskAgain"));
+    QVERIFY(settingsStore()->contains("windowOpacity"));
+    QVERIFY(settingsStore()->contains("feedbackDontAskAgain"));
 }
 
 void TestPreferencesManager::optionalSettingsRemovedWhenNone()
@@ -208,7 +203,7 @@ void TestPreferencesManager::optionalSettingsRemovedWhenNone()
     preferences.setSnappedEdge(SnapEdge::Top);
     preferences.setFeedbackLastPromptDate(QDateTime::currentDateTime());
     preferences.setFeedbackRatingGiven(5);
-    QCOMPARE(store()->allKeys().size(), 4);
+    QCOMPARE(settingsStore()->allKeys().size(), 4);
 
     preferences.setSelectedSkinID(std::nullopt);
     preferences.setSnappedEdge(std::nullopt);
@@ -216,7 +211,7 @@ void TestPreferencesManager::optionalSettingsRemovedWhenNone()
     // Through QML, none is undefined.
     QVERIFY(preferences.setProperty("feedbackRatingGiven", QVariant()));
 
-    QVERIFY(store()->allKeys().isEmpty());
+    QVERIFY(settingsStore()->allKeys().isEmpty());
     const PreferencesManager &loaded = reload();
     QCOMPARE(loaded.selectedSkinID(), std::nullopt);
     QCOMPARE(loaded.snappedEdge(), std::nullopt);
@@ -226,13 +221,13 @@ void TestPreferencesManager::optionalSettingsRemovedWhenNone()
 
 void TestPreferencesManager::unknownLayoutTextKeptUntilNextSet()
 {
-    store()->setValue("layoutMode", "grid");
+    settingsStore()->setValue("layoutMode", "grid");
     PreferencesManager &preferences = reload();
     QCOMPARE(preferences.layoutMode(), LayoutMode::HorizontalBar);
-    QCOMPARE(store()->value("layoutMode").toString(), "grid");
+    QCOMPARE(settingsStore()->value("layoutMode").toString(), "grid");
 
     preferences.setLayoutMode(LayoutMode::HorizontalBar);
-    QCOMPARE(store()->value("layoutMode").toString(), "horizontalBar");
+    QCOMPARE(settingsStore()->value("layoutMode").toString(), "horizontalBar");
 }
 
 void TestPreferencesManager::showOverlayIsNeverSaved()
@@ -241,16 +236,16 @@ void TestPreferencesManager::showOverlayIsNeverSaved()
     QSignalSpy changed(&preferences, &PreferencesManager::showOverlayChanged);
     preferences.setShowOverlay(false);
     QCOMPARE(changed.count(), 1);
-    QVERIFY(!store()->contains("showOverlay"));
+    QVERIFY(!settingsStore()->contains("showOverlay"));
     QCOMPARE(reload().showOverlay(), true);
 
-    store()->setValue("showOverlay", false);
+    settingsStore()->setValue("showOverlay", false);
     QCOMPARE(reload().showOverlay(), false);
 }
 
 void TestPreferencesManager::layoutModeSaver()
 {
-    store()->setValue("layoutMode", "verticalStack");
+    settingsStore()->setValue("layoutMode", "verticalStack");
     PreferencesManager &preferences = reload();
     QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
     QSignalSpy switched(&preferences, &PreferencesManager::layoutModeSwitched);
@@ -262,7 +257,7 @@ void TestPreferencesManager::layoutModeSaver()
 
     preferences.setLayoutMode(LayoutMode::List);
     QCOMPARE(posted.count(), 2);
-    QCOMPARE(store()->value("layoutMode").toString(), "list");
+    QCOMPARE(settingsStore()->value("layoutMode").toString(), "list");
     QCOMPARE(switched.count(), 1);
     QCOMPARE(switched.at(0).at(0).value<LayoutMode>(), LayoutMode::VerticalStack);
     QCOMPARE(switched.at(0).at(1).value<LayoutMode>(), LayoutMode::List);
@@ -276,7 +271,7 @@ void TestPreferencesManager::windowSizeSaver()
 
     preferences.setWindowSize(200);
     QCOMPARE(changed.count(), 1);
-    QVERIFY(store()->contains("windowSize"));
+    QVERIFY(settingsStore()->contains("windowSize"));
     QCOMPARE(switched.count(), 0);
 
     preferences.setWindowSize(400);
@@ -312,7 +307,7 @@ void TestPreferencesManager::launchAtLoginRegistersOnEverySet()
     QVERIFY(!QFile::exists(LoginItem::entryPath()));
     preferences.setLaunchAtLogin(false);
     QCOMPARE(output.lines(), QStringList());
-    QCOMPARE(store()->value("launchAtLogin").toBool(), false);
+    QCOMPARE(settingsStore()->value("launchAtLogin").toBool(), false);
 }
 
 void TestPreferencesManager::launchAtLoginFailureKeepsValue()
@@ -337,7 +332,7 @@ void TestPreferencesManager::launchAtLoginFailureKeepsValue()
 
 void TestPreferencesManager::windowPosition()
 {
-    store()->setValue("windowPositionX", 120.0);
+    settingsStore()->setValue("windowPositionX", 120.0);
     PreferencesManager &preferences = reload();
     QCOMPARE(preferences.savedWindowPosition(), std::nullopt);
 
@@ -376,7 +371,7 @@ void TestPreferencesManager::viewsBindToTheSharedInstances()
     QCOMPARE(preferences.layoutMode(), LayoutMode::VerticalStack);
     QCOMPARE(view->property("stacked").toBool(), true);
     QCOMPARE(preferences.snappedEdge(), std::nullopt);
-    QVERIFY(!store()->contains("snappedEdge"));
+    QVERIFY(!settingsStore()->contains("snappedEdge"));
 }
 
 QTEST_GUILESS_MAIN(TestPreferencesManager)

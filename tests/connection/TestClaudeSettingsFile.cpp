@@ -32,8 +32,10 @@ QJsonObject installed(const std::optional<QByteArray> &content)
 QJsonObject uninstalled(const QJsonObject &settings)
 {
     const auto edit = ClaudeSettingsFile::withoutOurHooks(QJsonDocument(settings).toJson());
+    if (std::holds_alternative<ClaudeSettingsFile::LeaveUnchanged>(edit))
+        return settings;
     const auto *written = std::get_if<QByteArray>(&edit);
-    return written ? parsed(*written) : QJsonObject{{QStringLiteral("not written"), true}};
+    return written ? parsed(*written) : QJsonObject{{QStringLiteral("refused"), true}};
 }
 
 QJsonObject otherEntry(const char *command)
@@ -229,8 +231,11 @@ void TestClaudeSettingsFile::uninstallRemovesOnlyOurHooks()
                                                                           otherEntry("say"), ourEntry(QStringLiteral("Stop"))}}});
     QCOMPARE(uninstalled(twoOfOurs), withHooks({{QStringLiteral("Stop"), QJsonArray{otherEntry("lint"), otherEntry("say")}}}));
 
-    // An empty "hooks" that the user wrote stays; nothing of ours gives the same object back.
-    QCOMPARE(uninstalled(object(R"({"hooks": {}, "model": "opus"})")), object(R"({"hooks": {}, "model": "opus"})"));
+    // A file with nothing of ours is not rewritten at all, so its formatting stays.
+    for (const QByteArray &content : {QByteArray(R"({"hooks": {}, "model": "opus"})"), QByteArray(R"({"model": "opus"})"),
+                                      QByteArray(R"({"hooks": {"Stop": [{"hooks": [{"command": "say"}]}]}})")}) {
+        QVERIFY(std::holds_alternative<ClaudeSettingsFile::LeaveUnchanged>(ClaudeSettingsFile::withoutOurHooks(content)));
+    }
 }
 
 void TestClaudeSettingsFile::uninstallLeavesOtherShapesAlone()

@@ -168,6 +168,9 @@ private Q_SLOTS:
     void commandsRunThroughTheShell();
     void uninstallRemovesEntriesBeforeScript();
     void uninstallWithoutSettingsRemovesTheScript();
+    void uninstallLeavesSettingsWithoutOurEntriesAlone();
+    void refusedInstallLeavesNothingBehind_data();
+    void refusedInstallLeavesNothingBehind();
 
 private:
     void useHome(const QString &relativeHome);
@@ -665,6 +668,53 @@ void TestHookInstaller::uninstallWithoutSettingsRemovesTheScript()
     QVERIFY(!QFile::exists(settingsFilePath()));
     QCOMPARE(installer.installationStatus(), InstallationStatus::NotInstalled);
     QCOMPARE(installer.statusMessage(), QStringLiteral("🗑️ Hooks uninstalled"));
+}
+
+void TestHookInstaller::uninstallLeavesSettingsWithoutOurEntriesAlone()
+{
+    const QByteArray mine = "{\"model\":\"opus\",   \"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"say done\"}]}]}}";
+    writeSettings(mine);
+    writeScript(CurrentScript);
+    HookInstaller installer;
+    QVERIFY(!installer.uninstall());
+    QCOMPARE(readAll(settingsFilePath()), mine);
+    QVERIFY(!QFile::exists(installer.settingsBackupPath()));
+    QVERIFY(!QFile::exists(scriptFilePath()));
+    QCOMPARE(installer.statusMessage(), QStringLiteral("🗑️ Hooks uninstalled"));
+}
+
+void TestHookInstaller::refusedInstallLeavesNothingBehind_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("errorType");
+
+    QTest::newRow("settings with a comment") << QStringLiteral("comment") << QStringLiteral("invalidSettingsJSON");
+    QTest::newRow("settings a folder") << QStringLiteral("folder") << QStringLiteral("file_system_error");
+    QTest::newRow(".claude a file") << QStringLiteral("claude file") << QStringLiteral("file_system_error");
+}
+
+// Whether the settings can be read, edited and written is known before the script goes in.
+void TestHookInstaller::refusedInstallLeavesNothingBehind()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, errorType);
+    const QString claude = m_home + QStringLiteral("/.claude");
+    if (shape == QStringLiteral("comment"))
+        writeSettings("{\n  // mine\n  \"model\": \"opus\"\n}");
+    else if (shape == QStringLiteral("folder"))
+        QVERIFY(QDir().mkpath(settingsFilePath()));
+    else
+        TestFiles::write(claude, "not a folder");
+
+    HookInstaller installer;
+    const auto failure = installer.install();
+    QVERIFY(failure);
+    QCOMPARE(failure->errorType(), errorType);
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
+    QVERIFY(!QFileInfo::exists(scriptFilePath()));
+    QVERIFY(!QFileInfo::exists(claude + QStringLiteral("/hooks")));
+    QVERIFY(!QFileInfo::exists(installer.sessionsDirectoryPath()));
+    QVERIFY(!QFileInfo::exists(installer.settingsBackupPath()));
 }
 
 QTEST_GUILESS_MAIN(TestHookInstaller)

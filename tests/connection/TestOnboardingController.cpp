@@ -271,7 +271,7 @@ void TestOnboardingController::realFailuresShowTheirMessage_data()
         << "invalid json" << "Your settings.json file contains invalid JSON.\nPlease fix it manually or delete it to start fresh."
         << "invalid_settings_json";
     QTest::newRow("~/.claude is a file")
-        << "claude file" << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not create the folder "
+        << "claude file" << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not write "
         << "unknown";
 }
 

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void closesWithoutConnecting();
     void pillFollowsTheScreen();
     void copiedSurvivesReopeningTheSheet();
+    void primaryButtonLightensUnderThePointer();
     void hostKeepsOneWindowAndSaysWhenItCloses();
     void renderEveryScreen();
 
@@ -273,6 +274,23 @@ void TestOnboardingWindow::copiedSurvivesReopeningTheSheet()
     QCOMPARE(label(configuration), "Copied!");
     m_timeline.advance(1s);
     QCOMPARE(label(configuration), "Copy");
+}
+
+void TestOnboardingWindow::primaryButtonLightensUnderThePointer()
+{
+    QVERIFY(open(OnboardingReason::NewUser));
+    QQuickItem *button = item("primaryButton");
+    QQuickItem *background = item("buttonBackground");
+    QCOMPARE(background->property("color").value<QColor>(), QColor("#E8743B"));
+    QCOMPARE(button->width(), 356.0);
+    QCOMPARE(button->height(), 48.0);
+
+    QTest::mouseMove(m_window.get(), button->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#F28B4E"));
+    QTRY_COMPARE(button->scale(), 1.02);
+    QTest::mouseMove(m_window.get(), QPoint(200, 100));
+    QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#E8743B"));
+    QTRY_COMPARE(button->scale(), 1.0);
 }
 
 void TestOnboardingWindow::hostKeepsOneWindowAndSaysWhenItCloses()

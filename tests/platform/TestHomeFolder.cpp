@@ -11,6 +11,7 @@ class TestHomeFolder : public QObject
 
 private Q_SLOTS:
     void homeVariableWinsElseAccountHome();
+    void unsetHomeIsExported();
 };
 
 void TestHomeFolder::homeVariableWinsElseAccountHome()
@@ -23,6 +24,22 @@ void TestHomeFolder::homeVariableWinsElseAccountHome()
     QCOMPARE(HomeFolder::path(), account);
     qunsetenv("HOME");
     QCOMPARE(HomeFolder::path(), account);
+}
+
+void TestHomeFolder::unsetHomeIsExported()
+{
+    const QString account = QFile::decodeName(::getpwuid(::getuid())->pw_dir);
+    for (const bool unset : {true, false}) {
+        if (unset)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", "");
+        HomeFolder::exportIfUnset();
+        QCOMPARE(qEnvironmentVariable("HOME"), account);
+    }
+    qputenv("HOME", "/tmp/somewhere");
+    HomeFolder::exportIfUnset();
+    QCOMPARE(qEnvironmentVariable("HOME"), QStringLiteral("/tmp/somewhere"));
 }
 
 QTEST_GUILESS_MAIN(TestHomeFolder)

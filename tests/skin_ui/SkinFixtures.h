@@ -3,7 +3,7 @@
 // Custom skins written straight into the library's folder, as an earlier import left them, and
 // the library reloaded around them.
 
-#include "../skins/MediaFixtures.h"
+#include "MediaFixtures.h"
 #include "SkinFolder.h"
 #include "SkinManager.h"
 #include "SkinMetadata.h"
@@ -75,7 +75,6 @@ inline QUuid write(const CustomSkin &skin)
 inline void resetLibrary()
 {
     QDir(skinsFolder()).removeRecursively();
-    SkinManager::setServices({});
     SkinManager::resetShared();
 }
 

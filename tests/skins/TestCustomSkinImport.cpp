@@ -277,9 +277,13 @@ void TestCustomSkinImport::importsRealSizes()
     QFETCH(QSize, size);
     QFETCH(int, rotation);
     QFETCH(int, side);
+    // The idle file, of which the thumbnail is made, at the size under test; the rest small.
     QVERIFY(MediaFixtures::writeMp4(path("real.mp4"), size.width(), size.height(), 2, rotation));
+    QVERIFY(MediaFixtures::writeMp4(path("small.mp4"), 80, 48, 2));
+    Files files = sameFile(path("small.mp4"));
+    files[ClaudeStatus::Idle] = path("real.mp4");
     Import import;
-    import.run(sameFile(path("real.mp4")), AnimationFormat::Mp4);
+    import.run(files, AnimationFormat::Mp4);
     QVERIFY(import.succeeded());
 
     const QDir folder(QDir(SkinManager::shared().skinsDirectory()).filePath(SkinFolder::idText(import.skin().id)));
@@ -338,7 +342,7 @@ void TestCustomSkinImport::fifoFailsAtOnceAndLaterImportsWork()
 void TestCustomSkinImport::quittingCancelsAndRemovesWhatWasMade()
 {
     // Over 5 MB, so the import first compresses it into the temporary folder, which takes a while.
-    QVERIFY(MediaFixtures::writeMp4(path("long.mp4"), 640, 360, 300));
+    QVERIFY(MediaFixtures::writeMp4(path("long.mp4"), 640, 360, 120));
     QVERIFY(MediaFixtures::padMp4(path("long.mp4"), 6 * 1024 * 1024));
     const QStringList before = skinFolders();
     std::optional<CustomSkinImport::Result> result;

@@ -1,6 +1,7 @@
 #include "DirectoryMonitor.h"
 #include "DirectoryMonitorDelegate.h"
 #include "SessionInstance.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -180,7 +181,9 @@ void TestDirectoryMonitor::missingFolderRemovesNothing()
     monitor->scan();
 
     QVERIFY(QDir(m_dir).removeRecursively());
-    monitor->scan(); // prints "Could not read sessions directory"
+    StdoutCapture output;
+    monitor->scan();
+    QCOMPARE(output.lines(), QStringList{"⚠️ Could not read sessions directory"});
     QCoreApplication::processEvents();
     QCOMPARE(m_recorder.events, QStringList{"added s1 working"});
     QVERIFY(monitor->knownSessions().contains("s1"));

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -197,13 +201,22 @@ void TestFileMonitor::creationFails()
 
 void TestFileMonitor::unreadableFileCannotBeOpened()
 {
-    if (::geteuid() == 0)
-        QSKIP("root reads files without read permission");
-    QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner));
+    // Permissions do not stop root, who runs CI: no descriptor left stops everyone.
+    rlimit saved {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    QVERIFY(next >= 0);
+    ::close(next);
+    rlimit exhausted = saved;
+    exhausted.rlim_cur = rlim_t(next);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
     FileMonitorError error {};
-    QVERIFY(!FileMonitor::create(m_path, error));
+    const bool created = bool(FileMonitor::create(m_path, error));
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    QVERIFY(!created);
     QCOMPARE(error.kind, FileMonitorError::Kind::CannotOpenFile);
-    QVERIFY(!error.reason.isEmpty());
+    QCOMPARE(error.reason, QString::fromLocal8Bit(std::strerror(EMFILE)));
 }
 
 QTEST_GUILESS_MAIN(TestFileMonitor)

@@ -171,6 +171,23 @@ class StatusWriterTest(unittest.TestCase):
         self.run_hook("Stop", stdin=PAYLOADS["Stop"])  # must not block
         self.assertEqual(self.session_file()["status"], "completed")
 
+    def test_link_in_place_of_the_status_file_is_not_followed(self):
+        os.makedirs(self.data)
+        target = os.path.join(self.home, "elsewhere")
+        with open(target, "w", encoding="utf-8") as file:
+            file.write("keep")
+        os.symlink(target, self.status_path)
+        dangling = os.path.join(self.home, "not-there")
+        for link_target in (target, dangling):
+            os.remove(self.status_path)
+            os.symlink(link_target, self.status_path)
+            self.run_hook("Stop", stdin=PAYLOADS["Stop"])
+            self.assertTrue(os.path.islink(self.status_path))
+            self.assertEqual(self.session_file()["status"], "completed")
+        with open(target, encoding="utf-8") as file:
+            self.assertEqual(file.read(), "keep")
+        self.assertFalse(os.path.exists(dangling))
+
     def test_the_installer_sees_idle_prompt_support(self):
         with open(SCRIPT, encoding="utf-8") as file:
             self.assertIn("idle_prompt", file.read())

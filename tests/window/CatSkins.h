@@ -3,7 +3,7 @@
 // Skins made at test time for the cat views: a folder with metadata.json and the four state files
 // of one format, under the application's own skins or the user's custom ones.
 
-#include "../skins/MediaFixtures.h"
+#include "MediaFixtures.h"
 #include "platform/ResourceLocator.h"
 #include "skins/SkinFolder.h"
 

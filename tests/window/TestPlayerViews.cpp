@@ -1,4 +1,4 @@
-#include "../skins/MediaFixtures.h"
+#include "MediaFixtures.h"
 #include "GIFRenderer.h"
 #include "LottieAnimationItem.h"
 #include "LottieRenderer.h"
