@@ -22,23 +22,15 @@ void CatAnimation::show(const QString &format, const QUrl &url)
 
 void CatAnimation::stop(const QString &format)
 {
-    const std::optional<AnimationFormat> parsed = animationFormatFromRawValue(format);
-    if (!parsed)
-        return;
-    switch (*parsed) {
-    case AnimationFormat::Mp4:
-        if (m_videoPlayer)
-            visibleVideo()->pause();
-        break;
-    case AnimationFormat::Lottie:
-        break;
-    case AnimationFormat::Gif:
-        m_gifRenderer.setIsPlaying(false);
-        break;
-    }
+    setPlaying(format, false);
 }
 
 void CatAnimation::resume(const QString &format)
+{
+    setPlaying(format, true);
+}
+
+void CatAnimation::setPlaying(const QString &format, bool playing)
 {
     const std::optional<AnimationFormat> parsed = animationFormatFromRawValue(format);
     if (!parsed)
@@ -46,12 +38,12 @@ void CatAnimation::resume(const QString &format)
     switch (*parsed) {
     case AnimationFormat::Mp4:
         if (m_videoPlayer)
-            visibleVideo()->play();
+            playing ? visibleVideo()->play() : visibleVideo()->pause();
         break;
     case AnimationFormat::Lottie:
         break;
     case AnimationFormat::Gif:
-        m_gifRenderer.setIsPlaying(true);
+        m_gifRenderer.setIsPlaying(playing);
         break;
     }
 }

@@ -39,6 +39,7 @@ Q_SIGNALS:
 private:
     VideoPlayerManager *ensureVideoPlayer();
     QMediaPlayer *visibleVideo() const;
+    void setPlaying(const QString &format, bool playing);
 
     VideoPlayerManager *m_videoPlayer = nullptr;
     LottieRenderer m_lottieRenderer;
