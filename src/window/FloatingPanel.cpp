@@ -1,6 +1,7 @@
 #include "FloatingPanel.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/WorkspacePresence.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -54,6 +55,7 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject *>(this))}});
     setSource(frameSource);
     updateSize();
+    WorkspacePresence::showOnAllWorkspaces(*this);
 }
 
 FloatingPanel::~FloatingPanel()
