@@ -1,19 +1,53 @@
+#include "AnalyticsManager.h"
+#include "ApplicationShell.h"
+#include "PreferencesManager.h"
+#include "SingleInstanceLock.h"
+#include "platform/DisplayServer.h"
+#include "platform/TerminationSignals.h"
+#include "skins/SkinManager.h"
+#include "status/MultiSessionManager.h"
 #include "status/StatusManager.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QQmlEngine>
 #include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
 
-// Until the full start-up exists: watch the status file and print each applied status.
+Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Purrview"));
+    DisplayServer::applyPreferredPlatform();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Purrview"));
+    QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("purrview"));
+    // The floating panel and the tray live on when every ordinary window is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    StatusManager &status = StatusManager::shared();
-    QObject::connect(&status, &StatusManager::currentStatusChanged, &app, [&status] {
-        QTextStream(stdout) << "Status: " << Claude::rawValue(status.currentStatus()) << Qt::endl;
-    });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &status, &StatusManager::stopMonitoring);
-    status.startMonitoring();
-    return app.exec();
+    SingleInstanceLock lock;
+    if (!lock.tryLock()) {
+        QTextStream(stdout) << "Purrview is already running." << Qt::endl;
+        return 0;
+    }
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    ApplicationShell shell({.preferences = PreferencesManager::shared(),
+                            .analytics = AnalyticsManager::shared(),
+                            .status = StatusManager::shared(),
+                            .sessions = MultiSessionManager::shared(),
+                            .ensureSkinLibrary = [] { SkinManager::shared(); },
+                            .engine = &engine});
+    shell.finishLaunching();
+    return QApplication::exec();
 }
