@@ -23,6 +23,8 @@ packages=(
   gstreamer1.0-tools
   # Putting the floating window on every workspace of an X11 window manager
   libxcb1-dev
+  # The window manager under Xvfb for scripts/screenshots.sh and the application benchmark
+  openbox
 )
 
 missing=()
