@@ -1,10 +1,12 @@
-# Every test runs offscreen, with HOME and the XDG folders pointed at a fresh temporary folder.
+# Every test runs offscreen, with HOME and the XDG folders pointed at a fresh temporary folder: test
+# programs do that themselves (purrview_isolate), scripts run through tests/support/isolated.sh.
 set(PURRVIEW_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
   "ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "PURRVIEW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 
+#   purrview_register_test(TestStatusWriterScript python3 test_status_writer.py)
 function(purrview_register_test name)
   add_test(NAME ${name}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/support/isolated.sh ${ARGN})
@@ -16,7 +18,10 @@ function(purrview_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test purrview_test_support ${ARG_LIBS})
-  purrview_register_test(${name} $<TARGET_FILE:${name}>)
+  purrview_isolate(${name})
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:purrview_headless>)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${PURRVIEW_TEST_ENVIRONMENT}")
 endfunction()
 
 # One test per Test*.cpp in the calling folder, each linked with LIBS.

@@ -1,5 +1,7 @@
 #include "AnalyticsManager.h"
 
+#include "platform/Console.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -7,7 +9,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTextStream>
 #include <QThread>
 #include <QUuid>
 
@@ -21,10 +22,6 @@ std::unique_ptr<AnalyticsManager> &instance()
     return manager;
 }
 
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 } // namespace
 
 AnalyticsManager::AnalyticsManager()
@@ -191,7 +188,7 @@ void AnalyticsManager::send(const QString &event, const QVariantMap &properties)
         return;
     const auto url = endpoint();
     if (!url) {
-        printLine(QStringLiteral("❌ Invalid analytics URL"));
+        Console::printLine(QStringLiteral("❌ Invalid analytics URL"));
         return;
     }
     QJsonObject body{{QStringLiteral("event"), event},
@@ -205,6 +202,11 @@ void AnalyticsManager::send(const QString &event, const QVariantMap &properties)
     request.setTransferTimeout(m_transferTimeout);
     QNetworkReply *reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     connect(reply, &QNetworkReply::finished, this, [this, reply, event] { finish(reply, event); });
+}
+
+bool AnalyticsManager::hasService() const
+{
+    return !m_baseUrl.isEmpty() && endpoint();
 }
 
 QString AnalyticsManager::deviceId()
@@ -282,11 +284,11 @@ void AnalyticsManager::finish(QNetworkReply *reply, const QString &event)
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        printLine(QStringLiteral("⚠️ Analytics network error: ") + reply->errorString());
+        Console::printLine(QStringLiteral("⚠️ Analytics network error: ") + reply->errorString());
         return;
     }
     if (status.toInt() != 200)
-        printLine(QStringLiteral("⚠️ Analytics event failed: %1 (status: %2)").arg(event).arg(status.toInt()));
+        Console::printLine(QStringLiteral("⚠️ Analytics event failed: %1 (status: %2)").arg(event).arg(status.toInt()));
 }
 
 double AnalyticsManager::secondsSinceReferenceDate() const

@@ -63,6 +63,8 @@ public:
     // Posts one event whether or not reporting is on: callers check isEnabled() first. Empty
     // properties leave the "properties" key out of the body.
     Q_INVOKABLE void send(const QString &event, const QVariantMap &properties = {});
+    // Whether events have anywhere to go: a service URL that is built in (or set) and usable.
+    bool hasService() const;
 
     // The anonymous id: an upper-case UUID text, made and stored on first use.
     QString deviceId();

@@ -57,13 +57,9 @@ void ApplicationShell::finishLaunching()
     m_statusItem->setStatus(m_hookInstaller.installationStatus());
     m_hookStatusCheckTimer.start();
 
-    if (!installed) {
+    if (!installed)
         requestOnboarding();
-        m_onboardingShownAtLaunch = true;
-    }
-    if (!m_onboardingShownAtLaunch && m_services.feedbackPromptDue()) {
-        QTimer::singleShot(LaunchFeedbackDelayMs, this, &ApplicationShell::feedbackWindowRequested);
-    }
+    Q_EMIT launchFeedbackRequested(!installed);
     sendAppLaunched();
     m_services.analytics.trackLayoutOnLaunch(m_services.preferences.layoutMode(),
                                              m_services.sessions.instanceCount(),
@@ -109,9 +105,7 @@ void ApplicationShell::checkForUpdates()
 
 void ApplicationShell::showFeedbackFromMenu()
 {
-    if (m_services.analytics.isEnabled())
-        m_services.analytics.send(QStringLiteral("feedback_menu_clicked"));
-    Q_EMIT feedbackWindowRequested();
+    Q_EMIT feedbackFromMenuRequested();
 }
 
 void ApplicationShell::toggleFloatingWindow()

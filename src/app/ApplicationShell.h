@@ -25,7 +25,7 @@ class UpdateChecker;
 // What the user sees of the running application and when: the tray's cat and menu, the floating
 // panel, the update check, the launch steps in their order, the two repeating timers, and the
 // termination. The preferences, onboarding and feedback windows are asked for through signals;
-// their owners answer them.
+// ApplicationWindows answers them.
 class ApplicationShell : public QObject
 {
     Q_OBJECT
@@ -39,8 +39,6 @@ public:
         MultiSessionManager &sessions;
         // Makes the skin library (and with it the settings store) when it does not exist yet.
         std::function<void()> ensureSkinLibrary = [] {};
-        // Whether the feedback prompt is due now.
-        std::function<bool()> feedbackPromptDue = [] { return false; };
         // The engine of the floating panel's views; none gives the panel one of its own.
         QQmlEngine *engine = nullptr;
         // Asked of the desktop unless set.
@@ -51,7 +49,6 @@ public:
 
     static constexpr int HookCheckIntervalMs = 300'000;
     static constexpr int HeartbeatIntervalMs = 3'600'000;
-    static constexpr int LaunchFeedbackDelayMs = 1'500;
     static constexpr int PreferencesInstallationTab = 1;
     static constexpr int PreferencesSkinsTab = 0;
 
@@ -88,7 +85,10 @@ Q_SIGNALS:
     void skinCreatorRequested();
     // A new onboarding window, for the installation the check just found.
     void onboardingWindowRequested(InstallationStatus status, HookCompatibility compatibility);
-    void feedbackWindowRequested();
+    // At launch, after the onboarding window was or was not opened: the feedback prompt when due.
+    void launchFeedbackRequested(bool onboardingWindowOpen);
+    // "Give Feedback...", shown whether due or not.
+    void feedbackFromMenuRequested();
 
 private:
     void setupStatusBar();
@@ -106,5 +106,4 @@ private:
     UpdateChecker *m_updateChecker = nullptr;
     QTimer m_hookStatusCheckTimer;
     QTimer m_dailyHeartbeatTimer;
-    bool m_onboardingShownAtLaunch = false;
 };

@@ -1,13 +1,13 @@
 #include "PreferencesManager.h"
 
 #include "AnalyticsManager.h"
+#include "platform/Console.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
 #include "status/MultiSessionManager.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QTextStream>
 
 #include <limits>
 #include <memory>
@@ -155,7 +155,7 @@ void PreferencesManager::setLaunchAtLogin(bool launch)
     // Registered or removed on every set; a failure leaves the setting as the user chose it.
     QString error;
     if (!(launch ? LoginItem::registerAtLogin(&error) : LoginItem::unregisterAtLogin(&error)))
-        QTextStream(stdout) << "Failed to update launch at login: " << error << Qt::endl;
+        Console::printLine(QStringLiteral("Failed to update launch at login: ") + error);
 }
 
 void PreferencesManager::setCelebrationDuration(double seconds)

@@ -2,18 +2,18 @@
 
 #include "StatusMenu.h"
 #include "TrayIconImage.h"
+#include "platform/Console.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>
-#include <QTextStream>
 
 StatusItem::StatusItem(StatusMenu *menu, std::optional<bool> hasTray, QObject *parent)
     : QObject(parent)
     , m_menu(menu)
 {
     if (!hasTray.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
-        QTextStream(stdout) << "⚠️ No system tray on this desktop: right-click the cat window for Purrview's menu"
-                            << Qt::endl;
+        Console::printLine(
+            QStringLiteral("⚠️ No system tray on this desktop: right-click the cat window for Purrview's menu"));
         return;
     }
     m_tray = new QSystemTrayIcon(TrayIconImage::icon(m_status), this);

@@ -1,7 +1,9 @@
 #include "AnalyticsManager.h"
 #include "ApplicationShell.h"
+#include "ApplicationWindows.h"
 #include "PreferencesManager.h"
 #include "SingleInstanceLock.h"
+#include "platform/Console.h"
 #include "platform/DisplayServer.h"
 #include "platform/TerminationSignals.h"
 #include "skins/SkinManager.h"
@@ -10,7 +12,6 @@
 
 #include <QApplication>
 #include <QQmlEngine>
-#include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
 
     SingleInstanceLock lock;
     if (!lock.tryLock()) {
-        QTextStream(stdout) << "Purrview is already running." << Qt::endl;
+        Console::printLine(QStringLiteral("Purrview is already running."));
         return 0;
     }
     TerminationSignals terminationSignals;
@@ -48,6 +49,8 @@ int main(int argc, char *argv[])
                             .sessions = MultiSessionManager::shared(),
                             .ensureSkinLibrary = [] { SkinManager::shared(); },
                             .engine = &engine});
+    ApplicationWindows windows(engine);
+    windows.connectTo(shell);
     shell.finishLaunching();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "ClaudeSettingsFile.h"
 #include "app/AnalyticsManager.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/Console.h"
 #include "platform/HomeFolder.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ResourceLocator.h"
@@ -13,7 +14,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
-#include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
@@ -122,10 +122,6 @@ bool fileExists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 } // namespace
 
 HookInstaller::HookInstaller(QObject *parent)
@@ -242,7 +238,7 @@ std::optional<HookInstallerFailure> HookInstaller::install()
 
     if (auto failure = installSteps()) {
         setState(InstallationStatus::Error, QStringLiteral("❌ Installation failed: ") + failure->localizedDescription());
-        printLine(m_statusMessage);
+        Console::printLine(m_statusMessage);
         analytics.trackHookInstallationFailed(failure->errorType());
         return failure;
     }
@@ -324,7 +320,7 @@ std::optional<HookInstallerFailure> HookInstaller::uninstall()
     }
     if (failure) {
         setState(InstallationStatus::Error, QStringLiteral("❌ Uninstall failed: ") + failure->localizedDescription());
-        printLine(m_statusMessage);
+        Console::printLine(m_statusMessage);
         return failure;
     }
     setState(InstallationStatus::NotInstalled, QStringLiteral("🗑️ Hooks uninstalled"));

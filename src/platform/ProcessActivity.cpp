@@ -1,10 +1,11 @@
 #include "ProcessActivity.h"
 
+#include "Console.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
-#include <QTextStream>
 
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ ProcessActivity::ProcessActivity(const QString &reason)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        QTextStream(stdout) << "⚠️ No system bus: \"" << reason << "\" runs without an idle inhibitor" << Qt::endl;
+        Console::printLine(QStringLiteral("⚠️ No system bus: \"%1\" runs without an idle inhibitor").arg(reason));
         return;
     }
     QDBusInterface login(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -20,7 +21,7 @@ ProcessActivity::ProcessActivity(const QString &reason)
     const QDBusReply<QDBusUnixFileDescriptor> reply = login.call(
         QStringLiteral("Inhibit"), QStringLiteral("idle"), QStringLiteral("Purrview"), reason, QStringLiteral("block"));
     if (!reply.isValid()) {
-        QTextStream(stdout) << "⚠️ Could not begin \"" << reason << "\": " << reply.error().message() << Qt::endl;
+        Console::printLine(QStringLiteral("⚠️ Could not begin \"%1\": %2").arg(reason, reply.error().message()));
         return;
     }
     // The reply's descriptor is closed with it: keep a duplicate for as long as the activity lasts.

@@ -29,6 +29,7 @@ const QHash<QString, SymbolTable::Symbol> &table()
         {QStringLiteral("exclamationmark.triangle.fill"), plain(QStringLiteral("exclamation-triangle-fill"))},
         {QStringLiteral("gearshape"), plain(QStringLiteral("gear"))},
         {QStringLiteral("globe"), plain(QStringLiteral("globe"))},
+        {QStringLiteral("hammer"), plain(QStringLiteral("hammer"))},
         {QStringLiteral("hand.raised"), plain(QStringLiteral("hand-index"))},
         {QStringLiteral("info.circle"), plain(QStringLiteral("info-circle"))},
         {QStringLiteral("info.circle.fill"), plain(QStringLiteral("info-circle-fill"))},

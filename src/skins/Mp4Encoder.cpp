@@ -29,6 +29,11 @@ void Mp4Encoder::setRotation(int clockwiseDegrees)
     m_rotation = clockwiseDegrees;
 }
 
+void Mp4Encoder::setTune(const char *tune)
+{
+    m_tune = tune;
+}
+
 bool Mp4Encoder::open(int width, int height, int framesPerSecond)
 {
     return open(width, height, AVRational{1, framesPerSecond}, AVRational{framesPerSecond, 1});
@@ -63,6 +68,8 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
     if (std::strcmp(m_encoderName, "libx264") == 0) {
         av_opt_set(m_codec->priv_data, "preset", kPreset, 0);
         av_opt_set(m_codec->priv_data, "crf", kQuality, 0);
+        if (m_tune)
+            av_opt_set(m_codec->priv_data, "tune", m_tune, 0);
     }
     result = avcodec_open2(m_codec.get(), codec, nullptr);
     if (result < 0)

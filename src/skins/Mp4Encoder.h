@@ -26,6 +26,8 @@ public:
     // Stores a display matrix that tells players to turn the picture by this many degrees
     // clockwise (as phones do); call before open().
     void setRotation(int clockwiseDegrees);
+    // An x264 tuning such as "fastdecode" (cheaper to play back); call before open().
+    void setTune(const char *tune);
 
     // Frames at a constant rate: timestamps count frames. Sides must be positive and even.
     bool open(int width, int height, int framesPerSecond);
@@ -49,6 +51,7 @@ private:
     const char *m_encoderName;
     QString m_error;
     int m_rotation = 0;
+    const char *m_tune = nullptr;
     int64_t m_frameCount = 0;
     bool m_headerWritten = false;
     MediaHandles::OutputFormat m_format;

@@ -7,6 +7,7 @@
 #include "app/PreferencesManager.h"
 #include "app/UserDefaults.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/Console.h"
 #include "platform/ResourceLocator.h"
 #include "status/MultiSessionManager.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <filesystem>
 #include <memory>
@@ -37,11 +37,6 @@ SkinManager::Services &services()
 {
     static SkinManager::Services services = SkinManager::defaultServices();
     return services;
-}
-
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
 }
 
 std::string nativePath(const QString &path)
@@ -152,13 +147,13 @@ SkinManager::SkinManager()
 QList<Skin> SkinManager::loadBundledSkins() const
 {
     if (m_bundledSkinsDirectory.isEmpty()) {
-        printLine(QStringLiteral("⚠️ Bundled skins directory not found"));
+        Console::printLine(QStringLiteral("⚠️ Bundled skins directory not found"));
         return {};
     }
     QString error;
     const auto folders = listFolders(m_bundledSkinsDirectory, &error);
     if (!folders) {
-        printLine(QStringLiteral("⚠️ Error loading bundled skins: ") + error);
+        Console::printLine(QStringLiteral("⚠️ Error loading bundled skins: ") + error);
         return {};
     }
     QList<Skin> skins;
@@ -177,7 +172,7 @@ Skin SkinManager::loadBundledSkin(const QString &folder) const
             const QUuid id = SkinFolder::idFromName(folderName).value_or(QUuid::createUuid());
             return Skin::fromMetadata(id, *metadata);
         }
-        printLine(QStringLiteral("⚠️ Error loading metadata for bundled skin: ") + error);
+        Console::printLine(QStringLiteral("⚠️ Error loading metadata for bundled skin: ") + error);
     }
     return Skin::fromFolderWithoutMetadata(folderName, QDateTime::currentDateTimeUtc());
 }
@@ -187,7 +182,7 @@ QList<Skin> SkinManager::loadCustomSkins() const
     QString error;
     const auto folders = listFolders(m_skinsDirectory, &error);
     if (!folders) {
-        printLine(QStringLiteral("⚠️ Error loading custom skins: ") + error);
+        Console::printLine(QStringLiteral("⚠️ Error loading custom skins: ") + error);
         return {};
     }
     QList<Skin> skins;
@@ -202,18 +197,18 @@ std::optional<Skin> SkinManager::loadCustomSkin(const QString &folder) const
 {
     const QString folderName = QFileInfo(folder).fileName();
     if (!QFileInfo::exists(QDir(folder).filePath(metadataFileName))) {
-        printLine(QStringLiteral("⚠️ metadata.json not found for skin: ") + folderName);
+        Console::printLine(QStringLiteral("⚠️ metadata.json not found for skin: ") + folderName);
         return std::nullopt;
     }
     QString error;
     const auto metadata = readMetadata(folder, &error);
     if (!metadata) {
-        printLine(QStringLiteral("⚠️ Error loading custom skin metadata: ") + error);
+        Console::printLine(QStringLiteral("⚠️ Error loading custom skin metadata: ") + error);
         return std::nullopt;
     }
     const auto id = SkinFolder::idFromName(folderName);
     if (!id) {
-        printLine(QStringLiteral("⚠️ Invalid UUID directory name: ") + folderName);
+        Console::printLine(QStringLiteral("⚠️ Invalid UUID directory name: ") + folderName);
         return std::nullopt;
     }
     return Skin::fromMetadata(*id, *metadata);
@@ -281,7 +276,7 @@ void SkinManager::selectSkin(const QUuid &id)
 {
     const auto skin = getSkin(id);
     if (!skin) {
-        printLine(QStringLiteral("⚠️ Skin not found: ") + SkinFolder::idText(id));
+        Console::printLine(QStringLiteral("⚠️ Skin not found: ") + SkinFolder::idText(id));
         return;
     }
     setCurrentSkin(*skin);

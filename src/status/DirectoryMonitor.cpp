@@ -3,6 +3,7 @@
 #include "DirectoryMonitorDelegate.h"
 #include "SessionInstance.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/Console.h"
 #include "platform/FileNames.h"
 #include "platform/InotifyWatch.h"
 
@@ -28,13 +29,6 @@ const QByteArray JsonSuffix = QByteArrayLiteral(".json");
 qint64 nowNs()
 {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
-}
-
-void printLine(const char *line)
-{
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 } // namespace
 
@@ -76,7 +70,7 @@ void DirectoryMonitor::scan()
 {
     DIR *directory = ::opendir(QFile::encodeName(m_directoryPath).constData());
     if (!directory) {
-        printLine("⚠️ Could not read sessions directory");
+        Console::printLine(QStringLiteral("⚠️ Could not read sessions directory"));
         return;
     }
 
@@ -101,7 +95,7 @@ void DirectoryMonitor::scan()
     const bool listedWhole = errno == 0;
     ::closedir(directory);
     if (!listedWhole) {
-        printLine("⚠️ Could not read sessions directory");
+        Console::printLine(QStringLiteral("⚠️ Could not read sessions directory"));
         return;
     }
 

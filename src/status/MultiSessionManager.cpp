@@ -3,14 +3,14 @@
 #include "DirectoryMonitor.h"
 #include "app/AnalyticsManager.h"
 #include "app/PreferencesManager.h"
+#include "platform/CelebrationTimer.h"
+#include "platform/Console.h"
 #include "platform/HomeFolder.h"
 #include "platform/ProcessActivity.h"
 #include "skins/SkinManager.h"
 
 #include <QJSEngine>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 std::unique_ptr<MultiSessionManager> &sharedInstance()
@@ -89,8 +89,7 @@ void MultiSessionManager::startMonitoring()
     DirectoryMonitorError error;
     m_directoryMonitor = DirectoryMonitor::create(m_sessionsDirectoryPath, &error);
     if (!m_directoryMonitor) {
-        std::printf("❌ Failed to start directory monitor: %s\n", qPrintable(error.description));
-        std::fflush(stdout);
+        Console::printLine(QStringLiteral("❌ Failed to start directory monitor: ") + error.description);
         m_isMonitoring = false;
         return;
     }
@@ -322,15 +321,11 @@ std::optional<QUuid> MultiSessionManager::takeRecentlyClearedSkin(const QString 
 void MultiSessionManager::startCelebrationTimer(const QString &sessionId)
 {
     cancelCelebrationTimer(sessionId);
-    const double seconds = m_services.celebrationDuration();
-    if (!(seconds > 0))
+    auto timer = std::make_unique<QTimer>(this);
+    if (!CelebrationTimer::start(*timer, m_services.celebrationDuration()))
         return;
-    auto *timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setInterval(std::chrono::milliseconds(qint64(seconds * 1000)));
-    connect(timer, &QTimer::timeout, this, [this, sessionId] { endCelebration(sessionId); });
-    m_celebrationTimers.insert(sessionId, timer);
-    timer->start();
+    connect(timer.get(), &QTimer::timeout, this, [this, sessionId] { endCelebration(sessionId); });
+    m_celebrationTimers.insert(sessionId, timer.release());
 }
 
 void MultiSessionManager::cancelCelebrationTimer(const QString &sessionId)

@@ -5,6 +5,8 @@
 #include "app/AnalyticsManager.h"
 #include "app/PreferencesManager.h"
 #include "platform/BoundedFileReader.h"
+#include "platform/CelebrationTimer.h"
+#include "platform/Console.h"
 #include "platform/HomeFolder.h"
 #include "platform/ProcessActivity.h"
 
@@ -14,20 +16,12 @@
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
-
-#include <climits>
 
 namespace {
 std::unique_ptr<StatusManager> &sharedInstance()
 {
     static std::unique_ptr<StatusManager> instance;
     return instance;
-}
-
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
 }
 
 QByteArray idleRecord()
@@ -102,7 +96,7 @@ void StatusManager::startMonitoring()
     FileMonitorError error {};
     m_fileMonitor = FileMonitor::create(m_statusFilePath, error);
     if (!m_fileMonitor) {
-        printLine(QStringLiteral("❌ Failed to start file monitor: ") + error.description());
+        Console::printLine(QStringLiteral("❌ Failed to start file monitor: ") + error.description());
         m_isMonitoring = false;
         return;
     }
@@ -135,7 +129,7 @@ void StatusManager::readStatus()
 {
     const auto status = statusInFile(m_statusFilePath);
     if (!status) {
-        printLine(QStringLiteral("⚠️ Could not read status file"));
+        Console::printLine(QStringLiteral("⚠️ Could not read status file"));
         return;
     }
     QMetaObject::invokeMethod(this, [this, status] { updateStatus(*status, std::nullopt); }, Qt::QueuedConnection);
@@ -145,7 +139,7 @@ void StatusManager::fileMonitorDidRead(FileMonitor &, const std::optional<Status
 {
     const auto status = update ? Claude::statusFromRawValue(update->status) : std::nullopt;
     if (!status) {
-        printLine(QStringLiteral("⚠️ Invalid status update"));
+        Console::printLine(QStringLiteral("⚠️ Invalid status update"));
         return;
     }
     updateStatus(*status, update->tool);
@@ -166,11 +160,7 @@ void StatusManager::updateStatus(ClaudeStatus status, const std::optional<QStrin
 
 void StatusManager::startCelebrationTimer()
 {
-    const double seconds = m_celebrationDuration();
-    if (!(seconds > 0))
-        return;
-    const double milliseconds = seconds * 1000.0;
-    m_celebrationTimer.start(milliseconds < INT_MAX ? qMax(1, qRound(milliseconds)) : INT_MAX);
+    CelebrationTimer::start(m_celebrationTimer, m_celebrationDuration());
 }
 
 void StatusManager::endCelebration()

@@ -1,5 +1,5 @@
 import QtQuick
 
-// What the floating window shows. The cat views take this place as they come.
-Item {
+// What the floating window shows: the single cat, or the compact pill in compact mode.
+VideoStatusView {
 }

@@ -1,5 +1,6 @@
 #include "LottieAnimationItem.h"
 
+#include "LottieFrameCache.h"
 #include "platform/BoundedFileReader.h"
 
 #include <QFile>
@@ -56,6 +57,7 @@ void LottieAnimationItem::load()
 {
     const bool wasLoaded = isLoaded();
     m_animation = loadAnimation(m_source);
+    m_modified = QFileInfo(m_source.toLocalFile()).lastModified();
     m_frame = -1;
     m_image = QImage();
     m_imageChanged = true;
@@ -109,12 +111,18 @@ void LottieAnimationItem::render()
     const QSize size = renderSize();
     if (size.isEmpty())
         return;
-    if (m_image.size() != size)
-        m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_image.fill(Qt::transparent);
-    rlottie::Surface surface(reinterpret_cast<uint32_t *>(m_image.bits()), size_t(size.width()),
-                             size_t(size.height()), size_t(m_image.bytesPerLine()));
-    m_animation->renderSync(size_t(m_frame), surface);
+    // After the first loop every frame comes from the cache: drawing is the costly part.
+    const LottieFrameCache::Clip clip{m_source.toLocalFile(), m_modified, size};
+    QImage image = LottieFrameCache::shared().frame(clip, m_frame);
+    if (image.isNull()) {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        rlottie::Surface surface(reinterpret_cast<uint32_t *>(image.bits()), size_t(size.width()),
+                                 size_t(size.height()), size_t(image.bytesPerLine()));
+        m_animation->renderSync(size_t(m_frame), surface);
+        LottieFrameCache::shared().insert(clip, m_frame, int(m_animation->totalFrame()), image);
+    }
+    m_image = image;
     m_imageChanged = true;
     update();
 }

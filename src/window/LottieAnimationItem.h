@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QQuickItem>
@@ -14,7 +15,8 @@ class Animation;
 }
 
 // Plays a Lottie JSON file in a loop at normal speed, filling the item with the aspect ratio
-// kept (the overflow is cropped). Files are parsed once per path (rlottie's shared cache).
+// kept (the overflow is cropped). Files are parsed once per path (rlottie's shared cache) and
+// each frame is drawn once per size (LottieFrameCache).
 // Shows nothing when there is no source or the file cannot be read or decoded.
 class LottieAnimationItem : public QQuickItem
 {
@@ -54,6 +56,7 @@ private:
     QSize renderSize() const;
 
     QUrl m_source;
+    QDateTime m_modified;
     std::unique_ptr<rlottie::Animation> m_animation;
     QMetaObject::Connection m_windowShown;
     QTimer m_ticker;

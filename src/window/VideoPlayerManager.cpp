@@ -1,6 +1,7 @@
 #include "VideoPlayerManager.h"
 
 #include "MediaBackend.h"
+#include "VideoFramePacer.h"
 #include "VideoSinkThread.h"
 
 #include <QVideoFrame>
@@ -55,10 +56,17 @@ void VideoPlayerManager::connectView(Slot &slot)
     disconnect(slot.viewConnection);
     const int player = &slot == &m_players[0] ? 0 : 1;
     // Frames arrive on the video sink thread; the queued hand-over brings them to the main thread.
+    // The first frame of a load goes straight to the view: the switch waits for it. The empty
+    // frames of a stop or flush are not shown: a view keeps its last picture until the next one.
     slot.viewConnection = connect(slot.sink, &QVideoSink::videoFrameChanged, this,
                                   [this, player](const QVideoFrame &frame) {
-                                      if (QVideoSink *view = m_players[player].viewSink)
-                                          view->setVideoFrame(frame);
+                                      Slot &slot = m_players[player];
+                                      if (!slot.viewSink || !frame.isValid())
+                                          return;
+                                      if (std::exchange(slot.firstFrameOfLoad, false))
+                                          VideoFramePacer::shared().deliverNow(slot.viewSink, frame);
+                                      else
+                                          VideoFramePacer::shared().submit(slot.viewSink, frame);
                                   });
 }
 
@@ -67,6 +75,7 @@ void VideoPlayerManager::replaceSink(int player)
     Slot &slot = m_players[player];
     QVideoSink *old = slot.sink;
     slot.sink = VideoSinkThread::createSink();
+    slot.firstFrameOfLoad = true;
     slot.player->setVideoSink(slot.sink);
     VideoSinkThread::dispose(old);
     connectView(slot);

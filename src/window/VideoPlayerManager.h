@@ -57,6 +57,7 @@ private:
         // still queued.
         std::unique_ptr<QObject> load;
         QPointer<QVideoSink> viewSink;
+        bool firstFrameOfLoad = true;
         QMetaObject::Connection viewConnection;
     };
 

@@ -64,14 +64,14 @@ private Q_SLOTS:
     void cleanup();
 
     void launchWithoutHooksResetsStatusAndAsksForOnboarding();
-    void launchWithHooksLeavesStatusAndShowsDueFeedback();
+    void launchWithHooksLeavesStatusAndAsksForFeedback();
     void terminationStopsTheWatcherAndTimers();
     void hookStatusChangeRecoloursTheDot();
     void menuActionsReachTheirWindows();
     void showHideAndRecenter();
 
 private:
-    std::unique_ptr<ApplicationShell> makeShell(bool feedbackDue = false);
+    std::unique_ptr<ApplicationShell> makeShell();
     void installHooks();
 
     AnalyticsManager *m_analytics = nullptr;
@@ -102,13 +102,12 @@ void TestApplicationShell::cleanup()
     MultiSessionManager::resetShared();
 }
 
-std::unique_ptr<ApplicationShell> TestApplicationShell::makeShell(bool feedbackDue)
+std::unique_ptr<ApplicationShell> TestApplicationShell::makeShell()
 {
     ApplicationShell::Services services{.preferences = PreferencesManager::shared(),
                                         .analytics = AnalyticsManager::shared(),
                                         .status = StatusManager::shared(),
                                         .sessions = MultiSessionManager::shared()};
-    services.feedbackPromptDue = [feedbackDue] { return feedbackDue; };
     services.hasTray = false;
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
     return std::make_unique<ApplicationShell>(services);
@@ -125,44 +124,44 @@ void TestApplicationShell::launchWithoutHooksResetsStatusAndAsksForOnboarding()
     QVERIFY(QDir::home().mkpath(QStringLiteral(".purrview")));
     TestFiles::write(statusPath(), working);
     const ino_t inode = inodeOf(statusPath());
-    const auto shell = makeShell(true);
-    QSignalSpy onboarding(shell.get(), &ApplicationShell::onboardingWindowRequested);
-    QSignalSpy feedback(shell.get(), &ApplicationShell::feedbackWindowRequested);
+    const auto shell = makeShell();
+    QStringList requests;
+    connect(shell.get(), &ApplicationShell::onboardingWindowRequested, this,
+            [&requests](InstallationStatus status) { requests << QStringLiteral("onboarding %1").arg(int(status)); });
+    connect(shell.get(), &ApplicationShell::launchFeedbackRequested, this, [&requests](bool onboardingOpen) {
+        requests << QStringLiteral("feedback, onboarding open: %1").arg(onboardingOpen);
+    });
 
     shell->finishLaunching();
     QVERIFY(contentOf(statusPath()).contains(R"("status":"idle")"));
     QCOMPARE(inodeOf(statusPath()), inode);
     QCOMPARE(shell->statusItem()->status(), InstallationStatus::NotInstalled);
-    QCOMPARE(onboarding.count(), 1);
-    QCOMPARE(onboarding.first().at(0).value<InstallationStatus>(), InstallationStatus::NotInstalled);
+    QCOMPARE(requests, (QStringList{QStringLiteral("onboarding %1").arg(int(InstallationStatus::NotInstalled)),
+                                    QStringLiteral("feedback, onboarding open: 1")}));
     QVERIFY(StatusManager::shared().isMonitoring());
     QVERIFY(shell->isHookCheckTimerActive());
     QVERIFY(shell->isHeartbeatTimerActive());
     QVERIFY(shell->floatingPanel()->isVisible());
     QCOMPARE(store()->value(AnalyticsManager::lastHeartbeatDateKey).toString(),
              AnalyticsManager::shared().todayString());
-    // The onboarding window keeps the feedback prompt away, however due it is.
-    QTest::qWait(ApplicationShell::LaunchFeedbackDelayMs + 200);
-    QCOMPARE(feedback.count(), 0);
 }
 
-void TestApplicationShell::launchWithHooksLeavesStatusAndShowsDueFeedback()
+void TestApplicationShell::launchWithHooksLeavesStatusAndAsksForFeedback()
 {
     installHooks();
     QVERIFY(QDir::home().mkpath(QStringLiteral(".purrview")));
     TestFiles::write(statusPath(), working);
-    const auto shell = makeShell(true);
+    const auto shell = makeShell();
     QSignalSpy onboarding(shell.get(), &ApplicationShell::onboardingWindowRequested);
-    QSignalSpy feedback(shell.get(), &ApplicationShell::feedbackWindowRequested);
+    QSignalSpy feedback(shell.get(), &ApplicationShell::launchFeedbackRequested);
 
     shell->finishLaunching();
     QCOMPARE(contentOf(statusPath()), working);
     QTRY_COMPARE(StatusManager::shared().currentStatus(), ClaudeStatus::Working);
     QCOMPARE(shell->statusItem()->status(), InstallationStatus::Installed);
     QCOMPARE(onboarding.count(), 0);
-    QTest::qWait(ApplicationShell::LaunchFeedbackDelayMs - 300);
-    QCOMPARE(feedback.count(), 0);
-    QTRY_COMPARE(feedback.count(), 1);
+    QCOMPARE(feedback.count(), 1);
+    QCOMPARE(feedback.first().first().toBool(), false);
 }
 
 void TestApplicationShell::terminationStopsTheWatcherAndTimers()
@@ -200,7 +199,7 @@ void TestApplicationShell::menuActionsReachTheirWindows()
     QSignalSpy preferences(shell.get(), &ApplicationShell::preferencesWindowRequested);
     QSignalSpy creator(shell.get(), &ApplicationShell::skinCreatorRequested);
     QSignalSpy onboarding(shell.get(), &ApplicationShell::onboardingWindowRequested);
-    QSignalSpy feedback(shell.get(), &ApplicationShell::feedbackWindowRequested);
+    QSignalSpy feedback(shell.get(), &ApplicationShell::feedbackFromMenuRequested);
 
     shell->showPreferences();
     QCOMPARE(preferences.count(), 1);

@@ -328,6 +328,15 @@ void TestMultiSessionManager::celebrationPerSession()
     QCoreApplication::processEvents();
     QVERIFY(!m_manager->hasCelebrationTimer("c1"));
     QCOMPARE(m_manager->instances().value("c1").status, ClaudeStatus::Completed);
+
+    // About 50 days: 2^32 + 1 ms, which a timer's int interval would wrap to 1 ms.
+    m_celebration = 4294967.297;
+    m_manager->sessionUpdated(session("c1", "/a", ClaudeStatus::Working));
+    m_manager->sessionUpdated(session("c1", "/a", ClaudeStatus::Completed));
+    QCoreApplication::processEvents();
+    QVERIFY(m_manager->hasCelebrationTimer("c1"));
+    QTest::qWait(50);
+    QCOMPARE(m_manager->instances().value("c1").status, ClaudeStatus::Completed);
 }
 
 void TestMultiSessionManager::updateOfSessionNotHeld()

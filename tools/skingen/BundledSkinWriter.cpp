@@ -100,6 +100,8 @@ bool BundledSkinWriter::writeState(ClaudeStatus state)
 bool BundledSkinWriter::writeVideo(const AnimatedScene &scene, const QString &path, LoopCheck &loop)
 {
     Mp4Encoder encoder(path);
+    // The cats play all day, several at once: cheap decoding matters more than a few bytes.
+    encoder.setTune("fastdecode");
     if (!encoder.open(kVideoSide, kVideoSide, scene.fps))
         return fail(encoder.errorString());
     for (int frame = 0; frame < scene.frameCount; ++frame) {

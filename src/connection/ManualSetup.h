@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The fixed texts that users copy to connect by hand: the hook configuration and the
+// dev-container mounts. The onboarding sheet and the preferences window show the same ones.
+class ManualSetup : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString configuration READ configuration CONSTANT)
+    Q_PROPERTY(QString devContainerMounts READ devContainerMounts CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QString configuration();
+    // Binds the host user's ~/.purrview and ~/.claude into the home of the container user "vscode".
+    static QString devContainerMounts();
+};

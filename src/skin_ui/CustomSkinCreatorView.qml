@@ -1,0 +1,254 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+import Purrview.Platform
+import Purrview.SkinUi
+
+// The custom skin creator, a modal window of its own: a name, the format and one file per
+// state; Create asks the skin library to import them and shows its progress. Closing it (Cancel,
+// the window's close button, or a successful import) emits `dismissed`; its owner destroys it,
+// so every opening starts afresh.
+Window {
+    id: root
+
+    readonly property alias creator: creator
+    readonly property real padding: 16
+
+    signal dismissed()
+
+    width: 600
+    height: 700
+    minimumWidth: 600
+    maximumWidth: 600
+    minimumHeight: 700
+    maximumHeight: 700
+    title: "Create Custom Skin"
+    flags: Qt.Dialog
+    modality: Qt.ApplicationModal
+    color: palette.window
+
+    onVisibleChanged: {
+        if (!visible) {
+            creator.cancel()
+            dismissed()
+        }
+    }
+
+    CustomSkinCreator {
+        id: creator
+        onIsPresentedChanged: if (!isPresented) root.close()
+        onShowingErrorChanged: if (showingError) errorAlert.open()
+    }
+
+    Column {
+        anchors.fill: parent
+        spacing: 20
+
+        Item {
+            width: parent.width
+            height: titleText.implicitHeight + 2 * root.padding
+
+            Text {
+                id: titleText
+                x: root.padding
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Create Custom Skin"
+                font: Theme.systemFont(Theme.font("title2").pixelSize, Font.Bold)
+                color: Theme.primaryText
+            }
+
+            Button {
+                objectName: "cancelButton"
+                anchors.right: parent.right
+                anchors.rightMargin: root.padding
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Cancel"
+                onClicked: creator.cancel()
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            width: parent.width
+            height: parent.height - y - createButton.height - parent.spacing
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+
+            Column {
+                x: root.padding
+                width: scroll.availableWidth - 2 * root.padding
+                spacing: 20
+
+                Column {
+                    width: parent.width
+                    spacing: 8
+
+                    Text {
+                        text: "Skin Name"
+                        font: Theme.font("headline")
+                        color: Theme.primaryText
+                    }
+
+                    TextField {
+                        objectName: "nameField"
+                        width: parent.width
+                        placeholderText: "Enter a name for your skin"
+                        text: creator.skinName
+                        onTextEdited: creator.skinName = text
+                    }
+                }
+
+                Rectangle { width: parent.width; height: 1; color: Theme.separator }
+
+                Column {
+                    width: parent.width
+                    spacing: 8
+
+                    Text {
+                        text: "Animation Format"
+                        font: Theme.font("headline")
+                        color: Theme.primaryText
+                    }
+
+                    Row {
+                        objectName: "formatPicker"
+                        Accessible.name: "Format"
+                        // The chosen segment in the accent colour.
+                        palette.dark: Theme.blue
+
+                        Repeater {
+                            model: [
+                                { format: "mp4", label: "Video (MP4)" },
+                                { format: "lottie", label: "Lottie (JSON)" },
+                                { format: "gif", label: "GIF" }
+                            ]
+
+                            Button {
+                                required property var modelData
+                                objectName: "format_" + modelData.format
+                                width: 150
+                                text: modelData.label
+                                checkable: true
+                                checked: creator.selectedFormat === modelData.format
+                                highlighted: checked
+                                onClicked: creator.selectedFormat = modelData.format
+                            }
+                        }
+                    }
+
+                    Text {
+                        objectName: "formatCaption"
+                        width: parent.width
+                        text: creator.formatCaption
+                        font: Theme.font("caption")
+                        color: Theme.secondaryText
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                Rectangle { width: parent.width; height: 1; color: Theme.separator }
+
+                Column {
+                    width: parent.width
+                    spacing: 8
+
+                    Text {
+                        text: creator.uploadHeading
+                        font: Theme.font("headline")
+                        color: Theme.primaryText
+                    }
+
+                    Text {
+                        width: parent.width
+                        text: creator.uploadDescription
+                        font: Theme.font("caption")
+                        color: Theme.secondaryText
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                AnimationUploadSection {
+                    objectName: "idleTile"
+                    width: parent.width
+                    title: "Idle State"
+                    description: "Plays when Claude Code is idle"
+                    icon: "moon.zzz"
+                    color: Theme.green
+                    animationFormat: creator.selectedFormat
+                    fileUrl: creator.idleFile
+                    onFileChosen: url => creator.idleFile = url
+                }
+
+                AnimationUploadSection {
+                    objectName: "workingTile"
+                    width: parent.width
+                    title: "Working State"
+                    description: "Plays when Claude Code is working"
+                    icon: "hammer"
+                    color: Theme.blue
+                    animationFormat: creator.selectedFormat
+                    fileUrl: creator.workingFile
+                    onFileChosen: url => creator.workingFile = url
+                }
+
+                AnimationUploadSection {
+                    objectName: "needsInputTile"
+                    width: parent.width
+                    title: "Needs Input State"
+                    description: "Plays when Claude Code needs your input"
+                    icon: "hand.raised"
+                    color: Theme.yellow
+                    animationFormat: creator.selectedFormat
+                    fileUrl: creator.needsInputFile
+                    onFileChosen: url => creator.needsInputFile = url
+                }
+
+                AnimationUploadSection {
+                    objectName: "completedTile"
+                    width: parent.width
+                    title: "Completed State"
+                    description: "Plays when tasks are completed"
+                    icon: "checkmark.circle"
+                    color: Theme.purple
+                    animationFormat: creator.selectedFormat
+                    fileUrl: creator.completedFile
+                    onFileChosen: url => creator.completedFile = url
+                }
+            }
+        }
+
+        AbstractButton {
+            id: createButton
+            objectName: "createButton"
+            x: root.padding
+            width: parent.width - 2 * root.padding
+            bottomPadding: root.padding
+            enabled: creator.createEnabled
+            onClicked: creator.createSkin()
+
+            contentItem: CreateButtonLabel {
+                isCreating: creator.isCreating
+                canCreate: creator.canCreate
+            }
+        }
+    }
+
+    Dialog {
+        id: errorAlert
+        objectName: "errorAlert"
+        title: "Error"
+        modal: true
+        anchors.centerIn: parent
+        width: 380
+        standardButtons: Dialog.Ok
+        closePolicy: Popup.CloseOnEscape
+        onClosed: creator.dismissError()
+
+        Label {
+            width: parent.width
+            text: creator.errorMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Purrview.Window
+
+// One cat's animation: the player view of the skin's format, showing what `animation` holds for
+// that format and filling the item.
+Item {
+    id: root
+
+    required property CatAnimation animation
+    // The skin's animation format: "mp4", "lottie" or "gif".
+    required property string format
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            if (root.format === "mp4" && root.animation.videoPlayer)
+                return videoView;
+            if (root.format === "lottie")
+                return lottieView;
+            if (root.format === "gif")
+                return gifView;
+            return null;
+        }
+    }
+
+    Component {
+        id: videoView
+        VideoPlayerView {
+            manager: root.animation.videoPlayer
+        }
+    }
+
+    Component {
+        id: lottieView
+        LottiePlayerView {
+            url: root.animation.lottieRenderer.currentURL
+        }
+    }
+
+    Component {
+        id: gifView
+        GIFPlayerView {
+            url: root.animation.gifRenderer.currentURL
+            isPlaying: root.animation.gifRenderer.isPlaying
+        }
+    }
+}

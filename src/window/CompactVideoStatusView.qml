@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Purrview.App
+import Purrview.Platform
+import Purrview.Skins
+import Purrview.Status
+import Purrview.Window
+
+// The floating window's content in compact mode: a 180 x 56 pill with a small animation of the
+// current status, the status's label on its colour and, while hovered, the Expand button that
+// leaves compact mode. A tap ends a celebration. The pill has players of its own.
+Item {
+    id: root
+    objectName: "compactStatusView"
+
+    // Compact mode as the host keeps it; Expand clears it here and in the settings store.
+    required property bool isCompactMode
+    property bool isHovering: false
+    readonly property string format: SkinManager.currentSkin.animationFormat
+
+    function updateVideo() {
+        animation.show(root.format, SkinManager.videoURL(StatusManager.currentStatus));
+    }
+
+    function expand() {
+        root.isHovering = false;
+        root.isCompactMode = false;
+        PreferencesManager.isCompactMode = false;
+    }
+
+    implicitWidth: 180
+    implicitHeight: 56
+    opacity: PreferencesManager.windowOpacity
+    // One group, so that the window opacity fades the pill as a whole.
+    layer.enabled: true
+
+    CatAnimation {
+        id: animation
+    }
+
+    Connections {
+        target: StatusManager
+        function onCurrentStatusChanged() { root.updateVideo(); }
+    }
+
+    Connections {
+        target: SkinManager
+        function onCurrentSkinChanged() { root.updateVideo(); }
+    }
+
+    Component.onCompleted: {
+        StatusManager.startMonitoring();
+        root.updateVideo();
+    }
+
+    HoverHandler {
+        onHoveredChanged: root.isHovering = hovered
+    }
+
+    Rectangle {
+        objectName: "statusBackground"
+        anchors.fill: parent
+        color: StatusStyle.color(StatusManager.currentStatus)
+        opacity: 0.5
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+
+        RoundedClip {
+            id: thumbnail
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 8
+            clip: true
+
+            CatAnimationView {
+                anchors.fill: parent
+                animation: animation
+                format: root.format
+            }
+        }
+
+        Text {
+            objectName: "statusLabel"
+            anchors.left: thumbnail.right
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: StatusStyle.text(StatusManager.currentStatus)
+            textFormat: Text.PlainText
+            color: "white"
+            font: Theme.systemFont(11, Font.DemiBold)
+        }
+    }
+
+    // Above the animation, below the button: a GIF's own drag area must not take the tap.
+    WindowDragArea {
+        anchors.fill: parent
+        onTapped: {
+            if (StatusManager.currentStatus === ClaudeStatus.Completed)
+                StatusManager.dismissCelebration();
+        }
+    }
+
+    AbstractButton {
+        id: expandButton
+        objectName: "expandButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        width: 24
+        height: 24
+        opacity: root.isHovering ? 1 : 0
+        enabled: root.isHovering
+        onClicked: root.expand()
+
+        background: Rectangle {
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.5)
+        }
+
+        contentItem: Item {
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "arrow.up.left.and.arrow.down.right"
+                color: "white"
+                size: 12
+            }
+        }
+
+        HelpTip {
+            text: qsTr("Expand")
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        border.color: Qt.rgba(1, 1, 1, 0.2)
+        border.width: 1
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Purrview.Platform
+
+// The button that opens the skin popover: the current skin's name and a chevron pointing up
+// while the popover is open, white on black.
+AbstractButton {
+    id: control
+
+    required property string skinName
+    required property bool isOpen
+
+    // The name and the chevron take at most this much room together.
+    readonly property real maximumLabelWidth: 90
+
+    padding: 8
+    implicitWidth: label.implicitWidth + leftPadding + rightPadding
+    implicitHeight: label.implicitHeight + topPadding + bottomPadding
+
+    background: Rectangle {
+        radius: 6
+        color: Qt.rgba(0, 0, 0, 0.75)
+        border.color: Qt.rgba(1, 1, 1, 0.85)
+        border.width: 1
+    }
+
+    contentItem: Row {
+        id: label
+        spacing: 4
+
+        Text {
+            objectName: "skinName"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, control.maximumLabelWidth - label.spacing - chevron.width)
+            text: control.skinName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: "white"
+            font: Theme.systemFont(11, Font.Medium)
+        }
+
+        SymbolIcon {
+            id: chevron
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.isOpen ? "chevron.up" : "chevron.down"
+            color: "white"
+            size: 9
+        }
+    }
+
+    HelpTip {
+        text: qsTr("Select Skin")
+    }
+}

@@ -1,0 +1,301 @@
+#include "FeedbackPromptManager.h"
+#include "FeedbackWindowController.h"
+#include "FeedbackWindowHost.h"
+#include "SkinManager.h"
+#include "VideoPlayerManager.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
+
+// The feedback window on screen: the form, its stars and answers, and the window's life.
+class TestFeedbackWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsAFreshFormWithTheCat();
+    void starsSetTheRating();
+    void showingAgainKeepsWhatWasTyped();
+    void submitShowsProgressThenCloses();
+    void windowReopenedDuringSubmitStaysOpen();
+    void closeButtonIsADismissalOnly();
+    void formSaysWhyFeedbackCannotBeSent();
+    void quittingWithTheWindowOpenIsNoDismissal();
+
+private:
+    QQuickItem *form() const;
+    QQuickItem *item(const QString &name) const;
+    void click(const QString &name);
+    QStringList events() const;
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<FeedbackWindowController> m_controller;
+    std::unique_ptr<FeedbackWindowHost> m_host;
+    std::unique_ptr<QSignalSpy> m_events;
+    std::optional<QDateTime> m_lastPrompt;
+    std::optional<int> m_rating;
+    bool m_analyticsEnabled = true;
+};
+
+void TestFeedbackWindow::initTestCase()
+{
+    // Items and their properties are checked, not pixels.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+void TestFeedbackWindow::init()
+{
+    m_lastPrompt.reset();
+    m_rating.reset();
+    m_analyticsEnabled = true;
+    FeedbackPromptManager &manager = FeedbackPromptManager::shared();
+    FeedbackPromptManager::Services services;
+    services.lastPromptDate = [this] { return m_lastPrompt; };
+    services.setLastPromptDate = [this](const std::optional<QDateTime> &date) { m_lastPrompt = date; };
+    services.ratingGiven = [this] { return m_rating; };
+    services.setRatingGiven = [this](int rating) { m_rating = rating; };
+    services.analyticsEnabled = [this] { return m_analyticsEnabled; };
+    services.analyticsServiceAvailable = [] { return true; };
+    manager.setServices(std::move(services));
+    m_events = std::make_unique<QSignalSpy>(&manager, &FeedbackPromptManager::analyticsEvent);
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_controller = std::make_unique<FeedbackWindowController>(manager);
+    m_host = std::make_unique<FeedbackWindowHost>(*m_engine, *m_controller);
+}
+
+void TestFeedbackWindow::cleanup()
+{
+    m_host.reset();
+    m_controller.reset();
+    m_engine.reset();
+    m_events.reset();
+    FeedbackPromptManager::resetShared();
+}
+
+QQuickItem *TestFeedbackWindow::form() const
+{
+    QQuickWindow *window = m_host->window();
+    if (!window)
+        return nullptr;
+    const auto children = window->contentItem()->childItems();
+    for (QQuickItem *child : children) {
+        if (child->property("formId").isValid())
+            return child;
+    }
+    return nullptr;
+}
+
+// Through the visual tree: a Repeater's items are not QObject children of the view.
+QQuickItem *TestFeedbackWindow::item(const QString &name) const
+{
+    QList<QQuickItem *> pending{form()};
+    while (!pending.isEmpty()) {
+        QQuickItem *candidate = pending.takeFirst();
+        if (!candidate)
+            continue;
+        if (candidate->objectName() == name)
+            return candidate;
+        pending.append(candidate->childItems());
+    }
+    return nullptr;
+}
+
+void TestFeedbackWindow::click(const QString &name)
+{
+    QQuickItem *target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_host->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+QStringList TestFeedbackWindow::events() const
+{
+    QStringList names;
+    for (const auto &event : *m_events)
+        names.append(event.at(0).toString());
+    return names;
+}
+
+void TestFeedbackWindow::showsAFreshFormWithTheCat()
+{
+    m_controller->show();
+    QQuickWindow *window = m_host->window();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->title(), QStringLiteral("Feedback"));
+    QCOMPARE(window->size(), QSize(400, 520));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+
+    QQuickItem *root = form();
+    QVERIFY(root);
+    QCOMPARE(root->property("rating").toInt(), 0);
+    QCOMPARE(root->property("comment").toString(), QString());
+    QCOMPARE(item("submitLabel")->property("text").toString(), QStringLiteral("Select a Rating"));
+    QVERIFY(!item("submitButton")->isEnabled());
+    QVERIFY(!item("submitProgress")->isVisible());
+    QVERIFY(!item("unavailableNote")->isVisible());
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown"}));
+    QVERIFY(m_lastPrompt);
+
+    // The current skin's needs-input clip, 100 x 100.
+    auto *player = root->findChild<VideoPlayerManager *>();
+    QVERIFY(player);
+    const QUrl clip = SkinManager::shared().videoURL(ClaudeStatus::NeedsInput);
+    QVERIFY(player->pendingVideoURL() == clip || player->currentVideoURL() == clip);
+    QCOMPARE(item("catClip")->size(), QSizeF(100, 100));
+}
+
+void TestFeedbackWindow::starsSetTheRating()
+{
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    click(QStringLiteral("star3"));
+    QCOMPARE(form()->property("rating").toInt(), 3);
+    QCOMPARE(item("submitLabel")->property("text").toString(), QStringLiteral("Submit Feedback"));
+    QVERIFY(item("submitButton")->isEnabled());
+    for (int n = 1; n <= 5; ++n) {
+        QQuickItem *icon = item(QStringLiteral("star%1").arg(n))->property("contentItem").value<QQuickItem *>();
+        const bool filled = n <= 3;
+        QCOMPARE(icon->property("name").toString(), filled ? QStringLiteral("star.fill") : QStringLiteral("star"));
+        QTRY_COMPARE(icon->scale(), filled ? 1.15 : 1.0);
+        QCOMPARE(icon->property("color").value<QColor>().alphaF() < 0.5, !filled);
+    }
+
+    click(QStringLiteral("star5"));
+    click(QStringLiteral("star1"));
+    QCOMPARE(form()->property("rating").toInt(), 1);
+}
+
+void TestFeedbackWindow::showingAgainKeepsWhatWasTyped()
+{
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    QQuickItem *first = form();
+    click(QStringLiteral("star2"));
+    first->setProperty("comment", QStringLiteral("Half-typed thought"));
+
+    m_controller->showFromMenu();
+    QCOMPARE(form(), first);
+    QCOMPARE(first->property("rating").toInt(), 2);
+    QCOMPARE(first->property("comment").toString(), QStringLiteral("Half-typed thought"));
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown", "feedback_menu_clicked"}));
+}
+
+void TestFeedbackWindow::submitShowsProgressThenCloses()
+{
+    m_controller->show();
+    QQuickWindow *window = m_host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    click(QStringLiteral("star4"));
+    form()->setProperty("comment", QStringLiteral("  \n Two  words \n"));
+    click(QStringLiteral("submitButton"));
+
+    QVERIFY(form()->property("isSubmitting").toBool());
+    QVERIFY(item("submitProgress")->isVisible());
+    QVERIFY(!item("submitButton")->isEnabled());
+    QVERIFY(item("askLaterButton")->isEnabled());
+    QVERIFY(item("dontAskAgainButton")->isEnabled());
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_rating, std::optional(4));
+
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!form());
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown", "feedback_submitted"}));
+    QCOMPARE(m_events->at(1).at(1).toMap(),
+             QVariantMap({{"rating", 4}, {"has_comment", true}, {"comment", "Two  words"}}));
+}
+
+void TestFeedbackWindow::windowReopenedDuringSubmitStaysOpen()
+{
+    m_controller->show();
+    QQuickWindow *window = m_host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem *submitted = form();
+    click(QStringLiteral("star5"));
+    click(QStringLiteral("submitButton"));
+
+    m_controller->showFromMenu();
+    QPointer<QQuickItem> fresh = form();
+    QVERIFY(fresh && fresh != submitted);
+    QCOMPARE(fresh->property("rating").toInt(), 0);
+
+    QTest::qWait(800);
+    QVERIFY(window->isVisible());
+    QCOMPARE(form(), fresh.data());
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown", "feedback_submitted", "feedback_menu_clicked",
+                                    "feedback_prompt_shown"}));
+}
+
+void TestFeedbackWindow::closeButtonIsADismissalOnly()
+{
+    m_controller->show();
+    QQuickWindow *window = m_host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    click(QStringLiteral("star3"));
+    window->close();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!m_controller->isOpen());
+    QCOMPARE(m_rating, std::nullopt);
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown", "feedback_dismissed"}));
+
+    // Shown again: the same window with a fresh form.
+    m_controller->show();
+    QCOMPARE(m_host->window(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(form()->property("rating").toInt(), 0);
+}
+
+void TestFeedbackWindow::formSaysWhyFeedbackCannotBeSent()
+{
+    m_analyticsEnabled = false;
+    FeedbackPromptManager::shared().analyticsAvailabilityChanged();
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    QVERIFY(item("unavailableNote")->isVisible());
+    QVERIFY(!item("commentEditor")->isVisible());
+    QVERIFY(!item("stars")->isEnabled());
+    form()->setProperty("rating", 5);
+    QVERIFY(!item("submitButton")->isEnabled());
+    QCOMPARE(form()->property("unavailableReason").toString(), FeedbackPromptManager::usageDataOffReason);
+
+    // Usage data switched on meanwhile: the form can send.
+    m_analyticsEnabled = true;
+    FeedbackPromptManager::shared().analyticsAvailabilityChanged();
+    QVERIFY(!item("unavailableNote")->isVisible());
+    QVERIFY(item("submitButton")->isEnabled());
+
+    m_analyticsEnabled = false;
+    FeedbackPromptManager::shared().analyticsAvailabilityChanged();
+    click(QStringLiteral("askLaterButton"));
+    QVERIFY(!m_host->window()->isVisible());
+    QVERIFY(m_lastPrompt);
+    QCOMPARE(m_rating, std::nullopt);
+    QCOMPARE(m_events->count(), 0);
+}
+
+void TestFeedbackWindow::quittingWithTheWindowOpenIsNoDismissal()
+{
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    m_host.reset();
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown"}));
+}
+
+QTEST_MAIN(TestFeedbackWindow)
+#include "TestFeedbackWindow.moc"

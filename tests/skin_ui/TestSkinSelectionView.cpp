@@ -1,0 +1,380 @@
+#include "SkinFixtures.h"
+#include "SkinSelectionController.h"
+#include "StdoutCapture.h"
+#include "Theme.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
+
+// The skins pane, its creator window and the progress label, shown offscreen with the real
+// library, its four bundled skins and custom skins written by the test.
+class TestSkinSelectionView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sectionsFollowTheLibrary_data();
+    void sectionsFollowTheLibrary();
+    void clickSelectsAndTheCurrentSkinIsDrawnSelected();
+    void deleteAfterConfirmationUpdatesGridAndCurrentSkin();
+    void deleteThenCancelChangesNothing();
+    void failedDeletionKeepsTheSkinAndPrintsTheError();
+    void creatorMadeFromThePaneAddsTheSkinAndCloses();
+    void progressLabelFollowsTheLibrary();
+    void uploadTileTakesOnlyItsFormatsFiles();
+
+private:
+    QQuickItem *show(const QByteArray &qml, QSize size = QSize(500, 400));
+    QList<QQuickItem *> cells(QQuickItem *section) const;
+    QQuickItem *cellNamed(const QString &name) const;
+    QObject *find(const QString &objectName) const;
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<QQuickView> m_view;
+};
+
+namespace {
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == objectName)
+            found.append(child);
+        collect(child, objectName, found);
+    }
+}
+} // namespace
+
+void TestSkinSelectionView::initTestCase()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    CustomSkinImport::setVideoTimings(1, 2);
+}
+
+void TestSkinSelectionView::init()
+{
+    SkinFixtures::resetLibrary();
+}
+
+void TestSkinSelectionView::cleanup()
+{
+    m_view.reset();
+}
+
+QQuickItem *TestSkinSelectionView::show(const QByteArray &qml, QSize size)
+{
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent component(m_view->engine());
+    component.setData("import Purrview.SkinUi\n" + qml, QUrl());
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    m_view->setContent(QUrl(), &component, item);
+    m_view->resize(size);
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+        return nullptr;
+    return item;
+}
+
+QList<QQuickItem *> TestSkinSelectionView::cells(QQuickItem *section) const
+{
+    QList<QQuickItem *> found;
+    collect(section, QStringLiteral("skinCell"), found);
+    return found;
+}
+
+QQuickItem *TestSkinSelectionView::cellNamed(const QString &name) const
+{
+    QList<QQuickItem *> found;
+    collect(m_view->rootObject(), QStringLiteral("skinCell"), found);
+    for (QQuickItem *cell : std::as_const(found)) {
+        if (cell->property("skin").value<Skin>().name == name)
+            return cell;
+    }
+    return nullptr;
+}
+
+QObject *TestSkinSelectionView::find(const QString &objectName) const
+{
+    QList<QQuickItem *> found;
+    collect(m_view->rootObject(), objectName, found);
+    if (!found.isEmpty())
+        return found.first();
+    return m_view->rootObject()->findChild<QObject *>(objectName);
+}
+
+void TestSkinSelectionView::click(QQuickItem *item, Qt::MouseButton button)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_view.get(), button, {}, centre.toPoint());
+}
+
+void TestSkinSelectionView::sectionsFollowTheLibrary_data()
+{
+    QTest::addColumn<QStringList>("custom");
+    QTest::addColumn<bool>("withPaid");
+    QTest::newRow("no custom skins") << QStringList() << false;
+    QTest::newRow("custom skins, a paid one hidden") << QStringList{"Tabby", "Ginger", "Shadow"} << true;
+}
+
+void TestSkinSelectionView::sectionsFollowTheLibrary()
+{
+    QFETCH(QStringList, custom);
+    QFETCH(bool, withPaid);
+    for (const QString &name : std::as_const(custom))
+        SkinFixtures::write({.name = name, .writeThumbnail = true});
+    if (withPaid)
+        SkinFixtures::write({.name = QStringLiteral("Premium"), .type = SkinType::Paid});
+    SkinManager::resetShared();
+
+    QVERIFY(show("SkinSelectionView {}", QSize(500, 1000)));
+    auto *defaults = qobject_cast<QQuickItem *>(find("defaultSection"));
+    auto *customs = qobject_cast<QQuickItem *>(find("customSection"));
+    auto *empty = qobject_cast<QQuickItem *>(find("emptyState"));
+    QVERIFY(defaults && customs && empty);
+    QVERIFY(defaults->isVisible());
+    QCOMPARE(cells(defaults).size(), 4);
+    QCOMPARE(cells(defaults).first()->property("skin").value<Skin>().name, Skin::defaultSkinName);
+    QCOMPARE(customs->isVisible(), !custom.isEmpty());
+    QCOMPARE(empty->isVisible(), custom.isEmpty());
+    QStringList shown;
+    for (QQuickItem *cell : cells(customs))
+        shown.append(cell->property("skin").value<Skin>().name);
+    shown.sort();
+    custom.sort();
+    QCOMPARE(shown, custom);
+    QVERIFY(!cellNamed(QStringLiteral("Premium")));
+
+    // 500 points less two paddings of 16 fit three columns of at least 120 with 20 between.
+    const auto centre = [](QQuickItem *cell) { return cell->y() + cell->height() / 2; };
+    QCOMPARE(centre(cells(defaults).at(2)), centre(cells(defaults).at(0)));
+    QVERIFY(centre(cells(defaults).at(3)) > centre(cells(defaults).at(0)));
+}
+
+void TestSkinSelectionView::clickSelectsAndTheCurrentSkinIsDrawnSelected()
+{
+    SkinFixtures::write({.name = QStringLiteral("Tabby"), .writeThumbnail = true});
+    SkinManager::resetShared();
+    QVERIFY(show("SkinSelectionView {}", QSize(500, 1000)));
+    QQuickItem *tabby = cellNamed(QStringLiteral("Tabby"));
+    QVERIFY(tabby);
+    QSignalSpy changed(&SkinManager::shared(), &SkinManager::currentSkinChanged);
+    click(tabby);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(SkinManager::shared().currentSkin().name, QStringLiteral("Tabby"));
+    auto *thumbnail = tabby->childItems().first();
+    QVERIFY(thumbnail->property("isSelected").toBool());
+    QCOMPARE(thumbnail->childItems().first()->childItems().first()->width(), 136.0); // the picture area
+    QVERIFY(!cellNamed(Skin::defaultSkinName)->childItems().first()->property("isSelected").toBool());
+
+    // Clicking the current skin selects it again.
+    click(tabby);
+    QCOMPARE(changed.count(), 2);
+
+    // A change made elsewhere shows at once.
+    SkinManager::shared().selectSkin(Skin::defaultSkinId);
+    QVERIFY(cellNamed(Skin::defaultSkinName)->childItems().first()->property("isSelected").toBool());
+    QVERIFY(!thumbnail->property("isSelected").toBool());
+}
+
+void TestSkinSelectionView::deleteAfterConfirmationUpdatesGridAndCurrentSkin()
+{
+    const QUuid id = SkinFixtures::write({.name = QStringLiteral("Tabby"), .writeThumbnail = true});
+    SkinManager::resetShared();
+    SkinManager::shared().selectSkin(id);
+    QVERIFY(show("SkinSelectionView {}", QSize(500, 1000)));
+
+    click(cellNamed(Skin::defaultSkinName), Qt::RightButton);
+    auto *menuItem = qobject_cast<QQuickItem *>(find("deleteMenuItem"));
+    QVERIFY(menuItem);
+    QVERIFY(!menuItem->isVisible()); // the default skins have no menu
+
+    click(cellNamed(QStringLiteral("Tabby")), Qt::RightButton);
+    QTRY_VERIFY(menuItem->isVisible());
+    QMetaObject::invokeMethod(menuItem, "triggered");
+    auto *alert = find("deleteAlert");
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QCOMPARE(alert->property("title").toString(), QStringLiteral("Delete Custom Skin"));
+
+    QMetaObject::invokeMethod(find("confirmDeleteButton"), "clicked");
+    QVERIFY(!cellNamed(QStringLiteral("Tabby")));
+    QVERIFY(qobject_cast<QQuickItem *>(find("emptyState"))->isVisible());
+    QVERIFY(!qobject_cast<QQuickItem *>(find("customSection"))->isVisible());
+    QCOMPARE(SkinManager::shared().currentSkin().id, Skin::defaultSkinId);
+    QVERIFY(cellNamed(Skin::defaultSkinName)->childItems().first()->property("isSelected").toBool());
+    QVERIFY(!QFileInfo::exists(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))));
+    QTRY_VERIFY(!alert->property("visible").toBool());
+}
+
+void TestSkinSelectionView::deleteThenCancelChangesNothing()
+{
+    const QUuid id = SkinFixtures::write({.name = QStringLiteral("Tabby"), .writeThumbnail = true});
+    SkinManager::resetShared();
+    SkinManager::shared().selectSkin(id);
+    SkinSelectionController controller;
+    controller.requestDelete(*SkinManager::shared().getSkin(id));
+    QVERIFY(controller.showingDeleteConfirmation());
+    QCOMPARE(controller.deleteMessage(),
+             QStringLiteral("Are you sure you want to delete \"Tabby\"? This action cannot be undone."));
+    controller.cancelDelete();
+    QVERIFY(!controller.showingDeleteConfirmation());
+    QVERIFY(controller.skinToDelete()); // kept until the next choice
+    QCOMPARE(SkinManager::shared().currentSkin().id, id);
+    QVERIFY(SkinManager::shared().getSkin(id));
+    QVERIFY(QFileInfo::exists(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))));
+}
+
+void TestSkinSelectionView::failedDeletionKeepsTheSkinAndPrintsTheError()
+{
+    const QUuid id = SkinFixtures::write({.name = QStringLiteral("Tabby")});
+    SkinManager::resetShared();
+    SkinManager::shared().selectSkin(id);
+    // The folder went away behind the library's back.
+    QVERIFY(QDir(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))).removeRecursively());
+
+    SkinSelectionController controller;
+    StdoutCapture console;
+    controller.requestDelete(*SkinManager::shared().getSkin(id));
+    controller.confirmDelete();
+    QVERIFY(!controller.skinToDelete());
+    QVERIFY(!controller.showingDeleteConfirmation());
+    QCOMPARE(console.lines().size(), 1);
+    QVERIFY(console.lines().first().startsWith(QStringLiteral("❌ Error deleting skin: Error Domain=FileSystem Code=2 \"")));
+    QCOMPARE(SkinManager::shared().currentSkin().id, id);
+    QVERIFY(SkinManager::shared().getSkin(id));
+}
+
+void TestSkinSelectionView::creatorMadeFromThePaneAddsTheSkinAndCloses()
+{
+    QTemporaryDir media;
+    const QString gif = media.filePath(QStringLiteral("cat.gif"));
+    QVERIFY(MediaFixtures::writeGif(gif, 40, 40, {5, 5}));
+    QQuickItem *pane = show("SkinSelectionView {}", QSize(500, 1000));
+    QVERIFY(pane);
+    click(qobject_cast<QQuickItem *>(find("createCustomSkinButton")));
+    QVERIFY(pane->property("showingCustomCreator").toBool());
+    auto *window = pane->property("creatorWindow").value<QQuickWindow *>();
+    QVERIFY(window);
+    QCOMPARE(window->size(), QSize(600, 700));
+    QCOMPARE(window->title(), QStringLiteral("Create Custom Skin"));
+
+    // Opening again raises the same window.
+    QMetaObject::invokeMethod(pane, "openCreator");
+    QCOMPARE(pane->property("creatorWindow").value<QQuickWindow *>(), window);
+
+    QObject *creator = window->property("creator").value<QObject *>();
+    creator->setProperty("selectedFormat", QStringLiteral("gif"));
+    creator->setProperty("skinName", QStringLiteral("Tabby"));
+    for (const char *file : {"idleFile", "workingFile", "needsInputFile", "completedFile"})
+        creator->setProperty(file, QUrl::fromLocalFile(gif));
+    QVERIFY(creator->property("createEnabled").toBool());
+    QMetaObject::invokeMethod(creator, "createSkin");
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->property("showingCustomCreator").toBool(), 20000);
+    QTRY_VERIFY(cellNamed(QStringLiteral("Tabby")));
+    QCOMPARE(SkinManager::shared().currentSkin().name, QStringLiteral("Tabby"));
+
+    // A new opening starts afresh.
+    QMetaObject::invokeMethod(pane, "openCreator");
+    auto *reopened = pane->property("creatorWindow").value<QQuickWindow *>();
+    QVERIFY(reopened);
+    QCOMPARE(reopened->property("creator").value<QObject *>()->property("skinName").toString(), QString());
+    reopened->close();
+    QTRY_VERIFY(!pane->property("showingCustomCreator").toBool());
+}
+
+void TestSkinSelectionView::progressLabelFollowsTheLibrary()
+{
+    QQuickItem *label = show("CreateButtonLabel { width: 568; isCreating: false; canCreate: false }", QSize(568, 200));
+    QVERIFY(label);
+    SkinManager &library = SkinManager::shared();
+    auto *caption = qobject_cast<QQuickItem *>(find("idleCaption"));
+    auto *panel = qobject_cast<QQuickItem *>(find("progressPanel"));
+    auto text = [this](const char *name) { return find(name)->property("text").toString(); };
+    auto shows = [this](const char *name) { return qobject_cast<QQuickItem *>(find(name))->isVisible(); };
+
+    // A record without a busy flag is not shown; the caption is grey until Create can run.
+    library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Processing"), 45, 2});
+    QVERIFY(caption->isVisible() && !panel->isVisible());
+    const Theme theme;
+    QCOMPARE(caption->property("color").value<QColor>(), theme.grey());
+    label->setProperty("canCreate", true);
+    QCOMPARE(caption->property("color").value<QColor>(), theme.blue());
+
+    label->setProperty("isCreating", true);
+    QVERIFY(panel->isVisible() && !caption->isVisible());
+    QCOMPARE(text("progressMessage"), QStringLiteral("Processing"));
+    QCOMPARE(text("progressPercentage"), QStringLiteral("45%"));
+    QCOMPARE(text("progressCount"), QStringLiteral("2/4 Videos"));
+    auto *fill = qobject_cast<QQuickItem *>(find("progressFill"));
+    QTRY_COMPARE(fill->width(), fill->parentItem()->width() * 0.45);
+
+    library.setImportProgress(ImportProgress{3, 4, QStringLiteral("Cropping to square..."), 100, 3});
+    QTRY_COMPARE(fill->width(), fill->parentItem()->width());
+    library.setImportProgress(ImportProgress{3, 4, QStringLiteral("Processing"), 0, 3});
+    QTRY_COMPARE(fill->width(), 0.0);
+
+    // Busy without a record: one line.
+    library.setImportProgress(std::nullopt);
+    QCOMPARE(text("progressMessage"), QStringLiteral("Creating..."));
+    QVERIFY(!shows("progressPercentage") && !shows("progressCount"));
+
+    // The library's own flag is enough: a creator opened during an earlier import shows it.
+    label->setProperty("isCreating", false);
+    library.setIsLoading(true);
+    QVERIFY(panel->isVisible());
+    library.setIsLoading(false);
+    QVERIFY(caption->isVisible());
+}
+
+void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
+{
+    QTemporaryDir dir;
+    QQuickItem *tile = show(R"(AnimationUploadSection {
+        width: 560; title: "Idle State"; description: "Plays when Claude Code is idle"; icon: "moon.zzz"
+        color: "green"; animationFormat: "mp4"; fileUrl: ""
+        onFileChosen: url => fileUrl = url
+    })", QSize(560, 200));
+    QVERIFY(tile);
+    const auto offer = [&](const QString &name) {
+        QVariant taken;
+        QMetaObject::invokeMethod(tile, "offer", Q_RETURN_ARG(QVariant, taken),
+                                  Q_ARG(QVariant, QVariant::fromValue(QList<QUrl>{QUrl::fromLocalFile(dir.filePath(name))})));
+        return taken.toBool();
+    };
+    QVERIFY(!offer(QStringLiteral("cat.json")));
+    QCOMPARE(tile->property("fileUrl").toUrl(), QUrl());
+    QVERIFY(qobject_cast<QQuickItem *>(find("refusal"))->isVisible());
+    QCOMPARE(find("invitation")->property("text").toString(), QStringLiteral("Click to upload or drag MP4 file here"));
+
+    QVERIFY(offer(QStringLiteral("CAT.MOV")));
+    QCOMPARE(tile->property("fileUrl").toUrl(), QUrl::fromLocalFile(dir.filePath("CAT.MOV")));
+    QVERIFY(!qobject_cast<QQuickItem *>(find("refusal"))->isVisible());
+    QCOMPARE(find("chosenFileName")->property("text").toString(), QStringLiteral("CAT.MOV"));
+    QVERIFY(offer(QStringLiteral("dog.m4v"))); // a fitting drop replaces the file
+    QCOMPARE(find("chosenFileName")->property("text").toString(), QStringLiteral("dog.m4v"));
+
+    QMetaObject::invokeMethod(find("removeFileButton"), "clicked");
+    QCOMPARE(tile->property("fileUrl").toUrl(), QUrl());
+    QVERIFY(qobject_cast<QQuickItem *>(find("emptyContent"))->isVisible());
+}
+
+QTEST_MAIN(TestSkinSelectionView)
+#include "TestSkinSelectionView.moc"
