@@ -25,8 +25,10 @@ Item {
             }
         }
 
+        // A hidden panel holds no views, so no player decodes for a window nobody sees.
         Loader {
             anchors.fill: parent
+            active: frame.panel.visible
             source: frame.panel.contentSource
         }
     }

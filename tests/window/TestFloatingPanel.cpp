@@ -1,7 +1,10 @@
 #include "FloatingPanel.h"
 #include "platform/NotificationCenter.h"
 
+#include <QFile>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void everyMoveIsReported();
     void recenterShowsThePanelInTheMiddle();
     void rightClickOffersTheMenuOnlyWithoutTray();
+    void hiddenPanelHoldsNoContent();
 
 private:
     std::unique_ptr<FloatingPanel> makePanel(std::optional<QPoint> saved = std::nullopt);
@@ -221,6 +225,26 @@ void TestFloatingPanel::rightClickOffersTheMenuOnlyWithoutTray()
     QTest::mouseClick(panel.get(), Qt::RightButton, {}, QPoint(20, 30));
     QCOMPARE(menu.count(), 1);
     QCOMPARE(menu.first().first().toPoint(), QPoint(120, 130));
+}
+
+void TestFloatingPanel::hiddenPanelHoldsNoContent()
+{
+    QTemporaryDir dir;
+    const QString content = dir.filePath(QStringLiteral("Content.qml"));
+    QFile file(content);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nRectangle { objectName: \"content\"; color: \"red\" }\n");
+    file.close();
+
+    const auto panel = makePanel(QPoint(100, 100));
+    panel->setContentSource(QUrl::fromLocalFile(content));
+    QVERIFY(!panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+    panel->show();
+    QTRY_VERIFY(panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+    panel->hide();
+    QTRY_VERIFY(!panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+    panel->show();
+    QTRY_VERIFY(panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
 }
 
 QTEST_MAIN(TestFloatingPanel)
