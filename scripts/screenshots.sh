@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures of the floating window: runs the real application under Xvfb with a
 # window manager and made-up session files, once per scene, and saves the window's area as PNG in
-# docs/screenshots/ (or the folder given). Needs openbox (scripts/setup.sh installs it).
+# docs/screenshots/ (or the folder given). Needs openbox and xwininfo (scripts/setup.sh installs them).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/docs/screenshots}
@@ -21,19 +21,19 @@ export DISPLAY=$display QT_QPA_PLATFORM=xcb
 sleep 1
 openbox >/dev/null 2>&1 &
 
-# scene name, compact, multi-instance, layout, sessions, width, height
+# scene name, compact, multi-instance, layout, sessions
 scenes=(
-  "single false false horizontalBar 1 200 240"
-  "pill true false horizontalBar 1 180 56"
-  "horizontal-bar false true horizontalBar 3 640 256"
-  "vertical-stack false true verticalStack 3 216 664"
-  "list false true list 3 250 154"
+  "single false false horizontalBar 1"
+  "pill true false horizontalBar 1"
+  "horizontal-bar false true horizontalBar 3"
+  "vertical-stack false true verticalStack 3"
+  "list false true list 3"
 )
 statuses=(working needs_input idle)
 folders=(purrview skingen website)
 
 for scene in "${scenes[@]}"; do
-  read -r name compact multi layout sessions width height <<<"$scene"
+  read -r name compact multi layout sessions <<<"$scene"
   home=$work/$name
   export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
   mkdir -p "$XDG_CONFIG_HOME/Purrview" "$HOME/.purrview/sessions" "$XDG_RUNTIME_DIR"
@@ -58,7 +58,9 @@ INI
   "$build/src/app/purrview" >"$work/$name.log" 2>&1 &
   app=$!
   sleep 5
-  "$build/tools/screenshot/purrview_screenshot" "$out/$name.png" 40 40 "$width" "$height"
+  # The floating window has a depth of its own: grab it by its id.
+  window=$(xwininfo -root -tree | awk '/"Purrview": \("purrview"/ {print $1; exit}')
+  "$build/tools/screenshot/purrview_screenshot" "$out/$name.png" "$window"
   kill -TERM "$app"
   wait "$app" || true
   echo "$out/$name.png"

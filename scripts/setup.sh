@@ -24,7 +24,7 @@ packages=(
   # Putting the floating window on every workspace of an X11 window manager
   libxcb1-dev
   # The window manager under Xvfb for scripts/screenshots.sh and the application benchmark
-  openbox
+  openbox x11-utils
 )
 
 missing=()
