@@ -21,6 +21,10 @@ packages=(
   bootstrap-icons fonts-noto-color-emoji xvfb xauth
   # The video player benchmark's reference (gst-launch-1.0)
   gstreamer1.0-tools
+  # Putting the floating window on every workspace of an X11 window manager
+  libxcb1-dev
+  # The window manager under Xvfb for scripts/screenshots.sh and the application benchmark
+  openbox x11-utils
 )
 
 missing=()
