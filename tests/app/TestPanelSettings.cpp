@@ -73,7 +73,9 @@ void TestPanelSettings::contentFollowsModeLayoutAndSessions()
     MultiSessionManager &sessions = MultiSessionManager::shared();
     preferences.setWindowSize(300);
     preferences.setLayoutMode(LayoutMode::VerticalStack);
+    // The application delegate hands the setting over to the sessions.
     preferences.setMultiInstanceEnabled(true);
+    sessions.setMultiInstanceEnabled(true);
     auto content = PanelSettings::content(preferences, sessions);
     QCOMPARE(content.mode, PanelGeometry::Mode::Single);
     QCOMPARE(content.windowSize, 300);
@@ -87,6 +89,7 @@ void TestPanelSettings::contentFollowsModeLayoutAndSessions()
     QCOMPARE(PanelSettings::content(preferences, sessions).mode, PanelGeometry::Mode::Compact);
     preferences.setIsCompactMode(false);
     preferences.setMultiInstanceEnabled(false);
+    sessions.setMultiInstanceEnabled(false);
     QCOMPARE(PanelSettings::content(preferences, sessions).mode, PanelGeometry::Mode::Single);
 }
 
