@@ -19,8 +19,10 @@ packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons, fonts, headless windows
   bootstrap-icons fonts-noto-color-emoji xvfb xauth
-  # The video player benchmark's reference (gst-launch-1.0)
-  gstreamer1.0-tools
+  # Memory checks of the media code, which sanitizers cannot see into
+  valgrind
+  # The benchmarks' references (gst-launch-1.0, ffmpeg)
+  gstreamer1.0-tools ffmpeg
   # Putting the floating window on every workspace of an X11 window manager
   libxcb1-dev
   # The window manager under Xvfb for scripts/screenshots.sh and the application benchmark
