@@ -23,6 +23,10 @@ packages=(
   valgrind
   # The benchmarks' references (gst-launch-1.0, ffmpeg)
   gstreamer1.0-tools ffmpeg
+  # Putting the floating window on every workspace of an X11 window manager
+  libxcb1-dev
+  # The window manager under Xvfb for scripts/screenshots.sh and the application benchmark
+  openbox x11-utils
 )
 
 missing=()

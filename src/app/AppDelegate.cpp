@@ -1,10 +1,13 @@
 #include "AppDelegate.h"
 
 #include "AnalyticsManager.h"
+#include "ApplicationShell.h"
+#include "ApplicationWindows.h"
 #include "PreferencesManager.h"
 #include "connection/HookInstallerReports.h"
 #include "platform/Console.h"
 #include "platform/QmlModules.h"
+#include "preferences/PreferencesWindowHost.h"
 #include "skins/SkinManager.h"
 #include "status/MultiSessionManager.h"
 #include "status/StatusManager.h"
@@ -41,17 +44,32 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::launch()
 {
-    makeServices();
-    connectServices();
-    connectAnalytics();
-    printStatusLines();
+    prepareServices();
     startStatusMonitoring();
     return loadViews();
+}
+
+bool AppDelegate::launchApplication()
+{
+    prepareServices();
+    if (!loadViews())
+        return false;
+    makeShell();
+    m_shell->finishLaunching();
+    return true;
 }
 
 void AppDelegate::terminate()
 {
     StatusManager::shared().stopMonitoring();
+}
+
+void AppDelegate::prepareServices()
+{
+    makeServices();
+    connectServices();
+    connectAnalytics();
+    printStatusLines();
 }
 
 // The settings store first: the skin library reads the chosen skin from it when it loads.
@@ -148,8 +166,7 @@ bool AppDelegate::loadViews()
 {
     if (m_rootViews.isEmpty())
         return true;
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    QmlModules::addTo(*m_engine);
+    makeEngine();
     for (const QUrl &view : m_rootViews) {
         const qsizetype before = m_engine->rootObjects().size();
         m_engine->load(view);
@@ -159,4 +176,32 @@ bool AppDelegate::loadViews()
         }
     }
     return true;
+}
+
+void AppDelegate::makeEngine()
+{
+    if (m_engine)
+        return;
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QmlModules::addTo(*m_engine);
+}
+
+// The shell asks for windows through signals; the windows answer them in the shared engine.
+void AppDelegate::makeShell()
+{
+    makeEngine();
+    m_shell = std::make_unique<ApplicationShell>(ApplicationShell::Services{
+        .preferences = preferences(),
+        .analytics = analytics(),
+        .status = StatusManager::shared(),
+        .sessions = MultiSessionManager::shared(),
+        .engine = m_engine.get(),
+    });
+    m_windows = std::make_unique<ApplicationWindows>(*m_engine);
+    m_windows->connectTo(*m_shell);
+    m_preferencesWindow = std::make_unique<PreferencesWindowHost>(*m_engine);
+    connect(m_shell.get(), &ApplicationShell::preferencesWindowRequested, m_preferencesWindow.get(),
+            &PreferencesWindowHost::show);
+    connect(m_shell.get(), &ApplicationShell::skinCreatorRequested, m_preferencesWindow.get(),
+            &PreferencesWindowHost::openSkinCreator);
 }

@@ -1,6 +1,10 @@
 #include "AppDelegate.h"
 #include "QmlModuleImports.h"
+#include "SingleInstanceLock.h"
+#include "platform/Console.h"
+#include "platform/DisplayServer.h"
 #include "platform/HomeFolder.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -8,12 +12,25 @@ int main(int argc, char *argv[])
 {
     // Before anything reads it: the settings store and the watchers must agree on the home folder.
     HomeFolder::exportIfUnset();
+    DisplayServer::applyPreferredPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Purrview"));
+    QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("purrview"));
+    // The floating panel and the tray live on when every ordinary window is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstanceLock lock;
+    if (!lock.tryLock()) {
+        Console::printLine(QStringLiteral("Purrview is already running."));
+        return 0;
+    }
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
 
     AppDelegate delegate;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
-    if (!delegate.launch())
+    if (!delegate.launchApplication())
         return EXIT_FAILURE;
     return QApplication::exec();
 }

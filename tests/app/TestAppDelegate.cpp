@@ -1,23 +1,31 @@
 #include "AnalyticsManager.h"
 #include "AppDelegate.h"
+#include "ApplicationShell.h"
+#include "ApplicationWindows.h"
 #include "LoopbackHttpServer.h"
 #include "PreferencesManager.h"
 #include "QmlModuleImports.h"
 #include "SettingsStore.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
+#include "StatusMenu.h"
 #include "connection/HookInstallerReports.h"
+#include "platform/NotificationCenter.h"
+#include "preferences/PreferencesController.h"
+#include "preferences/PreferencesWindowHost.h"
 #include "skins/SkinFolder.h"
 #include "skins/SkinManager.h"
 #include "status/MultiSessionManager.h"
 #include "status/StatusManager.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -47,6 +55,26 @@ SessionInstance session(const QString &id, std::optional<QUuid> skin = std::null
     return instance;
 }
 
+QWindow *visibleWindowTitled(const QString &title)
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->title() == title)
+            return window;
+    }
+    return nullptr;
+}
+
+void trigger(StatusMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable("No menu item " + text));
+}
+
 void addSession(const SessionInstance &instance)
 {
     const int before = MultiSessionManager::shared().instanceCount();
@@ -74,6 +102,7 @@ private Q_SLOTS:
     void statusIsReportedOnlyWithoutSessions();
     void viewsReachTheSharedServices();
     void brokenViewFailsTheLaunchWithAMessage();
+    void menuItemsOpenTheirWindows();
 
 private:
     AppDelegate &launch(QList<QUrl> views = {});
@@ -325,6 +354,36 @@ void TestAppDelegate::brokenViewFailsTheLaunchWithAMessage()
     m_delegate = std::make_unique<AppDelegate>(QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(!m_delegate->launch());
     QCOMPARE(output.lines().filter("❌"), QStringList{"❌ Could not create the view " + QUrl::fromLocalFile(path).toDisplayString()});
+}
+
+// The whole application in one engine: the tray menu's items reach the windows they name.
+void TestAppDelegate::menuItemsOpenTheirWindows()
+{
+    m_delegate = std::make_unique<AppDelegate>();
+    QVERIFY(m_delegate->launchApplication());
+    ApplicationShell &shell = *m_delegate->shell();
+    StatusMenu &menu = *shell.menu();
+    // Without hooks, the launch opens the setup window itself.
+    QTRY_VERIFY(visibleWindowTitled("Purrview Setup"));
+    m_delegate->windows()->onboardingWindow()->close();
+    QVERIFY(!visibleWindowTitled("Purrview Setup"));
+
+    trigger(menu, "Setup Assistant...");
+    QTRY_VERIFY(visibleWindowTitled("Purrview Setup"));
+
+    trigger(menu, "Preferences...");
+    QTRY_VERIFY(visibleWindowTitled("Purrview Preferences"));
+    PreferencesWindowHost &preferences = *m_delegate->preferencesWindow();
+    QCOMPARE(preferences.controller()->selectedTab(), int(PreferencesController::InstallationTab));
+
+    // The skin creator switches the open window to the skins tab rather than making another.
+    QQuickWindow *window = preferences.window();
+    NotificationCenter::shared().post(NotificationCenter::OpenSkinCreator);
+    QCOMPARE(preferences.window(), window);
+    QCOMPARE(preferences.controller()->selectedTab(), int(PreferencesController::SkinsTab));
+
+    trigger(menu, "Give Feedback...");
+    QTRY_VERIFY(visibleWindowTitled("Feedback"));
 }
 
 QTEST_MAIN(TestAppDelegate)

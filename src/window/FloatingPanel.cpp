@@ -1,0 +1,179 @@
+#include "FloatingPanel.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/WorkspacePresence.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQmlEngine>
+#include <QScreen>
+#include <QVariantAnimation>
+
+namespace {
+
+const QUrl frameSource(QStringLiteral("qrc:/Purrview/Window/FloatingPanelFrame.qml"));
+
+QList<PanelGeometry::Screen> systemScreens()
+{
+    QList<PanelGeometry::Screen> screens;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.append({primary->geometry(), primary->availableGeometry()});
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.append({screen->geometry(), screen->availableGeometry()});
+    }
+    return screens;
+}
+
+} // namespace
+
+FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosition, QQmlEngine *engine)
+    : QQuickView(engine, nullptr)
+    , m_services(std::move(services))
+{
+    setTitle(QStringLiteral("Purrview"));
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setColor(Qt::transparent);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+
+    const QSize side(PanelGeometry::DefaultSide, PanelGeometry::DefaultSide);
+    setGeometry(QRect(PanelGeometry::initialPosition(savedPosition, side, m_services.screens()), side));
+
+    m_snapAnimation = new QVariantAnimation(this);
+    m_snapAnimation->setDuration(SnapAnimationMs);
+    m_snapAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_snapAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &frame) { setGeometry(frame.toRect()); });
+    connect(m_snapAnimation, &QVariantAnimation::finished, this, [this] {
+        m_snapping = false;
+        setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
+    });
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &FloatingPanel::onPosted);
+
+    this->engine()->addImportPath(QStringLiteral("qrc:/"));
+    setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject *>(this))}});
+    setSource(frameSource);
+    updateSize();
+    WorkspacePresence::showOnAllWorkspaces(*this);
+}
+
+FloatingPanel::~FloatingPanel()
+{
+    // The frame binds to this panel: drop it while the panel's properties can still be read.
+    setSource(QUrl());
+}
+
+FloatingPanel::Services FloatingPanel::defaultServices()
+{
+    return {[] { return PanelGeometry::Content(); }, systemScreens};
+}
+
+void FloatingPanel::setContentSource(const QUrl &source)
+{
+    if (m_contentSource == source)
+        return;
+    m_contentSource = source;
+    Q_EMIT contentSourceChanged();
+}
+
+void FloatingPanel::updateSize()
+{
+    if (m_snapping)
+        return;
+    setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
+    setGeometry(QRect(position(), currentSize()));
+}
+
+void FloatingPanel::recenter()
+{
+    const QList<PanelGeometry::Screen> screens = m_services.screens();
+    if (screens.isEmpty())
+        return;
+    const QRect free = screens.first().available;
+    const QSize size = geometry().size();
+    setPosition(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 2);
+    show();
+    raise();
+    Q_EMIT moved(position());
+}
+
+void FloatingPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragStartPosition = position();
+    if (event->button() == Qt::RightButton && m_offersContextMenu) {
+        Q_EMIT contextMenuRequested(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QQuickView::mousePressEvent(event);
+}
+
+void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QQuickView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_dragStartPosition)
+        return;
+    const QPoint start = *std::exchange(m_dragStartPosition, std::nullopt);
+    if (PanelGeometry::movedBeyondDragThreshold(start, position()))
+        checkSnap();
+}
+
+void FloatingPanel::moveEvent(QMoveEvent *event)
+{
+    QQuickView::moveEvent(event);
+    Q_EMIT moved(position());
+}
+
+QSize FloatingPanel::currentSize() const
+{
+    const auto screen = currentScreen();
+    std::optional<int> maxHeight;
+    if (screen)
+        maxHeight = screen->available.height();
+    return PanelGeometry::size(m_services.content(), maxHeight);
+}
+
+std::optional<PanelGeometry::Screen> FloatingPanel::currentScreen() const
+{
+    return PanelGeometry::screenOf(geometry(), m_services.screens());
+}
+
+void FloatingPanel::setCornerRadius(int radius)
+{
+    if (m_cornerRadius == radius)
+        return;
+    m_cornerRadius = radius;
+    Q_EMIT cornerRadiusChanged();
+}
+
+void FloatingPanel::checkSnap()
+{
+    const auto screen = currentScreen();
+    if (!screen)
+        return;
+    if (const auto edge = PanelGeometry::snapEdge(geometry(), *screen))
+        snapToEdge(*edge, *screen);
+    else
+        Q_EMIT leftEdges();
+}
+
+void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &screen)
+{
+    m_snapping = true;
+    Q_EMIT snapped(edge);
+    const QSize size = currentSize();
+    const QPoint target = PanelGeometry::snapTarget(edge, position(), size, screen);
+    m_snapAnimation->stop();
+    m_snapAnimation->setStartValue(geometry());
+    m_snapAnimation->setEndValue(QRect(target, size));
+    m_snapAnimation->start();
+}
+
+void FloatingPanel::onPosted(const QString &name)
+{
+    if (name == NotificationCenter::CompactModeChanged || name == NotificationCenter::LayoutModeChanged
+        || name == NotificationCenter::WindowSizeChanged)
+        updateSize();
+}

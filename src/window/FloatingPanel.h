@@ -1,0 +1,87 @@
+#pragma once
+
+#include "PanelGeometry.h"
+
+#include <QPoint>
+#include <QQuickView>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+// The always-on-top floating window that carries the cat: frameless, transparent, never taking
+// the keyboard focus, on every workspace where the window manager allows. It sizes itself to what
+// its content shows, keeping its top-left corner, and snaps to the nearest screen edge when a drag
+// ends close to one. It knows neither the settings store nor the sessions: the application hands
+// it what the content shows and writes what a snap or a move changes.
+class FloatingPanel : public QQuickView
+{
+    Q_OBJECT
+    Q_PROPERTY(int cornerRadius READ cornerRadius NOTIFY cornerRadiusChanged)
+    Q_PROPERTY(QUrl contentSource READ contentSource WRITE setContentSource NOTIFY contentSourceChanged)
+
+public:
+    struct Services
+    {
+        // What the content shows now.
+        std::function<PanelGeometry::Content()> content;
+        // The screens, the primary one first.
+        std::function<QList<PanelGeometry::Screen>()> screens;
+    };
+
+    static constexpr int SnapAnimationMs = 250;
+
+    // Made at its initial place (`savedPosition` when it shows on a screen) and size, not shown.
+    FloatingPanel(Services services, std::optional<QPoint> savedPosition, QQmlEngine *engine = nullptr);
+    ~FloatingPanel() override;
+
+    static Services defaultServices();
+
+    int cornerRadius() const { return m_cornerRadius; }
+    QUrl contentSource() const { return m_contentSource; }
+    void setContentSource(const QUrl &source);
+    bool isSnapping() const { return m_snapping; }
+
+    // Takes the size and corner radius of what the content shows; dropped while a snap runs.
+    void updateSize();
+    // Moves the panel to the middle of the primary screen's free area and shows it.
+    void recenter();
+
+    // Whether the tray is missing, so a right-click offers the menu on the panel itself.
+    void setOffersContextMenu(bool offers) { m_offersContextMenu = offers; }
+
+Q_SIGNALS:
+    void cornerRadiusChanged();
+    void contentSourceChanged();
+    // The top-left after every move, to be saved.
+    void moved(QPoint position);
+    // A drag ended near `edge`: the panel is snapping there. Emitted before the panel takes its
+    // new size, so that a layout changed in answer is the one the snap sizes for.
+    void snapped(Qt::Edge edge);
+    // A drag ended away from every edge.
+    void leftEdges();
+    void contextMenuRequested(QPoint globalPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    QSize currentSize() const;
+    std::optional<PanelGeometry::Screen> currentScreen() const;
+    void setCornerRadius(int radius);
+    void checkSnap();
+    void snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &screen);
+    void onPosted(const QString &name);
+
+    Services m_services;
+    QUrl m_contentSource;
+    int m_cornerRadius = PanelGeometry::cornerRadius(PanelGeometry::Mode::Single);
+    std::optional<QPoint> m_dragStartPosition;
+    bool m_snapping = false;
+    bool m_offersContextMenu = false;
+    QVariantAnimation *m_snapAnimation = nullptr;
+};

@@ -1,0 +1,84 @@
+#include "AnalyticsManager.h"
+#include "ApplicationWindows.h"
+#include "PreferencesManager.h"
+#include "connection/OnboardingController.h"
+#include "preferences/FeedbackPromptManager.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+
+class TestApplicationWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void onboardingReplacesThePreviousWindow();
+    void leavingOnboardingShowsDueFeedbackASecondLater();
+    void replacedOnboardingShowsNoFeedback();
+};
+
+void TestApplicationWindows::init()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"))
+        .clear();
+    PreferencesManager::resetShared();
+    AnalyticsManager::resetShared();
+    AnalyticsManager::shared().setBaseUrl(QString());
+    FeedbackPromptManager::resetShared();
+}
+
+void TestApplicationWindows::onboardingReplacesThePreviousWindow()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    ApplicationWindows windows(engine);
+    windows.showOnboarding(OnboardingReason::NewUser);
+    QPointer<QQuickWindow> first = windows.onboardingWindow();
+    QVERIFY(first);
+    QCOMPARE(first->size(), QSize(420, 380));
+    windows.showOnboarding(OnboardingReason::AlreadyConnected);
+    QQuickWindow *second = windows.onboardingWindow();
+    QVERIFY(second && second != first);
+    QCOMPARE(second->property("flow").value<OnboardingController *>()->reason(), OnboardingReason::AlreadyConnected);
+    QTRY_VERIFY(!first);
+}
+
+void TestApplicationWindows::leavingOnboardingShowsDueFeedbackASecondLater()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    ApplicationWindows windows(engine);
+    windows.showOnboarding(OnboardingReason::NewUser);
+    windows.onboardingWindow()->property("flow").value<OnboardingController *>()->close();
+    QTRY_VERIFY(!windows.onboardingWindow());
+    QTest::qWait(FeedbackWindowController::afterOnboardingDelayMs - 300);
+    QVERIFY(!windows.feedback().isOpen());
+    QTRY_VERIFY(windows.feedback().isOpen());
+}
+
+void TestApplicationWindows::replacedOnboardingShowsNoFeedback()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    ApplicationWindows windows(engine);
+    windows.showOnboarding(OnboardingReason::NewUser);
+    windows.showOnboarding(OnboardingReason::NewUser);
+    QTest::qWait(FeedbackWindowController::afterOnboardingDelayMs + 300);
+    QVERIFY(!windows.feedback().isOpen());
+}
+
+QTEST_MAIN(TestApplicationWindows)
+#include "TestApplicationWindows.moc"

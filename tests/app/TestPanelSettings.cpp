@@ -1,0 +1,190 @@
+#include "PanelSettings.h"
+#include "PreferencesManager.h"
+#include "platform/NotificationCenter.h"
+#include "status/MultiSessionManager.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+
+Q_DECLARE_METATYPE(std::optional<SnapEdge>)
+
+namespace {
+
+const PanelGeometry::Screen laptop{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875)};
+
+void holdSessions(int count)
+{
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    for (int i = 0; i < count; ++i) {
+        SessionInstance session;
+        session.sessionId = QStringLiteral("session-%1").arg(i);
+        session.cwd = QStringLiteral("/work/purrview");
+        session.lastUpdate = QDateTime::currentDateTimeUtc();
+        sessions.sessionAdded(session);
+    }
+    QTRY_COMPARE(sessions.instanceCount(), count);
+}
+
+int countOf(const QSignalSpy &posted, const QString &name)
+{
+    return int(std::count_if(posted.begin(), posted.end(),
+                             [&name](const QList<QVariant> &arguments) { return arguments.first() == name; }));
+}
+
+} // namespace
+
+class TestPanelSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void contentFollowsModeLayoutAndSessions();
+    void snapStoresEdgeAndMatchingLayout_data();
+    void snapStoresEdgeAndMatchingLayout();
+    void leavingEdgesForgetsTheLastOne();
+    void dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace();
+    void sessionCountResizesThePanel();
+};
+
+void TestPanelSettings::init()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"))
+        .clear();
+    PreferencesManager::resetShared();
+    MultiSessionManager::resetShared();
+}
+
+void TestPanelSettings::cleanup()
+{
+    MultiSessionManager::resetShared();
+    PreferencesManager::resetShared();
+}
+
+void TestPanelSettings::contentFollowsModeLayoutAndSessions()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    preferences.setWindowSize(300);
+    preferences.setLayoutMode(LayoutMode::VerticalStack);
+    // The application delegate hands the setting over to the sessions.
+    preferences.setMultiInstanceEnabled(true);
+    sessions.setMultiInstanceEnabled(true);
+    auto content = PanelSettings::content(preferences, sessions);
+    QCOMPARE(content.mode, PanelGeometry::Mode::Single);
+    QCOMPARE(content.windowSize, 300);
+
+    holdSessions(2);
+    content = PanelSettings::content(preferences, sessions);
+    QCOMPARE(content.mode, PanelGeometry::Mode::VerticalStack);
+    QCOMPARE(content.sessionCount, 2);
+
+    preferences.setIsCompactMode(true);
+    QCOMPARE(PanelSettings::content(preferences, sessions).mode, PanelGeometry::Mode::Compact);
+    preferences.setIsCompactMode(false);
+    preferences.setMultiInstanceEnabled(false);
+    sessions.setMultiInstanceEnabled(false);
+    QCOMPARE(PanelSettings::content(preferences, sessions).mode, PanelGeometry::Mode::Single);
+}
+
+void TestPanelSettings::snapStoresEdgeAndMatchingLayout_data()
+{
+    QTest::addColumn<LayoutMode>("layout");
+    QTest::addColumn<Qt::Edge>("edge");
+    QTest::addColumn<LayoutMode>("after");
+    QTest::addColumn<QString>("storedEdge");
+    QTest::addColumn<int>("layoutPosts");
+
+    QTest::newRow("bar to the left") << LayoutMode::HorizontalBar << Qt::LeftEdge << LayoutMode::VerticalStack
+                                     << "left" << 1;
+    QTest::newRow("bar to the top") << LayoutMode::HorizontalBar << Qt::TopEdge << LayoutMode::HorizontalBar
+                                    << "top" << 0;
+    QTest::newRow("stack to the bottom") << LayoutMode::VerticalStack << Qt::BottomEdge
+                                         << LayoutMode::HorizontalBar << "bottom" << 1;
+    QTest::newRow("stack to the right") << LayoutMode::VerticalStack << Qt::RightEdge << LayoutMode::VerticalStack
+                                        << "right" << 0;
+    QTest::newRow("list stays a list") << LayoutMode::List << Qt::LeftEdge << LayoutMode::List << "left" << 0;
+}
+
+void TestPanelSettings::snapStoresEdgeAndMatchingLayout()
+{
+    QFETCH(LayoutMode, layout);
+    QFETCH(Qt::Edge, edge);
+    QFETCH(LayoutMode, after);
+    QFETCH(QString, storedEdge);
+    QFETCH(int, layoutPosts);
+    PreferencesManager &preferences = PreferencesManager::shared();
+    preferences.setLayoutMode(layout);
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    PanelSettings::applySnap(preferences, edge);
+    QCOMPARE(preferences.layoutMode(), after);
+    QCOMPARE(countOf(posted, NotificationCenter::LayoutModeChanged), layoutPosts);
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
+    QCOMPARE(store.value(QStringLiteral("snappedEdge")).toString(), storedEdge);
+}
+
+void TestPanelSettings::leavingEdgesForgetsTheLastOne()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QSignalSpy changed(&preferences, &PreferencesManager::snappedEdgeChanged);
+    PanelSettings::leaveEdges(preferences);
+    QCOMPARE(changed.count(), 0);
+    preferences.setSnappedEdge(SnapEdge::Top);
+    PanelSettings::leaveEdges(preferences);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!preferences.snappedEdge());
+}
+
+void TestPanelSettings::dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    preferences.setMultiInstanceEnabled(true);
+    preferences.setLayoutMode(LayoutMode::HorizontalBar);
+    holdSessions(3);
+    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
+    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
+    FloatingPanel panel(services, QPoint(600, 300));
+    PanelSettings::connect(panel, preferences, sessions);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.size(), QSize(640, 256));
+
+    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(50, 50));
+    panel.setPosition(12, 200);
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(50, 50));
+    QTRY_VERIFY(!panel.isSnapping());
+    QCOMPARE(countOf(posted, NotificationCenter::LayoutModeChanged), 1);
+    QCOMPARE(preferences.layoutMode(), LayoutMode::VerticalStack);
+    QCOMPARE(preferences.snappedEdge(), std::optional(SnapEdge::Left));
+    QCOMPARE(panel.geometry(), QRect(0, 200, 216, 664));
+    QTRY_COMPARE(preferences.savedWindowPosition(), std::optional(QPointF(0, 200)));
+}
+
+void TestPanelSettings::sessionCountResizesThePanel()
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    preferences.setMultiInstanceEnabled(true);
+    preferences.setLayoutMode(LayoutMode::List);
+    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
+    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
+    FloatingPanel panel(services, QPoint(100, 100));
+    PanelSettings::connect(panel, preferences, sessions);
+    QCOMPARE(panel.size(), QSize(200, 240));
+    holdSessions(2);
+    QCOMPARE(panel.size(), QSize(250, 116));
+    holdSessions(3);
+    QCOMPARE(panel.size(), QSize(250, 154));
+    QCOMPARE(panel.position(), QPoint(100, 100));
+}
+
+QTEST_MAIN(TestPanelSettings)
+#include "TestPanelSettings.moc"

@@ -1,0 +1,251 @@
+#include "FloatingPanel.h"
+#include "platform/NotificationCenter.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
+
+using Mode = PanelGeometry::Mode;
+
+namespace {
+
+// The free area is 875 high below a 25-point panel at the top.
+const PanelGeometry::Screen laptop{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875)};
+
+} // namespace
+
+class TestFloatingPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void isAFramelessTransparentPanelThatTakesNoFocus();
+    void firstStartTopRightThenSizedKeepingTheTopLeft();
+    void opensAtTheSavedTopLeftWhateverItsHeight();
+    void followsTheSizeNotificationsOnly_data();
+    void followsTheSizeNotificationsOnly();
+    void dragNearAnEdgeSnapsSizedForTheNewLayout();
+    void sizeRequestsDuringASnapAreDropped();
+    void shortDragNeverSnaps();
+    void dragAwayFromEdgesLeavesThem();
+    void everyMoveIsReported();
+    void recenterShowsThePanelInTheMiddle();
+    void rightClickOffersTheMenuOnlyWithoutTray();
+    void hiddenPanelHoldsNoContent();
+
+private:
+    std::unique_ptr<FloatingPanel> makePanel(std::optional<QPoint> saved = std::nullopt);
+    // Presses the left button, moves the panel to `to` as a drag does, and releases.
+    void drag(FloatingPanel &panel, QPoint to);
+
+    PanelGeometry::Content m_content;
+    QList<PanelGeometry::Screen> m_screens;
+};
+
+void TestFloatingPanel::init()
+{
+    m_content = {Mode::Single, 200, 0};
+    m_screens = {laptop};
+}
+
+void TestFloatingPanel::cleanup()
+{
+    NotificationCenter::shared().disconnect();
+}
+
+std::unique_ptr<FloatingPanel> TestFloatingPanel::makePanel(std::optional<QPoint> saved)
+{
+    FloatingPanel::Services services{[this] { return m_content; }, [this] { return m_screens; }};
+    return std::make_unique<FloatingPanel>(services, saved);
+}
+
+void TestFloatingPanel::drag(FloatingPanel &panel, QPoint to)
+{
+    QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(50, 50));
+    panel.setPosition(to);
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(50, 50));
+}
+
+void TestFloatingPanel::isAFramelessTransparentPanelThatTakesNoFocus()
+{
+    const auto panel = makePanel();
+    for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
+                                Qt::WindowDoesNotAcceptFocus})
+        QVERIFY(panel->flags().testFlag(flag));
+    QCOMPARE(panel->color(), QColor(Qt::transparent));
+    QCOMPARE(panel->title(), QStringLiteral("Purrview"));
+    QVERIFY2(panel->rootObject(), "the frame loads");
+    QVERIFY(!panel->isVisible());
+}
+
+void TestFloatingPanel::firstStartTopRightThenSizedKeepingTheTopLeft()
+{
+    const auto panel = makePanel();
+    QCOMPARE(panel->geometry(), QRect(1220, 45, 200, 240));
+    QCOMPARE(panel->cornerRadius(), 20);
+}
+
+void TestFloatingPanel::opensAtTheSavedTopLeftWhateverItsHeight()
+{
+    m_content = {Mode::List, 200, 3};
+    QCOMPARE(makePanel(QPoint(100, 300))->geometry(), QRect(100, 300, 250, 154));
+    QCOMPARE(makePanel(QPoint(5000, 300))->position(), QPoint(1220, 45));
+}
+
+void TestFloatingPanel::followsTheSizeNotificationsOnly_data()
+{
+    QTest::addColumn<QString>("notification");
+    QTest::addColumn<bool>("resizes");
+    QTest::newRow("compact mode") << NotificationCenter::CompactModeChanged << true;
+    QTest::newRow("layout") << NotificationCenter::LayoutModeChanged << true;
+    QTest::newRow("window size") << NotificationCenter::WindowSizeChanged << true;
+    QTest::newRow("hook status") << NotificationCenter::HookStatusChanged << false;
+}
+
+void TestFloatingPanel::followsTheSizeNotificationsOnly()
+{
+    QFETCH(QString, notification);
+    QFETCH(bool, resizes);
+    const auto panel = makePanel(QPoint(100, 100));
+    QSignalSpy radius(panel.get(), &FloatingPanel::cornerRadiusChanged);
+    m_content = {Mode::Compact, 200, 0};
+    NotificationCenter::shared().post(notification);
+    QCOMPARE(panel->geometry(), resizes ? QRect(100, 100, 180, 56) : QRect(100, 100, 200, 240));
+    QCOMPARE(panel->cornerRadius(), resizes ? 12 : 20);
+    QCOMPARE(radius.count(), resizes ? 1 : 0);
+}
+
+void TestFloatingPanel::dragNearAnEdgeSnapsSizedForTheNewLayout()
+{
+    m_content = {Mode::HorizontalBar, 200, 3};
+    const auto panel = makePanel(QPoint(600, 300));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QSignalSpy snapped(panel.get(), &FloatingPanel::snapped);
+    // The application answers a snap to the left with the vertical layout, which it announces.
+    connect(panel.get(), &FloatingPanel::snapped, this, [this] {
+        m_content.mode = Mode::VerticalStack;
+        NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
+    });
+
+    drag(*panel, QPoint(12, 200));
+    QCOMPARE(snapped.count(), 1);
+    QCOMPARE(snapped.first().first().value<Qt::Edge>(), Qt::LeftEdge);
+    QVERIFY(panel->isSnapping());
+    QCOMPARE(panel->size(), QSize(640, 256));
+    QTRY_VERIFY(!panel->isSnapping());
+    QCOMPARE(panel->geometry(), QRect(0, 200, 216, 664));
+    QCOMPARE(panel->cornerRadius(), 16);
+}
+
+void TestFloatingPanel::sizeRequestsDuringASnapAreDropped()
+{
+    const auto panel = makePanel(QPoint(600, 300));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    drag(*panel, QPoint(600, 40));
+    QVERIFY(panel->isSnapping());
+    m_content.windowSize = 300;
+    NotificationCenter::shared().post(NotificationCenter::WindowSizeChanged);
+    QTRY_VERIFY(!panel->isSnapping());
+    QCOMPARE(panel->geometry(), QRect(600, 25, 200, 240));
+    // Nothing replays the lost request: the size stays until the next one.
+    QTest::qWait(FloatingPanel::SnapAnimationMs);
+    QCOMPARE(panel->size(), QSize(200, 240));
+    NotificationCenter::shared().post(NotificationCenter::WindowSizeChanged);
+    QCOMPARE(panel->size(), QSize(300, 340));
+}
+
+void TestFloatingPanel::shortDragNeverSnaps()
+{
+    const auto panel = makePanel(QPoint(10, 40));
+    QSignalSpy snapped(panel.get(), &FloatingPanel::snapped);
+    QSignalSpy left(panel.get(), &FloatingPanel::leftEdges);
+    drag(*panel, QPoint(13, 44));
+    drag(*panel, QPoint(13, 44));
+    QCOMPARE(snapped.count(), 0);
+    QCOMPARE(left.count(), 0);
+    QCOMPARE(panel->position(), QPoint(13, 44));
+}
+
+void TestFloatingPanel::dragAwayFromEdgesLeavesThem()
+{
+    const auto panel = makePanel(QPoint(10, 40));
+    QSignalSpy snapped(panel.get(), &FloatingPanel::snapped);
+    QSignalSpy left(panel.get(), &FloatingPanel::leftEdges);
+    drag(*panel, QPoint(600, 300));
+    QCOMPARE(snapped.count(), 0);
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(panel->position(), QPoint(600, 300));
+}
+
+void TestFloatingPanel::everyMoveIsReported()
+{
+    const auto panel = makePanel(QPoint(100, 100));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QSignalSpy moved(panel.get(), &FloatingPanel::moved);
+    panel->setPosition(300, 200);
+    QTRY_VERIFY(!moved.isEmpty());
+    QCOMPARE(moved.last().first().toPoint(), QPoint(300, 200));
+}
+
+void TestFloatingPanel::recenterShowsThePanelInTheMiddle()
+{
+    const auto panel = makePanel(QPoint(100, 100));
+    QSignalSpy moved(panel.get(), &FloatingPanel::moved);
+    panel->recenter();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->geometry(), QRect(620, 342, 200, 240));
+    QVERIFY(!moved.isEmpty());
+    QCOMPARE(moved.last().first().toPoint(), QPoint(620, 342));
+
+    m_screens.clear();
+    panel->recenter();
+    QCOMPARE(panel->position(), QPoint(620, 342));
+}
+
+void TestFloatingPanel::rightClickOffersTheMenuOnlyWithoutTray()
+{
+    const auto panel = makePanel(QPoint(100, 100));
+    QSignalSpy menu(panel.get(), &FloatingPanel::contextMenuRequested);
+    QTest::mouseClick(panel.get(), Qt::RightButton, {}, QPoint(20, 30));
+    QCOMPARE(menu.count(), 0);
+    panel->setOffersContextMenu(true);
+    QTest::mouseClick(panel.get(), Qt::RightButton, {}, QPoint(20, 30));
+    QCOMPARE(menu.count(), 1);
+    QCOMPARE(menu.first().first().toPoint(), QPoint(120, 130));
+}
+
+void TestFloatingPanel::hiddenPanelHoldsNoContent()
+{
+    QTemporaryDir dir;
+    const QString content = dir.filePath(QStringLiteral("Content.qml"));
+    QFile file(content);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nRectangle { objectName: \"content\"; color: \"red\" }\n");
+    file.close();
+
+    const auto panel = makePanel(QPoint(100, 100));
+    panel->setContentSource(QUrl::fromLocalFile(content));
+    QVERIFY(!panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+    panel->show();
+    QTRY_VERIFY(panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+    panel->hide();
+    QTRY_VERIFY(!panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+    panel->show();
+    QTRY_VERIFY(panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+}
+
+QTEST_MAIN(TestFloatingPanel)
+#include "TestFloatingPanel.moc"
