@@ -741,12 +741,14 @@ void TestPreferencesWindow::layoutPickerStoresTheLayout()
 {
     showWindow(PreferencesController::AboutTab);
     QVERIFY(find(QStringLiteral("layoutHorizontal"))->property("checked").toBool());
+    // The settings store announces the switch; the application turns that into the usage event.
+    QSignalSpy switched(&PreferencesManager::shared(), &PreferencesManager::layoutModeSwitched);
     click(QStringLiteral("layoutList"));
     QCOMPARE(PreferencesManager::shared().layoutMode(), LayoutMode::List);
     QCOMPARE(storedSetting(QStringLiteral("layoutMode")).toString(), QStringLiteral("list"));
     QVERIFY(find(QStringLiteral("layoutList"))->property("checked").toBool());
     QVERIFY(!find(QStringLiteral("layoutHorizontal"))->property("checked").toBool());
-    QTRY_VERIFY(reportedEvents().contains(QStringLiteral("layout_mode_changed")));
+    QCOMPARE(switched.count(), 1);
 }
 
 void TestPreferencesWindow::usageDataSwitch()
