@@ -1,5 +1,5 @@
 import QtQuick
 
-// What the floating window shows: the single cat, or the compact pill in compact mode.
-VideoStatusView {
+// What the floating window shows: the compact pill, the single cat, or the sessions' layouts.
+MultiCatContainerView {
 }
