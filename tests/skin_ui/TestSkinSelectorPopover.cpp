@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "../window/CatSkins.h"
 #include "SkinMenuRows.h"
 #include "skins/SkinListModel.h"
@@ -48,18 +49,6 @@ QString describe(const SkinMenuRows &rows)
         }
     }
     return parts.join(QLatin1Char(' '));
-}
-
-// Items by object name in the visual tree below `root`, delegates of views included.
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found.append(itemsNamed(child, name));
-    }
-    return found;
 }
 
 const QUuid chosen = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));

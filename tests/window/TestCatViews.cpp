@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "CatAnimation.h"
 #include "CatSkins.h"
 #include "GIFRenderer.h"
@@ -31,17 +32,6 @@ QSettings store()
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
 }
 
-// Items by object name in the visual tree below `root`, delegates of views included.
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found.append(itemsNamed(child, name));
-    }
-    return found;
-}
 } // namespace
 
 // The single-cat view and the compact pill with the real services and small skins of their own.

@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "CatAnimation.h"
 #include "CatSkins.h"
 #include "GIFRenderer.h"
@@ -44,16 +45,6 @@ void writeSession(const QString &id, const QString &status, const QString &cwd =
                          .toUtf8());
 }
 
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found.append(itemsNamed(child, name));
-    }
-    return found;
-}
 // The first item of that name below `root`, or none.
 QQuickItem *named(QQuickItem *root, const QString &name)
 {
