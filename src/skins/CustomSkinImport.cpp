@@ -42,7 +42,7 @@ void CustomSkinImport::start(SkinManager &library, const QString &name, const st
     if (s_running) {
         // Two imports would share isLoading and importProgress; the second one is refused.
         const DomainError busy{domain, 1, QStringLiteral("Another custom skin is being imported. Try again when it has finished.")};
-        QMetaObject::invokeMethod(qApp, [completion, busy] { completion(busy); }, Qt::QueuedConnection);
+        MainThreadPost(qApp)([completion, busy] { completion(busy); });
         return;
     }
     auto *import = new CustomSkinImport(library, name, author, files, format, std::move(completion),
@@ -60,7 +60,7 @@ CustomSkinImport::CustomSkinImport(SkinManager &library, const QString &name, co
     , m_format(format)
     , m_completion(std::move(completion))
     , m_reportCreated(std::move(reportCreated))
-    , m_guard(this)
+    , m_toMain(this)
 {
     const QString extension = QLatin1Char('.') + fileExtension(format);
     const std::pair<ClaudeStatus, const char *> order[] = {{ClaudeStatus::Idle, "idle"},
@@ -160,8 +160,8 @@ void CustomSkinImport::startVideo(int index, const QString &destination)
 void CustomSkinImport::startGif(int index, const QString &destination)
 {
     const QString source = m_entries[index].source;
-    const QPointer<QObject> context(this);
-    m_jobs.start([this, index, source, destination, context](const std::atomic<bool> &cancelled) {
+    const MainThreadPost toMain(this);
+    m_jobs.start([this, index, source, destination, toMain](const std::atomic<bool> &cancelled) {
         // The handlers run on the main thread, and only while the import lives.
         GIFProcessor::processGIF(
             source, destination,
@@ -174,29 +174,29 @@ void CustomSkinImport::startGif(int index, const QString &destination)
                 else
                     fail(*result.error);
             },
-            context, &cancelled);
+            toMain, &cancelled);
     });
 }
 
 void CustomSkinImport::startLottie(int index, const QString &destination)
 {
     const QString source = m_entries[index].source;
-    const QPointer<CustomSkinImport> guard(this);
-    m_jobs.start([this, guard, index, source, destination](const std::atomic<bool> &) {
-        // Only `guard` is touched on this thread; `this` is used in the blocks it lets through.
+    const MainThreadPost toMain(this);
+    m_jobs.start([this, toMain, index, source, destination](const std::atomic<bool> &) {
+        // Only `toMain` is touched on this thread; `this` is used in the blocks it lets through.
         if (const std::optional<LottieValidationError> invalid = LottieValidator::validate(source)) {
             const DomainError error = invalid->toDomainError();
-            post(guard, [this, error] { fail(error); });
+            post(toMain, this, [this, error] { fail(error); });
             return;
         }
         if (const std::optional<QString> failure = MediaFile::copy(source, destination)) {
             const DomainError error = fileSystemError(*failure);
-            post(guard, [this, error] { fail(error); });
+            post(toMain, this, [this, error] { fail(error); });
             return;
         }
         const ImportProgress record{index + 1, kTotal, QStringLiteral("Validated"), 100, index + 1};
-        post(guard, [this, record] { m_library.setImportProgress(record); });
-        post(guard, [this, index, destination] { entryFinished(index, destination); });
+        post(toMain, this, [this, record] { m_library.setImportProgress(record); });
+        post(toMain, this, [this, index, destination] { entryFinished(index, destination); });
     });
 }
 
@@ -276,10 +276,11 @@ void CustomSkinImport::publish(int current, const QString &message, int percenta
     post([this, record] { m_library.setImportProgress(record); });
 }
 
-void CustomSkinImport::post(const QPointer<CustomSkinImport> &guard, std::function<void()> block)
+void CustomSkinImport::post(const MainThreadPost &toMain, const CustomSkinImport *import,
+                            std::function<void()> block)
 {
-    QMetaObject::invokeMethod(qApp, [guard, block = std::move(block)] {
-        if (guard && !guard->m_ended)
+    toMain([import, block = std::move(block)] {
+        if (!import->m_ended)
             block();
-    }, Qt::QueuedConnection);
+    });
 }

@@ -2,9 +2,10 @@
 
 #include "AnimationFormat.h"
 #include "BackgroundJobs.h"
-#include "DomainError.h"
 #include "ImportProgress.h"
 #include "Skin.h"
+#include "platform/DomainError.h"
+#include "platform/MainThreadPost.h"
 #include "status/ClaudeStatus.h"
 
 #include <QMap>
@@ -81,10 +82,10 @@ private:
 
     // Queues a record behind everything published before it. Main thread.
     void publish(int current, const QString &message, int percentage);
-    // Runs `block` on the main thread while the import behind `guard` lives and has not ended.
-    // Callable from any thread; the guard is made on the main thread.
-    static void post(const QPointer<CustomSkinImport> &guard, std::function<void()> block);
-    void post(std::function<void()> block) const { post(m_guard, std::move(block)); }
+    // Runs `block` on the main thread while `import`, the receiver of `toMain`, lives and has not
+    // ended. Callable from any thread; `toMain` is made on the main thread.
+    static void post(const MainThreadPost &toMain, const CustomSkinImport *import, std::function<void()> block);
+    void post(std::function<void()> block) const { post(m_toMain, this, std::move(block)); }
 
     SkinManager &m_library;
     QString m_name;
@@ -96,7 +97,7 @@ private:
     QMap<ClaudeStatus, QString> m_finished;
     QUuid m_id;
     QString m_folder;
-    QPointer<CustomSkinImport> m_guard;
+    MainThreadPost m_toMain;
     QPointer<VideoProcessor> m_video;
     bool m_ended = false;
     // Declared last, so that its jobs are cancelled and awaited before the rest goes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DomainError.h"
+#include "platform/DomainError.h"
 
 #include <QString>
 

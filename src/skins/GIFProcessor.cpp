@@ -3,10 +3,11 @@
 #include "GIFProcessingError.h"
 #include "GifReader.h"
 #include "GifWriter.h"
-#include "MediaConsole.h"
 #include "MediaFile.h"
 
-#include <QCoreApplication>
+#include "platform/Console.h"
+#include "platform/MainThreadPost.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,27 +18,6 @@ constexpr int kSquarenessTolerance = 9;
 constexpr int kDefaultDelayCentiseconds = 10;
 
 using Failure = std::variant<GIFProcessingError, DomainError>;
-
-class Poster
-{
-public:
-    explicit Poster(const QPointer<QObject> &context)
-        : m_context(context)
-    {
-    }
-
-    // Posted to the application object, which outlives every context; the guard is read there.
-    void operator()(std::function<void()> block) const
-    {
-        QMetaObject::invokeMethod(qApp, [context = m_context, block = std::move(block)] {
-            if (context)
-                block();
-        }, Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<QObject> m_context;
-};
 
 DomainError toDomainError(const Failure &failure)
 {
@@ -77,14 +57,14 @@ std::optional<Failure> convert(const QString &source, const QString &destination
     const int height = first->image.height();
 
     if (std::abs(width - height) <= kSquarenessTolerance) {
-        MediaConsole::print(QStringLiteral("✅ GIF already square, skipping crop"));
+        Console::printLine(QStringLiteral("✅ GIF already square, skipping crop"));
         report(QStringLiteral("Finalizing..."), 1.0);
         return copyUnlessSame(source, destination);
     }
 
     const int side = std::min(width, height);
     const QRect square((width - side) / 2, (height - side) / 2, side, side);
-    MediaConsole::print(QStringLiteral("📐 Cropping GIF from %1x%2 to %3x%3").arg(width).arg(height).arg(side));
+    Console::printLine(QStringLiteral("📐 Cropping GIF from %1x%2 to %3x%3").arg(width).arg(height).arg(side));
     GifWriter writer(destination);
     if (!writer.open(side, side, reader.loopCount()))
         return GIFProcessingError::writeFailed(QStringLiteral("Could not create image destination"));
@@ -94,7 +74,7 @@ std::optional<Failure> convert(const QString &source, const QString &destination
             return GIFProcessingError::writeFailed(QStringLiteral("Cancelled"));
         std::optional<GifReader::Frame> frame = i == 0 ? std::move(first) : reader.readFrame();
         if (!frame) {
-            MediaConsole::print(QStringLiteral("⚠️ Could not extract frame %1, skipping").arg(i));
+            Console::printLine(QStringLiteral("⚠️ Could not extract frame %1, skipping").arg(i));
             continue;
         }
         const QImage cropped = frame->image.copy(square);
@@ -107,17 +87,16 @@ std::optional<Failure> convert(const QString &source, const QString &destination
     report(QStringLiteral("Writing frames..."), 0.9);
     if (writer.frameCount() == 0 || !writer.finish())
         return GIFProcessingError::writeFailed(QStringLiteral("Could not finalize GIF"));
-    MediaConsole::print(QStringLiteral("✅ GIF cropped to square: ") + QFileInfo(source).fileName());
+    Console::printLine(QStringLiteral("✅ GIF cropped to square: ") + QFileInfo(source).fileName());
     *finishedWithReport = true;
     return std::nullopt;
 }
 } // namespace
 
 void GIFProcessor::processGIF(const QString &source, const QString &destination, ProgressHandler progress,
-                              Completion completion, const QPointer<QObject> &context,
+                              Completion completion, const MainThreadPost &post,
                               const std::atomic<bool> *cancelled)
 {
-    const Poster post(context);
     const auto report = [&post, &progress](const QString &text, double fraction) {
         post([progress, text, fraction] { progress(text, fraction); });
     };
@@ -126,7 +105,7 @@ void GIFProcessor::processGIF(const QString &source, const QString &destination,
     const std::optional<Failure> failure = convert(source, destination, report, cancelled, &finishedWithReport);
     if (failure) {
         const DomainError error = toDomainError(*failure);
-        MediaConsole::print(QStringLiteral("❌ GIF processing failed: ") + error.description);
+        Console::printLine(QStringLiteral("❌ GIF processing failed: ") + error.description);
         post([completion, error] { completion(MediaResult::failure(error)); });
         return;
     }

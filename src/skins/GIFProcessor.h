@@ -2,8 +2,8 @@
 
 #include "MediaResult.h"
 
-#include <QObject>
-#include <QPointer>
+#include "platform/MainThreadPost.h"
+
 #include <QString>
 
 #include <atomic>
@@ -19,11 +19,11 @@ public:
     using Completion = std::function<void(const MediaResult &result)>;
 
     // Works on the calling thread (a worker) and returns when done. Every progress report and
-    // the one completion are queued to the main thread, in order, and dropped once `context`
-    // (a main-thread object, guarded before the work started) is gone. The error is a
+    // the one completion are handed to the main thread through `post` (made there before the
+    // work started), in order, and dropped once its receiver is gone. The error is a
     // GIFProcessingError or a file error. Setting `cancelled` stops the work within a frame.
     static void processGIF(const QString &source, const QString &destination, ProgressHandler progress,
-                           Completion completion, const QPointer<QObject> &context,
+                           Completion completion, const MainThreadPost &post,
                            const std::atomic<bool> *cancelled = nullptr);
 
     GIFProcessor() = delete;

@@ -1,8 +1,9 @@
 #include "GIFValidator.h"
 
 #include "GifReader.h"
-#include "MediaConsole.h"
 #include "ThumbnailFile.h"
+
+#include "platform/Console.h"
 
 #include <QFileInfo>
 
@@ -11,16 +12,16 @@ std::optional<QImage> GIFValidator::generateGIFThumbnail(const QString &gifPath,
     const QString name = QFileInfo(gifPath).fileName();
     GifReader reader(gifPath);
     if (!reader.open()) {
-        MediaConsole::print(QStringLiteral("⚠️ Failed to create image source for GIF thumbnail: ") + name);
+        Console::printLine(QStringLiteral("⚠️ Failed to create image source for GIF thumbnail: ") + name);
         return std::nullopt;
     }
     const std::optional<GifReader::Frame> first = reader.readFrame();
     if (!first) {
-        MediaConsole::print(QStringLiteral("⚠️ Failed to extract first frame for GIF thumbnail: ") + name);
+        Console::printLine(QStringLiteral("⚠️ Failed to extract first frame for GIF thumbnail: ") + name);
         return std::nullopt;
     }
     const QImage thumbnail = ThumbnailFile::fitted(first->image, width, height);
-    MediaConsole::print(QStringLiteral("✅ Generated GIF thumbnail: ") + name);
+    Console::printLine(QStringLiteral("✅ Generated GIF thumbnail: ") + name);
     return thumbnail;
 }
 

@@ -1,8 +1,9 @@
 #include "LottieValidator.h"
 
 #include "LottieDocument.h"
-#include "MediaConsole.h"
 #include "ThumbnailFile.h"
+
+#include "platform/Console.h"
 
 #include <QFileInfo>
 
@@ -40,14 +41,14 @@ std::optional<QImage> LottieValidator::generateThumbnail(const QString &path, in
     const QString name = QFileInfo(path).fileName();
     const std::unique_ptr<rlottie::Animation> animation = LottieDocument::read(path).load();
     if (!animation) {
-        MediaConsole::print(QStringLiteral("⚠️ Failed to load Lottie animation for thumbnail: ") + name);
+        Console::printLine(QStringLiteral("⚠️ Failed to load Lottie animation for thumbnail: ") + name);
         return std::nullopt;
     }
     size_t animationWidth = 0;
     size_t animationHeight = 0;
     animation->size(animationWidth, animationHeight);
     if (width <= 0 || height <= 0 || animationWidth == 0 || animationHeight == 0) {
-        MediaConsole::print(QStringLiteral("⚠️ Failed to create bitmap context for Lottie thumbnail"));
+        Console::printLine(QStringLiteral("⚠️ Failed to create bitmap context for Lottie thumbnail"));
         return std::nullopt;
     }
     // Render at the animation's own aspect ratio, then fit it, so the whole first frame shows.
@@ -58,7 +59,7 @@ std::optional<QImage> LottieValidator::generateThumbnail(const QString &path, in
                              size_t(rendered.height()), size_t(rendered.bytesPerLine()));
     animation->renderSync(0, surface);
     const QImage thumbnail = ThumbnailFile::fitted(rendered, width, height);
-    MediaConsole::print(QStringLiteral("✅ Generated Lottie thumbnail: ") + name);
+    Console::printLine(QStringLiteral("✅ Generated Lottie thumbnail: ") + name);
     return thumbnail;
 }
 

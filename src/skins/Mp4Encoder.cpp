@@ -1,7 +1,7 @@
 #include "Mp4Encoder.h"
 
+#include "FfmpegLog.h"
 #include "ImageFrames.h"
-#include "MediaConsole.h"
 
 #include <cstring>
 
@@ -20,7 +20,7 @@ Mp4Encoder::Mp4Encoder(const QString &path, const char *encoder)
     : m_path(path)
     , m_encoderName(encoder)
 {
-    MediaConsole::quietenLibraries();
+    FfmpegLog::quieten();
 }
 
 Mp4Encoder::~Mp4Encoder() = default;
@@ -179,7 +179,7 @@ bool Mp4Encoder::encode(AVFrame *frame)
 
 bool Mp4Encoder::fail(const QString &what, int errorCode)
 {
-    m_error = what + QStringLiteral(": ") + MediaConsole::averrorText(errorCode);
+    m_error = what + QStringLiteral(": ") + FfmpegLog::errorText(errorCode);
     m_headerWritten = false;
     return false;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "CustomSkinImport.h"
-#include "DomainError.h"
 #include "ImportProgress.h"
 #include "Skin.h"
 #include "SkinListModel.h"
+
+#include "platform/DomainError.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "ThumbnailFile.h"
 
-#include "MediaConsole.h"
+#include "platform/Console.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,15 +15,15 @@ bool savePng(const QImage &image, const QString &path, const Messages &messages)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG")) {
-        MediaConsole::print(messages.conversionFailed);
+        Console::printLine(messages.conversionFailed);
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()) {
-        MediaConsole::print(messages.saveFailed + file.errorString());
+        Console::printLine(messages.saveFailed + file.errorString());
         return false;
     }
-    MediaConsole::print(messages.saved + QFileInfo(path).fileName());
+    Console::printLine(messages.saved + QFileInfo(path).fileName());
     return true;
 }
 

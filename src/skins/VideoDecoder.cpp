@@ -1,7 +1,7 @@
 #include "VideoDecoder.h"
 
+#include "FfmpegLog.h"
 #include "ImageFrames.h"
-#include "MediaConsole.h"
 
 #include <QTransform>
 
@@ -79,7 +79,7 @@ VideoDecoder::VideoDecoder(const QString &path)
     : m_path(path)
     , m_file(path)
 {
-    MediaConsole::quietenLibraries();
+    FfmpegLog::quieten();
 }
 
 VideoDecoder::OpenResult VideoDecoder::open()
@@ -235,6 +235,6 @@ QImage VideoDecoder::toUprightImage(const AVFrame *frame)
 
 bool VideoDecoder::fail(const QString &what, int errorCode)
 {
-    m_error = what + QStringLiteral(": ") + MediaConsole::averrorText(errorCode);
+    m_error = what + QStringLiteral(": ") + FfmpegLog::errorText(errorCode);
     return false;
 }

@@ -1,6 +1,6 @@
 #include "VideoFilter.h"
 
-#include "MediaConsole.h"
+#include "FfmpegLog.h"
 #include "VideoDecoder.h"
 
 extern "C" {
@@ -94,6 +94,6 @@ int VideoFilter::height() const
 
 bool VideoFilter::fail(const QString &what, int errorCode)
 {
-    m_error = what + QStringLiteral(": ") + MediaConsole::averrorText(errorCode);
+    m_error = what + QStringLiteral(": ") + FfmpegLog::errorText(errorCode);
     return false;
 }

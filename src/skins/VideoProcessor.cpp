@@ -1,17 +1,17 @@
 #include "VideoProcessor.h"
 
-#include "MediaConsole.h"
 #include "MediaFile.h"
 #include "SmoothProgressTracker.h"
 #include "ThumbnailFile.h"
 #include "VideoDecoder.h"
 #include "VideoTranscoder.h"
 
-#include <QCoreApplication>
+#include "platform/Console.h"
+#include "platform/MainThreadPost.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
 #include <QUuid>
 
@@ -126,14 +126,14 @@ void VideoProcessor::setTimings(int tickMilliseconds, int finishDelayMillisecond
 
 void VideoProcessor::runInBackground(std::function<void(const Post &post, const std::atomic<bool> &cancelled)> work)
 {
-    const QPointer<VideoProcessor> guard(this);
-    m_jobs.start([guard, work = std::move(work)](const std::atomic<bool> &cancelled) {
-        const Post post = [guard, &cancelled](std::function<void()> block) {
-            // qApp lives longer than any processor, and calls queued from one thread keep their order.
-            QMetaObject::invokeMethod(qApp, [guard, block = std::move(block)] {
-                if (guard && !guard->m_jobs.isCancelled())
+    const MainThreadPost toMain(this);
+    m_jobs.start([this, toMain, work = std::move(work)](const std::atomic<bool> &cancelled) {
+        // `this` is touched only in the blocks, on the main thread, once `toMain` saw it alive.
+        const Post post = [this, &toMain](std::function<void()> block) {
+            toMain([this, block = std::move(block)] {
+                if (!m_jobs.isCancelled())
                     block();
-            }, Qt::QueuedConnection);
+            });
         };
         work(post, cancelled);
     });
@@ -143,7 +143,7 @@ qint64 VideoProcessor::inputSize(const QString &input) const
 {
     struct stat info {};
     if (::stat(QFile::encodeName(input).constData(), &info) != 0) {
-        MediaConsole::print(QStringLiteral("⚠️ Error checking file size: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        Console::printLine(QStringLiteral("⚠️ Error checking file size: ") + QString::fromLocal8Bit(std::strerror(errno)));
         return 0;
     }
     return qint64(info.st_size);
@@ -183,7 +183,7 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
                              finish);
                 return;
             }
-            MediaConsole::print(QStringLiteral("📦 Compressing large video: ") + fileName(input));
+            Console::printLine(QStringLiteral("📦 Compressing large video: ") + fileName(input));
             const QString temporary = QDir(QDir::tempPath()).filePath(
                 QStringLiteral("compressed-%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
             m_temporary = temporary;
@@ -212,11 +212,11 @@ bool VideoProcessor::isValidVideo(const QString &path)
     VideoDecoder decoder(path);
     const VideoDecoder::OpenResult opened = decoder.open();
     if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream) {
-        MediaConsole::print(QStringLiteral("⚠️ No video track found in file: ") + fileName(path));
+        Console::printLine(QStringLiteral("⚠️ No video track found in file: ") + fileName(path));
         return false;
     }
     if (opened == VideoDecoder::OpenResult::NotPlayable || !decoder.nextFrame()) {
-        MediaConsole::print(QStringLiteral("⚠️ Video is not playable: ") + fileName(path));
+        Console::printLine(QStringLiteral("⚠️ Video is not playable: ") + fileName(path));
         return false;
     }
     return true;
@@ -236,7 +236,7 @@ void VideoProcessor::compressVideo(const QString &input, const QString &output, 
         switch (outcome.failure) {
         case VideoTranscoder::Failure::None:
             post([progress] { progress(1.0); });
-            MediaConsole::print(QStringLiteral("✅ Video compressed: %1 → %2").arg(fileName(input), fileName(output)));
+            Console::printLine(QStringLiteral("✅ Video compressed: %1 → %2").arg(fileName(input), fileName(output)));
             post([completion, output] { completion(MediaResult::success(output)); });
             return;
         case VideoTranscoder::Failure::InputUnusable:
@@ -247,7 +247,7 @@ void VideoProcessor::compressVideo(const QString &input, const QString &output, 
             post([completion] { completion(MediaResult::failure(error(ErrorCode::ExportCancelled))); });
             return;
         case VideoTranscoder::Failure::Failed:
-            MediaConsole::print(QStringLiteral("❌ Compression failed: ") + outcome.error);
+            Console::printLine(QStringLiteral("❌ Compression failed: ") + outcome.error);
             post([completion, outcome] { completion(MediaResult::failure(libraryError(outcome.error))); });
             return;
         }
@@ -269,7 +269,7 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
             return complete(MediaResult::failure(error(ErrorCode::CropSessionUnavailable)));
         const QSize shown = decoder.displayedSize();
         if (std::abs(shown.width() - shown.height()) < SquarenessTolerance) {
-            MediaConsole::print(QStringLiteral("✅ Video already square, skipping crop"));
+            Console::printLine(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
             const std::optional<DomainError> copyError = copyReplacing(input, output);
             return complete(copyError ? MediaResult::failure(*copyError) : MediaResult::success(output));
@@ -278,12 +278,12 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
             input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
         if (outcome.failure == VideoTranscoder::Failure::None) {
             post([progress] { progress(1.0); });
-            MediaConsole::print(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
+            Console::printLine(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
             return complete(MediaResult::success(output));
         }
         if (outcome.failure == VideoTranscoder::Failure::Cancelled)
             return complete(MediaResult::failure(error(ErrorCode::CropCancelled)));
-        MediaConsole::print(QStringLiteral("❌ Crop failed: ") + outcome.error);
+        Console::printLine(QStringLiteral("❌ Crop failed: ") + outcome.error);
         complete(MediaResult::failure(libraryError(outcome.error)));
     });
 }
@@ -294,7 +294,7 @@ std::optional<QImage> VideoProcessor::generateThumbnail(const QString &videoPath
     QString error;
     std::optional<QImage> image = firstFrame(videoPath, &error);
     if (!image)
-        MediaConsole::print(QStringLiteral("❌ Failed to generate thumbnail: ") + error);
+        Console::printLine(QStringLiteral("❌ Failed to generate thumbnail: ") + error);
     return image;
 }
 

@@ -26,7 +26,7 @@ struct Run {
                 reportsBeforeCompletion = int(reports.size());
                 result = r;
             },
-            &context);
+            MainThreadPost(&context));
         QTRY_VERIFY(result.has_value());
     }
 };
