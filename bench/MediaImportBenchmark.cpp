@@ -1,7 +1,8 @@
 // Import speed and memory against the command-line tools, in the same run:
 //  - bench_media_import video: four 15 MB, 1920x1080, 10 s clips imported one after the other
 //    (compressed to fit within 1920x1080, then cropped to the square at 30 fps), against
-//    `ffmpeg` doing the same two steps with the same x264 settings; wall time and peak memory;
+//    `ffmpeg` doing the same two steps with the same x264 settings, clip by clip in turn; wall
+//    time, CPU time and peak memory;
 //  - bench_media_import 8k: the peak memory of importing a short 8K clip, in a process of its own;
 //  - bench_media_import [rounds]: a 100-frame 480x360 GIF cropped to its square, against
 //    ImageMagick's `convert`.
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -56,38 +58,56 @@ void report(const QString &what, double ours, double theirs, const QString &tool
         << QString::number(theirs, 'f', 3) << " s, ratio " << QString::number(ours / theirs, 'f', 2) << Qt::endl;
 }
 
-// Peak resident memory of this process so far, in MB.
-double peakMegabytes()
+// What this process used so far: CPU seconds (user and system) and peak resident memory in MB.
+struct Usage {
+    double cpu = 0;
+    double peak = 0;
+};
+
+Usage ownUsage()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    const auto seconds = [](timeval time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
 }
 
-// Runs a command under GNU time and raises `peak` (MB) to its peak resident memory.
-bool runMeasured(const QStringList &arguments, const QTemporaryDir &dir, double *peak)
+double peakMegabytes()
+{
+    return ownUsage().peak;
+}
+
+// Runs a command under GNU time: adds its CPU seconds to `usage` and raises its peak to the
+// command's peak resident memory.
+bool runMeasured(const QStringList &arguments, const QTemporaryDir &dir, Usage *usage)
 {
     const QString record = dir.filePath(QStringLiteral("time.txt"));
-    if (!run(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", record} + arguments))
+    if (!run(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%U %S %M", "-o", record} + arguments))
         return false;
     QFile file(record);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    *peak = std::max(*peak, file.readAll().trimmed().toDouble() / 1024.0);
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    if (fields.size() != 3)
+        return false;
+    usage->cpu += fields[0].toDouble() + fields[1].toDouble();
+    usage->peak = std::max(usage->peak, fields[2].toDouble() / 1024.0);
     return true;
 }
 
 // What the import does to one video, start to end, as the application runs it.
 bool importVideo(const QString &input, const QString &output)
 {
-    std::optional<MediaResult> result;
+    bool succeeded = false;
+    // Waits in an event loop that sleeps between events, as the application's does.
+    QEventLoop loop;
     VideoProcessor processor;
-    processor.processVideo(input, output, [](double, const QString &) {}, [&result](const MediaResult &r) {
-        result = r;
+    processor.processVideo(input, output, [](double, const QString &) {}, [&succeeded, &loop](const MediaResult &r) {
+        succeeded = r.succeeded();
+        loop.quit();
     });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return result->succeeded();
+    loop.exec();
+    return succeeded;
 }
 
 QStringList makeClips(const QTemporaryDir &dir, int count)
@@ -107,6 +127,26 @@ QStringList makeClips(const QTemporaryDir &dir, int count)
     return clips;
 }
 
+// The same work as the import with the command line: fit within 1920x1080, then the centred
+// square at 30 fps, each step encoded with the import's x264 settings.
+bool importWithFfmpeg(const QString &clip, const QString &compressed, const QString &square,
+                      const QTemporaryDir &dir, Usage *usage)
+{
+    const QStringList x264 = {"-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an"};
+    return runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", clip, "-vf",
+                                   "scale=1920:1080,setsar=1,format=yuv420p"} + x264 + QStringList{compressed},
+                       dir, usage)
+        && runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", compressed, "-vf",
+                                   "crop=1080:1080:420:0,setsar=1,fps=30,format=yuv420p"} + x264
+                           + QStringList{square},
+                       dir, usage);
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'f', 1) + QStringLiteral(" s");
+}
+
 void benchmarkVideo(const QTemporaryDir &dir)
 {
     const QStringList clips = makeClips(dir, 4);
@@ -115,39 +155,33 @@ void benchmarkVideo(const QTemporaryDir &dir)
         return;
     }
     out << "Clips: 4 x " << QFileInfo(clips[0]).size() / 1e6 << " MB, 1920x1080, 10 s" << Qt::endl;
+    // Each clip in turn by both, so that both meet the same load from the rest of the machine.
+    double ours = 0;
+    double theirs = 0;
+    const double cpuBefore = ownUsage().cpu;
+    Usage ffmpeg;
     QElapsedTimer timer;
-    timer.start();
     for (int i = 0; i < clips.size(); ++i) {
+        timer.start();
         if (!importVideo(clips[i], dir.filePath(QStringLiteral("ours%1.mp4").arg(i)))) {
             out << "The import failed" << Qt::endl;
             return;
         }
-    }
-    const double ours = timer.nsecsElapsed() / 1e9;
-    const double ourPeak = peakMegabytes();
-
-    // The same work with the command line: fit within 1920x1080, then the centred square at 30 fps.
-    const QStringList x264 = {"-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an"};
-    double theirPeak = 0;
-    timer.restart();
-    for (int i = 0; i < clips.size(); ++i) {
-        const QString compressed = dir.filePath(QStringLiteral("compressed%1.mp4").arg(i));
-        const QString square = dir.filePath(QStringLiteral("theirs%1.mp4").arg(i));
-        if (!runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", clips[i], "-vf",
-                                     "scale=1920:1080,setsar=1,format=yuv420p"} + x264 + QStringList{compressed},
-                         dir, &theirPeak)
-            || !runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", compressed, "-vf",
-                                        "crop=1080:1080:420:0,setsar=1,fps=30,format=yuv420p"} + x264
-                                + QStringList{square},
-                            dir, &theirPeak)) {
+        ours += timer.nsecsElapsed() / 1e9;
+        timer.start();
+        if (!importWithFfmpeg(clips[i], dir.filePath(QStringLiteral("compressed%1.mp4").arg(i)),
+                              dir.filePath(QStringLiteral("theirs%1.mp4").arg(i)), dir, &ffmpeg)) {
             out << "ffmpeg failed" << Qt::endl;
             return;
         }
+        theirs += timer.nsecsElapsed() / 1e9;
     }
-    const double theirs = timer.nsecsElapsed() / 1e9;
+    const Usage purrview = ownUsage();
     report(QStringLiteral("Import four 15 MB 1080p clips"), ours, theirs, QStringLiteral("ffmpeg"));
-    out << "Peak memory: Purrview " << QString::number(ourPeak, 'f', 0) << " MB (whole process), ffmpeg "
-        << QString::number(theirPeak, 'f', 0) << " MB (largest run)" << Qt::endl;
+    out << "CPU time: Purrview " << seconds(purrview.cpu - cpuBefore) << ", ffmpeg " << seconds(ffmpeg.cpu)
+        << Qt::endl;
+    out << "Peak memory: Purrview " << QString::number(purrview.peak, 'f', 0) << " MB (whole process), ffmpeg "
+        << QString::number(ffmpeg.peak, 'f', 0) << " MB (largest run)" << Qt::endl;
 }
 
 // In a process of its own, so that the peak is this import's alone.
@@ -200,7 +234,7 @@ void benchmarkGif(const QTemporaryDir &dir, int rounds)
         bool ok = false;
         GIFProcessor::processGIF(gif, cropped, [](const QString &, double) {}, [&ok](const MediaResult &r) {
             ok = r.succeeded();
-        }, &context);
+        }, MainThreadPost(&context));
         QCoreApplication::processEvents();
         return ok;
     });

@@ -36,10 +36,12 @@ bool isQuickTimeFamily(const AVInputFormat *format)
 }
 
 constexpr int kIoBufferBytes = 64 * 1024;
-// Decoder threads each hold pictures of their own; their number shrinks as pictures grow, so
-// that an 8K clip decodes within the same memory as a full-HD one.
+// Two decoder threads keep ahead of the encoder for a full-HD picture, which takes most of the
+// cores; more threads only hold more pictures. Each thread holds pictures of its own, so their
+// number is also bounded by a pixel budget: an 8K clip decodes on one thread, within the memory
+// of a 4K one.
+constexpr qint64 kFullHdPixels = 1920LL * 1080;
 constexpr qint64 kThreadPixelBudget = 4LL * 3840 * 2160;
-constexpr int kMaxThreads = 8;
 // Beyond 8K the decoder alone would need more memory than an import may take.
 constexpr qint64 kMaxPicturePixels = 8192LL * 4320;
 
@@ -70,8 +72,8 @@ int64_t seekTo(void *opaque, int64_t offset, int whence)
 
 int threadsFor(int width, int height)
 {
-    const qint64 pixels = qint64(width) * height;
-    return int(std::clamp<qint64>(kThreadPixelBudget / std::max<qint64>(pixels, 1), 1, kMaxThreads));
+    const qint64 pixels = std::max<qint64>(qint64(width) * height, 1);
+    return int(std::max<qint64>(1, std::min(2 * pixels / kFullHdPixels, kThreadPixelBudget / pixels)));
 }
 } // namespace
 

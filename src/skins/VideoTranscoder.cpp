@@ -4,6 +4,8 @@
 #include "VideoDecoder.h"
 #include "VideoFilter.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,6 +166,17 @@ private:
     int64_t m_lastOutputPts = AV_NOPTS_VALUE;
     int m_frames = 0;
 };
+
+// One pass, start to end. Its pictures were freed into the heaps of the decoder's and encoder's
+// threads, which keep them; they are handed back, so that the next pass or import does not
+// stack on top of this one's high-water mark.
+VideoTranscoder::Outcome transcode(const QString &input, const QString &output, const ChainFor &chainFor,
+                                   const VideoTranscoder::Progress &progress, const std::atomic<bool> *cancelled)
+{
+    const VideoTranscoder::Outcome outcome = Transcode(progress, cancelled).run(input, output, chainFor);
+    malloc_trim(0);
+    return outcome;
+}
 } // namespace
 
 QSize VideoTranscoder::fittedSize(QSize upright, double pixelAspect)
@@ -195,17 +208,17 @@ VideoTranscoder::Outcome VideoTranscoder::fitWithinFullHD(const QString &input, 
                                                           const Progress &progress,
                                                           const std::atomic<bool> *cancelled)
 {
-    return Transcode(progress, cancelled).run(input, output, [](const VideoDecoder &decoder) {
+    return transcode(input, output, [](const VideoDecoder &decoder) {
         const QSize size = fittedSize(uprightSize(decoder), uprightPixelAspect(decoder));
         return uprightChain(decoder.rotation())
             + QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height());
-    });
+    }, progress, cancelled);
 }
 
 VideoTranscoder::Outcome VideoTranscoder::cropToSquare(const QString &input, const QString &output,
                                                        const Progress &progress, const std::atomic<bool> *cancelled)
 {
-    return Transcode(progress, cancelled).run(input, output, [](const VideoDecoder &decoder) {
+    return transcode(input, output, [](const VideoDecoder &decoder) {
         const SquareCrop crop = squareCrop(uprightSize(decoder), uprightPixelAspect(decoder));
         QString chain = uprightChain(decoder.rotation())
             + QStringLiteral("crop=%1:%2:%3:%4")
@@ -213,5 +226,5 @@ VideoTranscoder::Outcome VideoTranscoder::cropToSquare(const QString &input, con
         if (crop.source.size() != QSize(crop.side, crop.side))
             chain += QStringLiteral(",scale=%1:%1").arg(crop.side);
         return chain + QStringLiteral(",setsar=1,fps=%1").arg(kSquareFramesPerSecond);
-    });
+    }, progress, cancelled);
 }

@@ -8,9 +8,12 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <malloc.h>
 
 namespace {
 struct Report {
@@ -56,6 +59,28 @@ QSize decodedSize(const QString &path, int *rotation = nullptr)
         *rotation = decoder.rotation();
     return QSize(decoder.width(), decoder.height());
 }
+
+// A line of /proc/self/status such as "VmHWM:  123456 kB", in MB; -1 when it cannot be read.
+double statusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+// Hands freed memory back and starts the peak afresh, so that what follows is measured alone.
+bool resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 } // namespace
 
 class TestVideoProcessor : public QObject
@@ -69,7 +94,7 @@ private Q_SLOTS:
     void widePixelsCropTheDisplayedSquare();
     void keepsEveryFrameAndTheLength_data();
     void keepsEveryFrameAndTheLength();
-    void hugeVideoComesOutWithinFullHD();
+    void hugeVideoComesOutWithinFullHDInBoundedMemory();
     void cropsSmallVideoWithRisingProgress();
     void squareEnoughVideoIsCopied_data();
     void squareEnoughVideoIsCopied();
@@ -215,15 +240,29 @@ void TestVideoProcessor::keepsEveryFrameAndTheLength()
     QCOMPARE(av_q2d(decoder.timeBase()) * double(decoder.duration()), 3.0);
 }
 
-void TestVideoProcessor::hugeVideoComesOutWithinFullHD()
+void TestVideoProcessor::hugeVideoComesOutWithinFullHDInBoundedMemory()
 {
-    // A short 8K clip is small on disk, so it is cropped without being compressed first.
-    QVERIFY(MediaFixtures::writeMp4(path("8k.mp4"), 7680, 4320, 1));
+    // A short 8K clip is small on disk, so it is cropped without being compressed first. Enough
+    // frames that the decoder fills its reference and reordering pictures.
+    QVERIFY(MediaFixtures::writeMp4(path("8k.mp4"), 7680, 4320, 6));
     QVERIFY(QFileInfo(path("8k.mp4")).size() < VideoProcessor::CompressionThreshold);
+    if (!resetPeakMemory())
+        QSKIP("The peak memory of this process cannot be reset here");
+    const double baseline = statusMegabytes("VmRSS");
     Run run;
     run.process(path("8k.mp4"), path("8k-out.mp4"));
     QVERIFY(run.result->succeeded());
     QCOMPARE(decodedSize(path("8k-out.mp4")), QSize(1080, 1080));
+
+    // An 8K picture takes 50 MB. The one decoder thread at this size holds the two reference
+    // pictures, up to three waiting to be put back in order after B-frames, the one being decoded
+    // and the one the crop reads: about 350 MB (measured: 460 MB with the 1080x1080 encoder). The
+    // bound leaves some room and fails long before the 1.4 to 3.9 GB that a thread per core took.
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer's quarantine of freed memory and its shadow memory swamp the peak");
+#endif
+    const double used = statusMegabytes("VmHWM") - baseline;
+    QVERIFY2(used < 600, qPrintable(QStringLiteral("the import took %1 MB").arg(used)));
 }
 
 void TestVideoProcessor::cropsSmallVideoWithRisingProgress()
