@@ -1,8 +1,6 @@
 #include "DesktopCompositing.h"
 
-#include "XcbAtom.h"
-
-#include <QGuiApplication>
+#include "Xcb.h"
 
 #include <xcb/xcb.h>
 
@@ -10,12 +8,11 @@
 
 bool DesktopCompositing::isActive()
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = Xcb::connection();
+    if (!connection)
         return true;
-    xcb_connection_t *connection = x11->connection();
     // Desktops run one X screen, the first; its compositing manager owns this selection.
-    const xcb_atom_t selection = XcbAtom::named(connection, "_NET_WM_CM_S0");
+    const xcb_atom_t selection = Xcb::atom(connection, "_NET_WM_CM_S0");
     if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t *reply =

@@ -1,8 +1,7 @@
 #include "WorkspacePresence.h"
 
-#include "XcbAtom.h"
+#include "Xcb.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -13,11 +12,10 @@ constexpr quint32 allDesktops = 0xFFFFFFFF;
 
 bool WorkspacePresence::showOnAllWorkspaces(QWindow &window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = Xcb::connection();
+    if (!connection)
         return false;
-    xcb_connection_t *connection = x11->connection();
-    const xcb_atom_t desktop = XcbAtom::named(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t desktop = Xcb::atom(connection, "_NET_WM_DESKTOP");
     if (desktop == XCB_ATOM_NONE)
         return false;
     // Read by the window manager when it maps the window; Qt itself never sets this property.

@@ -1,12 +1,20 @@
-#include "XcbAtom.h"
+#include "Xcb.h"
+
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
 
-namespace XcbAtom {
-xcb_atom_t named(xcb_connection_t *connection, const char *name)
+namespace Xcb {
+xcb_connection_t *connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
@@ -16,4 +24,4 @@ xcb_atom_t named(xcb_connection_t *connection, const char *name)
     std::free(reply);
     return result;
 }
-} // namespace XcbAtom
+} // namespace Xcb
