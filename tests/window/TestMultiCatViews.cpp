@@ -2,6 +2,7 @@
 #include "CatAnimation.h"
 #include "CatSkins.h"
 #include "GIFRenderer.h"
+#include "VideoPlayerManager.h"
 #include "app/PreferencesManager.h"
 #include "platform/NotificationCenter.h"
 #include "skins/SkinManager.h"
@@ -9,6 +10,7 @@
 #include "status/StatusManager.h"
 
 #include <QDir>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,7 +19,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <atomic>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
@@ -51,6 +57,32 @@ QQuickItem *named(QQuickItem *root, const QString &name)
     const QList<QQuickItem *> found = itemsNamed(root, name);
     return found.isEmpty() ? nullptr : found.first();
 }
+
+// The player a tile's video view shows, once its first clip is on screen.
+QMediaPlayer *shownVideo(QQuickItem *tile)
+{
+    VideoPlayerManager *manager = tile->property("animation").value<CatAnimation *>()->videoPlayer();
+    if (!manager || manager->currentVideoURL().isEmpty())
+        return nullptr;
+    return manager->activePlayerIndex() == 0 ? manager->playerA() : manager->playerB();
+}
+
+// How many frames the player decodes within `milliseconds`.
+int framesWithin(QMediaPlayer *player, int milliseconds)
+{
+    // Frames arrive on the video sink's own thread.
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    const auto connection = QObject::connect(
+        player->videoSink(), &QVideoSink::videoFrameChanged, player->videoSink(),
+        [frames](const QVideoFrame &frame) {
+            if (frame.isValid())
+                ++*frames;
+        },
+        Qt::DirectConnection);
+    QTest::qWait(milliseconds);
+    QObject::disconnect(connection);
+    return *frames;
+}
 } // namespace
 
 // The session tiles, the three layouts and the window content, with the real services fed by
@@ -71,6 +103,7 @@ private Q_SLOTS:
     void removingNeverTaps();
     void tileFollowsTheCurrentSkin();
     void tileOutOfViewPauses();
+    void videoTileOutOfViewPauses();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
     void contentNeverTallerThanTheWindow();
@@ -87,6 +120,7 @@ private:
 
     QUuid m_defaultCat;
     QUuid m_otherCat;
+    QUuid m_videoCat;
     std::unique_ptr<QQuickView> m_view;
 };
 
@@ -98,6 +132,7 @@ void TestMultiCatViews::initTestCase()
     m_defaultCat = CatSkins::write(QStringLiteral("Default Cat"), QStringLiteral("bundled"), QStringLiteral("gif"),
                                    Skin::defaultSkinId);
     m_otherCat = CatSkins::write(QStringLiteral("Other Cat"), QStringLiteral("bundled"), QStringLiteral("gif"));
+    m_videoCat = CatSkins::write(QStringLiteral("Video Cat"), QStringLiteral("bundled"), QStringLiteral("mp4"));
 }
 
 void TestMultiCatViews::init()
@@ -302,6 +337,38 @@ void TestMultiCatViews::tileOutOfViewPauses()
     scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
     QTRY_VERIFY(playing("a"));
     QVERIFY(!playing("c"));
+}
+
+void TestMultiCatViews::videoTileOutOfViewPauses()
+{
+    SkinManager::shared().selectSkin(m_videoCat);
+    startSessions({"a", "b", "c"});
+    // Tiles of 80 in a bar 110 wide: only the newest is in view.
+    QQuickItem *root = show("HorizontalBarLayoutView { width: 110; height: 96; "
+                            "instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+    auto video = [this](const char *id) { return shownVideo(tileOf(QString::fromLatin1(id))); };
+    QTRY_VERIFY(video("a") && video("c"));
+    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PausedState);
+    QCOMPARE(framesWithin(video("a"), 400), 0);
+    QCOMPARE(video("c")->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(framesWithin(video("c"), 400) > 0);
+
+    auto *scroller = named(root, QStringLiteral("scroller"));
+    scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
+    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(framesWithin(video("a"), 400) > 0);
+    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PausedState);
+
+    // A hidden tile that changes clip shows the new clip's first frame and stays paused.
+    writeSession("c", "working");
+    QTRY_VERIFY(video("c")->source().toString().endsWith("working.mp4"));
+    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PausedState);
+    QCOMPARE(framesWithin(video("c"), 400), 0);
+
+    scroller->setProperty("contentX", 0);
+    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(framesWithin(video("c"), 400) > 0);
 }
 
 void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
