@@ -106,7 +106,8 @@ private Q_SLOTS:
     void videoTileOutOfViewPauses();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
-    void contentNeverTallerThanTheWindow();
+    void contentNeverLargerThanTheWindow_data();
+    void contentNeverLargerThanTheWindow();
 
     void pictures();
 
@@ -114,9 +115,6 @@ private:
     QQuickItem *show(const QByteArray &qml);
     void startSessions(const QStringList &ids);
     QQuickItem *tileOf(const QString &sessionId) const;
-    void hover(QQuickItem *item);
-    // A press that no hover went before.
-    void touch(const QPoint &position);
 
     QUuid m_defaultCat;
     QUuid m_otherCat;
@@ -157,21 +155,8 @@ void TestMultiCatViews::cleanup()
 QQuickItem *TestMultiCatViews::show(const QByteArray &qml)
 {
     m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_view->setColor(Qt::darkGray);
-    QQmlComponent component(m_view->engine());
-    component.setData("import QtQuick\nimport Purrview.Status\nimport Purrview.Window\n" + qml, QUrl());
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    m_view->setContent(QUrl(), &component, item);
-    m_view->setResizeMode(QQuickView::SizeViewToRootObject);
-    m_view->show();
-    if (!QTest::qWaitForWindowExposed(m_view.get()))
-        return nullptr;
-    return item;
+    return showQml(*m_view, "import QtQuick\nimport Purrview.Status\nimport Purrview.Window\n" + qml);
 }
 
 // Writes the sessions' files, oldest first, and waits until the manager holds them all.
@@ -193,20 +178,6 @@ QQuickItem *TestMultiCatViews::tileOf(const QString &sessionId) const
             return tile;
     }
     return nullptr;
-}
-
-void TestMultiCatViews::hover(QQuickItem *item)
-{
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseMove(m_view.get(), centre + QPoint(1, 1));
-    QTest::mouseMove(m_view.get(), centre);
-}
-
-void TestMultiCatViews::touch(const QPoint &position)
-{
-    static QPointingDevice *screen = QTest::createTouchDevice();
-    QTest::touchEvent(m_view.get(), screen).press(0, position);
-    QTest::touchEvent(m_view.get(), screen).release(0, position);
 }
 
 void TestMultiCatViews::layoutsShowTheirSessions_data()
@@ -296,7 +267,7 @@ void TestMultiCatViews::removingNeverTaps()
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, session->mapToScene({20, session->height() / 2}).toPoint());
     QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;"));
 
-    hover(button);
+    hover(m_view.get(), centreOf(button));
     QTRY_VERIFY(button->isVisible() && button->isEnabled());
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, place);
     QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;close a;"));
@@ -378,7 +349,7 @@ void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
     QVERIFY(root);
     QQuickItem *view = nullptr;
     QTRY_VERIFY((view = named(root, QStringLiteral("multiCat"))));
-    hover(view);
+    hover(m_view.get(), centreOf(view));
     auto *strip = named(root, QStringLiteral("toolbarStrip"));
     QTRY_VERIFY(strip->isEnabled());
     QSignalSpy posts(&NotificationCenter::shared(), &NotificationCenter::posted);
@@ -418,21 +389,35 @@ void TestMultiCatViews::fallingBackToOneCatContinuesWithTheRemainingSession()
     QTRY_VERIFY(!named(m_view->rootObject(), QStringLiteral("multiCat")));
 }
 
-void TestMultiCatViews::contentNeverTallerThanTheWindow()
+void TestMultiCatViews::contentNeverLargerThanTheWindow_data()
 {
-    PreferencesManager::shared().setLayoutMode(LayoutMode::VerticalStack);
+    QTest::addColumn<LayoutMode>("layout");
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<QSize>("window");
+    // The window capped to a screen of 400: the stack scrolls and the toolbar stays inside.
+    QTest::newRow("stack in a window too low") << LayoutMode::VerticalStack << QSize(216, 664) << QSize(216, 400);
+    // Three tiles of 200 in a window two tiles wide: the bar scrolls sideways.
+    QTest::newRow("bar in a window too narrow") << LayoutMode::HorizontalBar << QSize(640, 256) << QSize(432, 256);
+}
+
+void TestMultiCatViews::contentNeverLargerThanTheWindow()
+{
+    QFETCH(LayoutMode, layout);
+    QFETCH(QSize, content);
+    QFETCH(QSize, window);
+    PreferencesManager::shared().setLayoutMode(layout);
     startSessions({"a", "b", "c"});
     QQuickItem *root = show("MultiCatContainerView {}");
     QVERIFY(root);
-    QTRY_COMPARE(root->height(), 664.0);
-    // The window capped to a screen of 400: the stack scrolls and the toolbar stays inside.
+    QTRY_COMPARE(root->size(), QSizeF(content));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(216, 400);
+    m_view->resize(window);
     auto *scroller = named(root, QStringLiteral("scroller"));
-    QTRY_COMPARE(scroller->height(), 360.0);
-    QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+    QTRY_COMPARE(scroller->size(), QSizeF(window.width(), window.height() - 40));
+    QVERIFY(scroller->property("contentWidth").toReal() > scroller->width()
+            || scroller->property("contentHeight").toReal() > scroller->height());
     auto *strip = named(root, QStringLiteral("toolbarStrip"));
-    QCOMPARE(strip->mapToItem(root, QPointF(0, strip->height())).y(), 400.0 - 6);
+    QCOMPARE(strip->mapToItem(root, QPointF(strip->width(), strip->height())), QPointF(window.width(), window.height() - 6));
 }
 
 // Renders each layout with 1, 3 and 6 sessions at each size step into PURRVIEW_PICTURES, when set.
