@@ -126,7 +126,11 @@ void CustomSkinCreator::handleCreateResult(const CustomSkinImport::Result &resul
 
 void CustomSkinCreator::cancel()
 {
-    m_awaitingResult = false;
+    if (m_awaitingResult) {
+        m_awaitingResult = false;
+        setIsCreating(false);
+        SkinManager::shared().cancelImport();
+    }
     setIsPresented(false);
 }
 

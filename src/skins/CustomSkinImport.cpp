@@ -70,18 +70,21 @@ CustomSkinImport::CustomSkinImport(SkinManager &library, const QString &name, co
     for (const auto &[state, prefix] : order)
         m_entries.append({state, files.value(state), QLatin1String(prefix) + extension});
     // Quitting must neither wait for a long compression nor leave its files behind.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_ended)
-            return;
-        cancel();
-        end(DomainError{domain, 2, QStringLiteral("The import was cancelled")});
-    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CustomSkinImport::stop);
 }
 
 CustomSkinImport::~CustomSkinImport()
 {
     if (!m_ended)
         cancel();
+}
+
+void CustomSkinImport::stop()
+{
+    if (m_ended)
+        return;
+    cancel();
+    end(DomainError{domain, 2, QStringLiteral("The import was cancelled")});
 }
 
 void CustomSkinImport::cancel()

@@ -52,6 +52,9 @@ public:
     // A running import is cancelled with its files removed, also when it goes with its library.
     ~CustomSkinImport() override;
 
+    // Stops a running import at once, removes what it made and completes it as cancelled.
+    void stop();
+
 private:
     struct Entry {
         ClaudeStatus state;

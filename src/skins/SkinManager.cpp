@@ -240,6 +240,14 @@ void SkinManager::createCustomSkin(const QString &name, const std::optional<QStr
                             [this] { Q_EMIT customSkinCreated(); });
 }
 
+void SkinManager::cancelImport()
+{
+    // An import that has ended may still wait for its deletion here; stopping it does nothing.
+    const QList<CustomSkinImport *> imports = findChildren<CustomSkinImport *>(Qt::FindDirectChildrenOnly);
+    for (CustomSkinImport *import : imports)
+        import->stop();
+}
+
 void SkinManager::appendSkin(const Skin &skin)
 {
     m_skins->append(skin);

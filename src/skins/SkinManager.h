@@ -71,6 +71,9 @@ public:
     void createCustomSkin(const QString &name, const std::optional<QString> &author,
                           const QMap<ClaudeStatus, QString> &files, AnimationFormat format,
                           CustomSkinImport::Completion completion);
+    // Stops the running import, if any, and removes what it made; its completion reports the
+    // cancellation.
+    Q_INVOKABLE void cancelImport();
 
     std::optional<Skin> getSkin(const QUuid &id) const;
     QUuid nextBundledSkinId();

@@ -180,11 +180,16 @@ void TestCustomSkinCreator::failedImportShowsWhyAndKeepsEverything()
 void TestCustomSkinCreator::cancelDuringAnImportIsNotUndoneByItsResult()
 {
     const Skin current = SkinManager::shared().currentSkin();
+    const QStringList before = skinFolders();
     auto first = std::make_unique<CustomSkinCreator>();
     fill(*first, "mp4", "cat.mp4");
     first->createSkin();
+    QCOMPARE(skinFolders().size(), before.size() + 1);
     first->cancel();
     QVERIFY(!first->isPresented());
+    // Cancel stops the import there and then and leaves nothing of it.
+    QVERIFY(!SkinManager::shared().isLoading());
+    QCOMPARE(skinFolders(), before);
 
     // The user opens the creator again and types while the first import winds down.
     CustomSkinCreator second;
@@ -196,6 +201,7 @@ void TestCustomSkinCreator::cancelDuringAnImportIsNotUndoneByItsResult()
     first.reset();
 
     QCOMPARE(SkinManager::shared().currentSkin().id, current.id);
+    QCOMPARE(skinFolders(), before);
     QVERIFY(second.isPresented());
     QCOMPARE(second.skinName(), QStringLiteral("Half typed"));
     QCOMPARE(second.idleFile(), file("cat.mp4"));

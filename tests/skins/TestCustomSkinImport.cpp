@@ -88,7 +88,8 @@ private Q_SLOTS:
     void importsRealSizes();
     void fifoFailsAtOnceAndLaterImportsWork_data();
     void fifoFailsAtOnceAndLaterImportsWork();
-    void quittingCancelsAndRemovesWhatWasMade();
+    void stoppingCancelsAndRemovesWhatWasMade_data();
+    void stoppingCancelsAndRemovesWhatWasMade();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -339,8 +340,16 @@ void TestCustomSkinImport::fifoFailsAtOnceAndLaterImportsWork()
     QVERIFY(later.succeeded());
 }
 
-void TestCustomSkinImport::quittingCancelsAndRemovesWhatWasMade()
+void TestCustomSkinImport::stoppingCancelsAndRemovesWhatWasMade_data()
 {
+    QTest::addColumn<bool>("quitting");
+    QTest::newRow("the user cancels") << false;
+    QTest::newRow("the application quits") << true;
+}
+
+void TestCustomSkinImport::stoppingCancelsAndRemovesWhatWasMade()
+{
+    QFETCH(bool, quitting);
     // Over 5 MB, so the import first compresses it into the temporary folder, which takes a while.
     QVERIFY(MediaFixtures::writeMp4(path("long.mp4"), 640, 360, 120));
     QVERIFY(MediaFixtures::padMp4(path("long.mp4"), 6 * 1024 * 1024));
@@ -349,17 +358,26 @@ void TestCustomSkinImport::quittingCancelsAndRemovesWhatWasMade()
     StdoutCapture console;
     SkinManager &library = SkinManager::shared();
     QObject scope;
-    connect(&library, &SkinManager::importProgressChanged, &scope, [&library] {
+    connect(&library, &SkinManager::importProgressChanged, &scope, [&library, quitting] {
         const std::optional<ImportProgress> progress = library.importProgress();
-        if (progress && progress->message == QStringLiteral("Compressing video...") && progress->percentage > 0)
+        if (!progress || progress->message != QStringLiteral("Compressing video...") || progress->percentage == 0)
+            return;
+        // As a click would: from the event loop, not from inside the import's own report.
+        if (quitting)
             QCoreApplication::quit();
+        else
+            QMetaObject::invokeMethod(&library, &SkinManager::cancelImport, Qt::QueuedConnection);
     });
     library.createCustomSkin(QStringLiteral("Interrupted"), std::nullopt, sameFile(path("long.mp4")),
                              AnimationFormat::Mp4, [&](const CustomSkinImport::Result &r) { result = r; });
-    QCoreApplication::exec();
+    if (quitting)
+        QCoreApplication::exec();
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
 
     QVERIFY(result.has_value());
     QVERIFY(std::holds_alternative<DomainError>(*result));
+    QCOMPARE(std::get<DomainError>(*result).description, QStringLiteral("The import was cancelled"));
     QVERIFY(!library.isLoading());
     QVERIFY(!library.importProgress());
     QCOMPARE(skinFolders(), before);
