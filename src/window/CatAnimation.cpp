@@ -9,7 +9,6 @@ void CatAnimation::show(const QString &format, const QUrl &url)
         return;
     switch (*parsed) {
     case AnimationFormat::Mp4:
-        m_videoStopped = false;
         ensureVideoPlayer()->switchTo(url);
         break;
     case AnimationFormat::Lottie:
@@ -38,7 +37,6 @@ void CatAnimation::setPlaying(const QString &format, bool playing)
         return;
     switch (*parsed) {
     case AnimationFormat::Mp4:
-        m_videoStopped = !playing;
         if (m_videoPlayer)
             playing ? visibleVideo()->play() : visibleVideo()->pause();
         break;
@@ -59,11 +57,6 @@ VideoPlayerManager *CatAnimation::ensureVideoPlayer()
 {
     if (!m_videoPlayer) {
         m_videoPlayer = new VideoPlayerManager(this);
-        // A clip that was loading when the view stopped plays until its first frame is shown.
-        connect(m_videoPlayer, &VideoPlayerManager::activePlayerIndexChanged, this, [this] {
-            if (m_videoStopped)
-                visibleVideo()->pause();
-        });
         Q_EMIT videoPlayerChanged();
     }
     return m_videoPlayer;

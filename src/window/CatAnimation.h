@@ -26,11 +26,9 @@ public:
     LottieRenderer *lottieRenderer() { return &m_lottieRenderer; }
     GIFRenderer *gifRenderer() { return &m_gifRenderer; }
 
-    // Hands `url` to the player of `format` ("mp4", "lottie" or "gif") to play; an unknown format
-    // feeds none.
+    // Hands `url` to the player of `format` ("mp4", "lottie" or "gif"); an unknown format feeds none.
     Q_INVOKABLE void show(const QString &format, const QUrl &url);
     // When the view goes away: pauses the visible video, stops the GIF, leaves a Lottie as it is.
-    // A video clip still loading is paused on its first frame, once it is the visible one.
     Q_INVOKABLE void stop(const QString &format);
     // Undoes stop(): plays the visible video or the GIF again.
     Q_INVOKABLE void resume(const QString &format);
@@ -44,7 +42,6 @@ private:
     void setPlaying(const QString &format, bool playing);
 
     VideoPlayerManager *m_videoPlayer = nullptr;
-    bool m_videoStopped = false;
     LottieRenderer m_lottieRenderer;
     GIFRenderer m_gifRenderer;
 };

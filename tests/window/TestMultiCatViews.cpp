@@ -67,21 +67,43 @@ QMediaPlayer *shownVideo(QQuickItem *tile)
     return manager->activePlayerIndex() == 0 ? manager->playerA() : manager->playerB();
 }
 
-// How many frames the player decodes within `milliseconds`.
-int framesWithin(QMediaPlayer *player, int milliseconds)
+// Counts the frames a player decodes while it lives.
+class FrameCounter
 {
-    // Frames arrive on the video sink's own thread.
-    auto frames = std::make_shared<std::atomic<int>>(0);
-    const auto connection = QObject::connect(
-        player->videoSink(), &QVideoSink::videoFrameChanged, player->videoSink(),
-        [frames](const QVideoFrame &frame) {
-            if (frame.isValid())
-                ++*frames;
-        },
-        Qt::DirectConnection);
-    QTest::qWait(milliseconds);
-    QObject::disconnect(connection);
-    return *frames;
+public:
+    explicit FrameCounter(QMediaPlayer *player)
+    {
+        // Frames arrive on the video sink's own thread.
+        m_connection = QObject::connect(
+            player->videoSink(), &QVideoSink::videoFrameChanged, player->videoSink(),
+            [frames = m_frames](const QVideoFrame &frame) {
+                if (frame.isValid())
+                    ++*frames;
+            },
+            Qt::DirectConnection);
+    }
+    ~FrameCounter() { QObject::disconnect(m_connection); }
+    int count() const { return *m_frames; }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_frames = std::make_shared<std::atomic<int>>(0);
+    QMetaObject::Connection m_connection;
+};
+
+// Whether the player decodes nothing for a while, once a pause has reached its pipeline.
+bool staysStill(QMediaPlayer *player)
+{
+    QTest::qWait(200);
+    const FrameCounter frames(player);
+    QTest::qWait(400);
+    return frames.count() == 0;
+}
+
+// Whether the player decodes frames again (a resumed pipeline may take a moment).
+bool plays(QMediaPlayer *player)
+{
+    const FrameCounter frames(player);
+    return QTest::qWaitFor([&frames] { return frames.count() > 0; }, 5000);
 }
 } // namespace
 
@@ -319,27 +341,29 @@ void TestMultiCatViews::videoTileOutOfViewPauses()
                             "instances: MultiSessionManager.orderedInstances }");
     QVERIFY(root);
     auto video = [this](const char *id) { return shownVideo(tileOf(QString::fromLatin1(id))); };
-    QTRY_VERIFY(video("a") && video("c"));
-    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PausedState);
-    QCOMPARE(framesWithin(video("a"), 400), 0);
-    QCOMPARE(video("c")->playbackState(), QMediaPlayer::PlayingState);
-    QVERIFY(framesWithin(video("c"), 400) > 0);
+    QTRY_VERIFY(video("c"));
+    QVERIFY(plays(video("c")));
+    // A tile that was never in view has loaded nothing.
+    QVERIFY(!tileOf("a")->property("animation").value<CatAnimation *>()->videoPlayer());
 
     auto *scroller = named(root, QStringLiteral("scroller"));
     scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
-    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PlayingState);
-    QVERIFY(framesWithin(video("a"), 400) > 0);
+    QTRY_VERIFY(video("a"));
+    QVERIFY(plays(video("a")));
     QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(staysStill(video("c")));
 
-    // A hidden tile that changes clip shows the new clip's first frame and stays paused.
+    // A hidden tile whose status changes stays still, and plays the new clip once it is back.
     writeSession("c", "working");
-    QTRY_VERIFY(video("c")->source().toString().endsWith("working.mp4"));
-    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PausedState);
-    QCOMPARE(framesWithin(video("c"), 400), 0);
+    QTRY_COMPARE(tileOf("c")->property("status").value<ClaudeStatus>(), ClaudeStatus::Working);
+    QVERIFY(staysStill(video("c")));
+    QVERIFY(video("c")->source().toString().endsWith("idle.mp4"));
 
     scroller->setProperty("contentX", 0);
-    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PlayingState);
-    QVERIFY(framesWithin(video("c"), 400) > 0);
+    QTRY_VERIFY(video("c")->source().toString().endsWith("working.mp4"));
+    QVERIFY(plays(video("c")));
+    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(staysStill(video("a")));
 }
 
 void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
