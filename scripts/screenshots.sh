@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures of the floating window: runs the real application under Xvfb with a
-# window manager and made-up session files, once per scene, and saves the window's area as PNG in
-# docs/screenshots/ (or the folder given). Needs openbox and xwininfo (scripts/setup.sh installs them).
+# window manager, once per scene, in a made-up home folder connected to Claude Code, where the
+# installed hook script has written the sessions' files from recorded hook payloads; saves the
+# window as PNG in docs/screenshots/ (or the folder given). A compositing manager runs, so that the
+# pictures keep the window's transparency as most desktops show it. Needs openbox, xcompmgr and
+# xwininfo (apt-get install openbox xcompmgr x11-utils).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/docs/screenshots}
@@ -9,7 +12,8 @@ build=$top/build/release
 mkdir -p "$out"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPURRVIEW_BUILD_TESTS=OFF -DPURRVIEW_BUILD_TOOLS=ON >/dev/null
-cmake --build "$build" --target purrview purrview_screenshot >/dev/null
+cmake --build "$build" --target purrview purrview_screenshot purrview_install_hooks >/dev/null
+payloads=$top/tests/status/fixtures/hook-payloads.jsonl
 
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
@@ -20,6 +24,7 @@ trap cleanup EXIT
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 sleep 1
 openbox >/dev/null 2>&1 &
+xcompmgr >/dev/null 2>&1 &
 
 # scene name, compact, multi-instance, layout, sessions
 scenes=(
@@ -29,8 +34,26 @@ scenes=(
   "vertical-stack false true verticalStack 3"
   "list false true list 3"
 )
-statuses=(working needs_input idle)
+# The hook event that puts each session in its status, as Claude Code sends it.
+events=(PreToolUse PermissionRequest SessionStart)
 folders=(purrview skingen website)
+
+# Runs the installed hook script for `event` with the recorded payload of that event, moved to a
+# session of its own in /home/dev/<folder>.
+run_hook() {
+  local event=$1 session=$2 folder=$3
+  python3 - "$payloads" "$event" "$session" "/home/dev/$folder" <<'PY' | python3 "$HOME/.claude/hooks/status_writer.py" "$event"
+import json, sys
+payloads, event, session, cwd = sys.argv[1:]
+for line in open(payloads, encoding="utf-8"):
+    entry = json.loads(line)
+    if entry["argv_event"] == event:
+        payload = dict(entry["stdin"], session_id=session, cwd=cwd)
+        payload["transcript_path"] = "/home/dev/.claude/projects/%s.jsonl" % session
+        print(json.dumps(payload))
+        break
+PY
+}
 
 for scene in "${scenes[@]}"; do
   read -r name compact multi layout sessions <<<"$scene"
@@ -48,18 +71,20 @@ layoutMode=$layout
 windowSize=200
 analyticsEnabled=false
 INI
-  now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
-  printf '{"status":"working","timestamp":"%s","tool":"Bash"}' "$now" >"$HOME/.purrview/status.json"
-  for ((i = 0; i < sessions; i++)); do
-    id=screenshot-session-$i
-    printf '{"session_id":"%s","status":"%s","cwd":"/home/dev/%s","title":"%s","timestamp":"%s"}' \
-      "$id" "${statuses[$i]}" "${folders[$i]}" "${folders[$i]}" "$now" >"$HOME/.purrview/sessions/$id.json"
+  "$build/tools/screenshot/purrview_install_hooks"
+  for ((i = sessions - 1; i >= 0; i--)); do
+    run_hook "${events[$i]}" "$(cat /proc/sys/kernel/random/uuid)" "${folders[$i]}"
   done
   "$build/src/app/purrview" >"$work/$name.log" 2>&1 &
   app=$!
-  sleep 5
-  # The floating window has a depth of its own: grab it by its id.
-  window=$(xwininfo -root -tree | awk '/"Purrview": \("purrview"/ {print $1; exit}')
+  # The window appears once the application has loaded its views; the tool waits for its frames.
+  # The floating window has a depth of its own: grab it by its id. awk reads to the end, so that
+  # xwininfo never writes into a closed pipe.
+  window=
+  for ((try = 0; try < 60 && ${#window} == 0; try++)); do
+    sleep 0.5
+    window=$(xwininfo -root -tree | awk '/"Purrview": \("purrview"/ && !found {print $1; found = 1}')
+  done
   "$build/tools/screenshot/purrview_screenshot" "$out/$name.png" "$window"
   kill -TERM "$app"
   wait "$app" || true

@@ -3,10 +3,12 @@
 #include "AnalyticsManager.h"
 #include "ApplicationShell.h"
 #include "ApplicationWindows.h"
+#include "FeedbackServices.h"
 #include "PreferencesManager.h"
 #include "connection/HookInstallerReports.h"
 #include "platform/Console.h"
 #include "platform/QmlModules.h"
+#include "preferences/FeedbackPromptManager.h"
 #include "preferences/PreferencesWindowHost.h"
 #include "skins/SkinManager.h"
 #include "status/MultiSessionManager.h"
@@ -45,6 +47,7 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::launch()
 {
     prepareServices();
+    printStatusLines();
     startStatusMonitoring();
     return loadViews();
 }
@@ -69,7 +72,6 @@ void AppDelegate::prepareServices()
     makeServices();
     connectServices();
     connectAnalytics();
-    printStatusLines();
 }
 
 // The settings store first: the skin library reads the chosen skin from it when it loads.
@@ -148,7 +150,7 @@ void AppDelegate::connectAnalytics()
             [](const QString &errorType) { analytics().trackHookInstallationFailed(errorType); });
 }
 
-// Until the floating window shows them, each applied status is printed.
+// Without the floating window, each applied status is printed.
 void AppDelegate::printStatusLines()
 {
     const StatusManager &status = StatusManager::shared();
@@ -197,7 +199,9 @@ void AppDelegate::makeShell()
         .sessions = MultiSessionManager::shared(),
         .engine = m_engine.get(),
     });
-    m_windows = std::make_unique<ApplicationWindows>(*m_engine);
+    FeedbackPromptManager &feedbackRules = FeedbackPromptManager::shared();
+    FeedbackServices::install(feedbackRules);
+    m_windows = std::make_unique<ApplicationWindows>(*m_engine, feedbackRules);
     m_windows->connectTo(*m_shell);
     m_preferencesWindow = std::make_unique<PreferencesWindowHost>(*m_engine);
     connect(m_shell.get(), &ApplicationShell::preferencesWindowRequested, m_preferencesWindow.get(),

@@ -24,8 +24,8 @@ public:
     explicit AppDelegate(QList<QUrl> rootViews = {}, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // The services and the root views alone. False when a view could not be made; its message
-    // has been printed then.
+    // The services and the root views alone, printing each applied status. False when a view
+    // could not be made; its message has been printed then.
     bool launch();
     // The whole application: the services, then the tray, the floating panel and the windows
     // they ask for, all in one engine. The shell starts the status watching in its own order.

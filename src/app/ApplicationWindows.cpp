@@ -1,9 +1,7 @@
 #include "ApplicationWindows.h"
 
 #include "ApplicationShell.h"
-#include "FeedbackServices.h"
 #include "connection/OnboardingController.h"
-#include "preferences/FeedbackPromptManager.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -17,19 +15,12 @@ namespace {
 
 const QUrl onboardingWindowSource(QStringLiteral("qrc:/Purrview/Connection/OnboardingWindow.qml"));
 
-FeedbackPromptManager &feedbackRules()
-{
-    FeedbackPromptManager &manager = FeedbackPromptManager::shared();
-    FeedbackServices::install(manager);
-    return manager;
-}
-
 } // namespace
 
-ApplicationWindows::ApplicationWindows(QQmlEngine &engine, QObject *parent)
+ApplicationWindows::ApplicationWindows(QQmlEngine &engine, FeedbackPromptManager &feedbackRules, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
-    , m_feedbackController(feedbackRules())
+    , m_feedbackController(feedbackRules)
     , m_feedbackHost(engine, m_feedbackController)
 {
 }

@@ -9,19 +9,21 @@
 #include <memory>
 
 class ApplicationShell;
+class FeedbackPromptManager;
 class OnboardingController;
 class QQmlEngine;
 class QQuickWindow;
 
 // The application's ordinary windows around the floating panel, made from their QML views in the
 // one engine: a new onboarding window at every request (the previous one closed first), and the
-// feedback window, made once. They answer the shell's requests.
+// feedback window, made once, asking the feedback rules it is handed. They answer the shell's
+// requests.
 class ApplicationWindows : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ApplicationWindows(QQmlEngine &engine, QObject *parent = nullptr);
+    ApplicationWindows(QQmlEngine &engine, FeedbackPromptManager &feedbackRules, QObject *parent = nullptr);
     ~ApplicationWindows() override;
 
     void connectTo(ApplicationShell &shell);

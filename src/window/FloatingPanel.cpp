@@ -1,10 +1,12 @@
 #include "FloatingPanel.h"
 
+#include "platform/DesktopCompositing.h"
 #include "platform/NotificationCenter.h"
 #include "platform/WorkspacePresence.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QVariantAnimation>
@@ -31,10 +33,11 @@ QList<PanelGeometry::Screen> systemScreens()
 FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosition, QQmlEngine *engine)
     : QQuickView(engine, nullptr)
     , m_services(std::move(services))
+    , m_composited(m_services.composited())
 {
     setTitle(QStringLiteral("Purrview"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    setColor(Qt::transparent);
+    setColor(m_composited ? QColor(Qt::transparent) : QGuiApplication::palette().color(QPalette::Window));
     setResizeMode(QQuickView::SizeRootObjectToView);
 
     const QSize side(PanelGeometry::DefaultSide, PanelGeometry::DefaultSide);
@@ -66,7 +69,7 @@ FloatingPanel::~FloatingPanel()
 
 FloatingPanel::Services FloatingPanel::defaultServices()
 {
-    return {[] { return PanelGeometry::Content(); }, systemScreens};
+    return {[] { return PanelGeometry::Content(); }, systemScreens, DesktopCompositing::isActive};
 }
 
 void FloatingPanel::setContentSource(const QUrl &source)
@@ -83,6 +86,7 @@ void FloatingPanel::updateSize()
         return;
     setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
     setGeometry(QRect(position(), currentSize()));
+    updateShape();
 }
 
 void FloatingPanel::recenter()
@@ -126,6 +130,12 @@ void FloatingPanel::moveEvent(QMoveEvent *event)
     Q_EMIT moved(position());
 }
 
+void FloatingPanel::resizeEvent(QResizeEvent *event)
+{
+    QQuickView::resizeEvent(event);
+    updateShape();
+}
+
 QSize FloatingPanel::currentSize() const
 {
     const auto screen = currentScreen();
@@ -145,7 +155,14 @@ void FloatingPanel::setCornerRadius(int radius)
     if (m_cornerRadius == radius)
         return;
     m_cornerRadius = radius;
+    updateShape();
     Q_EMIT cornerRadiusChanged();
+}
+
+void FloatingPanel::updateShape()
+{
+    if (!m_composited)
+        setMask(PanelGeometry::roundedShape(size(), m_cornerRadius));
 }
 
 void FloatingPanel::checkSnap()

@@ -12,7 +12,9 @@
 class QVariantAnimation;
 
 // The always-on-top floating window that carries the cat: frameless, transparent, never taking
-// the keyboard focus, on every workspace where the window manager allows. It sizes itself to what
+// the keyboard focus, on every workspace where the window manager allows. Where the desktop does
+// not composite (an X11 window manager alone), transparent pixels would show black: there the
+// panel is drawn on the desktop's window colour and its corners are cut out of the window. It sizes itself to what
 // its content shows, keeping its top-left corner, and snaps to the nearest screen edge when a drag
 // ends close to one. It knows neither the settings store nor the sessions: the application hands
 // it what the content shows and writes what a snap or a move changes.
@@ -29,6 +31,8 @@ public:
         std::function<PanelGeometry::Content()> content;
         // The screens, the primary one first.
         std::function<QList<PanelGeometry::Screen>()> screens;
+        // Whether the desktop composites windows, so that transparent pixels show the desktop.
+        std::function<bool()> composited = [] { return true; };
     };
 
     static constexpr int SnapAnimationMs = 250;
@@ -68,11 +72,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QSize currentSize() const;
     std::optional<PanelGeometry::Screen> currentScreen() const;
     void setCornerRadius(int radius);
+    void updateShape();
     void checkSnap();
     void snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &screen);
     void onPosted(const QString &name);
@@ -83,5 +89,6 @@ private:
     std::optional<QPoint> m_dragStartPosition;
     bool m_snapping = false;
     bool m_offersContextMenu = false;
+    bool m_composited = true;
     QVariantAnimation *m_snapAnimation = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <optional>
@@ -38,6 +39,9 @@ public:
     // The size of `content`; the multi-cat heights are limited to `maxHeight` when given.
     static QSize size(const Content &content, std::optional<int> maxHeight = std::nullopt);
     static int cornerRadius(Mode mode);
+    // A panel of `size` with corners rounded to `radius`, as a window mask: where the desktop does
+    // not composite, the corners are cut out of the window instead of drawn transparent.
+    static QRegion roundedShape(QSize size, int radius);
 
     // The saved top-left when a panel of `size` placed there shows on some screen, else 20 points
     // in from the top-right corner of the first (primary) screen's free area, else (0, 0).

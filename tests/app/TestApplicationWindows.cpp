@@ -1,5 +1,6 @@
 #include "AnalyticsManager.h"
 #include "ApplicationWindows.h"
+#include "FeedbackServices.h"
 #include "PreferencesManager.h"
 #include "connection/OnboardingController.h"
 #include "preferences/FeedbackPromptManager.h"
@@ -38,13 +39,14 @@ void TestApplicationWindows::init()
     AnalyticsManager::resetShared();
     AnalyticsManager::shared().setBaseUrl(QString());
     FeedbackPromptManager::resetShared();
+    FeedbackServices::install(FeedbackPromptManager::shared());
 }
 
 void TestApplicationWindows::onboardingReplacesThePreviousWindow()
 {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    ApplicationWindows windows(engine);
+    ApplicationWindows windows(engine, FeedbackPromptManager::shared());
     windows.showOnboarding(OnboardingReason::NewUser);
     QPointer<QQuickWindow> first = windows.onboardingWindow();
     QVERIFY(first);
@@ -60,7 +62,7 @@ void TestApplicationWindows::leavingOnboardingShowsDueFeedbackASecondLater()
 {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    ApplicationWindows windows(engine);
+    ApplicationWindows windows(engine, FeedbackPromptManager::shared());
     windows.showOnboarding(OnboardingReason::NewUser);
     windows.onboardingWindow()->property("flow").value<OnboardingController *>()->close();
     QTRY_VERIFY(!windows.onboardingWindow());
@@ -73,7 +75,7 @@ void TestApplicationWindows::replacedOnboardingShowsNoFeedback()
 {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    ApplicationWindows windows(engine);
+    ApplicationWindows windows(engine, FeedbackPromptManager::shared());
     windows.showOnboarding(OnboardingReason::NewUser);
     windows.showOnboarding(OnboardingReason::NewUser);
     QTest::qWait(FeedbackWindowController::afterOnboardingDelayMs + 300);

@@ -42,9 +42,10 @@ private Q_SLOTS:
     void recenterShowsThePanelInTheMiddle();
     void rightClickOffersTheMenuOnlyWithoutTray();
     void hiddenPanelHoldsNoContent();
+    void withoutCompositingCornersAreCutOut();
 
 private:
-    std::unique_ptr<FloatingPanel> makePanel(std::optional<QPoint> saved = std::nullopt);
+    std::unique_ptr<FloatingPanel> makePanel(std::optional<QPoint> saved = std::nullopt, bool composited = true);
     // Presses the left button, moves the panel to `to` as a drag does, and releases.
     void drag(FloatingPanel &panel, QPoint to);
 
@@ -63,9 +64,10 @@ void TestFloatingPanel::cleanup()
     NotificationCenter::shared().disconnect();
 }
 
-std::unique_ptr<FloatingPanel> TestFloatingPanel::makePanel(std::optional<QPoint> saved)
+std::unique_ptr<FloatingPanel> TestFloatingPanel::makePanel(std::optional<QPoint> saved, bool composited)
 {
-    FloatingPanel::Services services{[this] { return m_content; }, [this] { return m_screens; }};
+    FloatingPanel::Services services{[this] { return m_content; }, [this] { return m_screens; },
+                                     [composited] { return composited; }};
     return std::make_unique<FloatingPanel>(services, saved);
 }
 
@@ -245,6 +247,21 @@ void TestFloatingPanel::hiddenPanelHoldsNoContent()
     QTRY_VERIFY(!panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
     panel->show();
     QTRY_VERIFY(panel->rootObject()->findChild<QObject *>(QStringLiteral("content")));
+}
+
+// Transparent pixels would show black: the panel is opaque and its shape has round corners, for
+// every size and radius it takes.
+void TestFloatingPanel::withoutCompositingCornersAreCutOut()
+{
+    QVERIFY(makePanel()->mask().isEmpty());
+    const auto panel = makePanel(std::nullopt, false);
+    QCOMPARE(panel->color().alpha(), 255);
+    QCOMPARE(panel->mask(), PanelGeometry::roundedShape(QSize(200, 240), 20));
+
+    m_content = {Mode::Compact, 200, 0};
+    NotificationCenter::shared().post(NotificationCenter::CompactModeChanged);
+    QCOMPARE(panel->size(), QSize(180, 56));
+    QCOMPARE(panel->mask(), PanelGeometry::roundedShape(QSize(180, 56), 12));
 }
 
 QTEST_MAIN(TestFloatingPanel)

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void sizePerMode_data();
     void sizePerMode();
     void cornerRadiusPerMode();
+    void roundedShapeCutsOnlyTheCorners_data();
+    void roundedShapeCutsOnlyTheCorners();
     void initialPosition_data();
     void initialPosition();
     void screenOfPanelHoldsMostOfIt();
@@ -78,6 +80,31 @@ void TestPanelGeometry::cornerRadiusPerMode()
     QCOMPARE(PanelGeometry::cornerRadius(Mode::Single), 20);
     for (Mode multi : {Mode::HorizontalBar, Mode::VerticalStack, Mode::List})
         QCOMPARE(PanelGeometry::cornerRadius(multi), 16);
+}
+
+void TestPanelGeometry::roundedShapeCutsOnlyTheCorners_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("radius");
+    QTest::newRow("pill") << QSize(180, 56) << 12;
+    QTest::newRow("single cat") << QSize(200, 240) << 20;
+    QTest::newRow("list") << QSize(250, 154) << 16;
+    QTest::newRow("radius past half the height") << QSize(100, 20) << 16;
+}
+
+void TestPanelGeometry::roundedShapeCutsOnlyTheCorners()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, radius);
+    const QRegion shape = PanelGeometry::roundedShape(size, radius);
+    const QRect whole(QPoint(0, 0), size);
+    QCOMPARE(shape.boundingRect(), whole);
+    for (const QPoint corner : {whole.topLeft(), whole.topRight(), whole.bottomLeft(), whole.bottomRight()})
+        QVERIFY2(!shape.contains(corner), qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
+    const int r = std::min(radius, size.height() / 2);
+    for (const QPoint inside : {whole.center(), QPoint(r, 0), QPoint(0, r), QPoint(whole.right() - r, whole.bottom()),
+                                QPoint(whole.right(), whole.bottom() - r), QPoint(r / 3 + 1, r / 3 + 1)})
+        QVERIFY2(shape.contains(inside), qPrintable(QStringLiteral("point %1,%2").arg(inside.x()).arg(inside.y())));
 }
 
 void TestPanelGeometry::initialPosition_data()
