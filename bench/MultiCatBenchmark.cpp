@@ -156,10 +156,11 @@ std::optional<Cost> measure(const Case &which, qint64 server, int seconds)
         out << "could not make the content: " << component.errorString() << Qt::endl;
         return std::nullopt;
     }
-    view.setContent(QUrl(), &component, item);
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    // Sized before the content is laid out, as a window capped to the screen would be from the start.
     const int naturalWidth = int(item->implicitWidth());
     view.resize(which.width ? std::min(*which.width, naturalWidth) : naturalWidth, int(item->implicitHeight()));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setContent(QUrl(), &component, item);
     view.show();
     spin(WarmUpSeconds * 1000);
 
