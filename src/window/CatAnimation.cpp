@@ -37,8 +37,12 @@ void CatAnimation::setPlaying(const QString &format, bool playing)
         return;
     switch (*parsed) {
     case AnimationFormat::Mp4:
-        if (m_videoPlayer)
-            playing ? visibleVideo()->play() : visibleVideo()->pause();
+        if (!m_videoPlayer)
+            break;
+        // A clip still loading would start playing once shown; it is loaded again on the next show().
+        if (!playing)
+            m_videoPlayer->cancelPendingSwitch();
+        playing ? visibleVideo()->play() : visibleVideo()->pause();
         break;
     case AnimationFormat::Lottie:
         break;

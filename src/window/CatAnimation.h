@@ -28,7 +28,8 @@ public:
 
     // Hands `url` to the player of `format` ("mp4", "lottie" or "gif"); an unknown format feeds none.
     Q_INVOKABLE void show(const QString &format, const QUrl &url);
-    // When the view goes away: pauses the visible video, stops the GIF, leaves a Lottie as it is.
+    // When the view goes away: pauses the visible video and drops a clip still loading, stops the
+    // GIF, leaves a Lottie as it is.
     Q_INVOKABLE void stop(const QString &format);
     // Undoes stop(): plays the visible video or the GIF again.
     Q_INVOKABLE void resume(const QString &format);

@@ -39,12 +39,10 @@ Item {
     readonly property string folderName: cwd.replace(/\/+$/, "").split("/").pop()
     readonly property bool labelsShown: showTitle && MultiCatMetrics.tileHasLabels(size)
 
+    // A tile out of view loads nothing: it takes its status's clip when it comes into view.
     function updateAnimation() {
-        if (!appeared)
-            return;
-        animation.show(root.format, skin.fileFor(root.status));
-        if (!inView)
-            animation.stop(root.format);
+        if (appeared && inView)
+            animation.show(root.format, skin.fileFor(root.status));
     }
 
     implicitWidth: Math.max(size, labels.implicitWidth)
@@ -61,7 +59,14 @@ Item {
     }
 
     onStatusChanged: updateAnimation()
-    onInViewChanged: inView ? animation.resume(format) : animation.stop(format)
+    onInViewChanged: {
+        if (!inView) {
+            animation.stop(format);
+            return;
+        }
+        updateAnimation();
+        animation.resume(format);
+    }
     Component.onCompleted: {
         appeared = true;
         updateAnimation();

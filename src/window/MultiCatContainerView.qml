@@ -55,7 +55,9 @@ Item {
             property bool isHovering: false
             property real layoutOpacity: 1.0
             property string shownLayout
-            // Never taller than the window: a window capped to the screen scrolls the layout.
+            // Never larger than the window: a window capped to the screen scrolls the layout.
+            readonly property real frameWidth: root.width > 0 ? Math.min(root.width, root.contentSize.width)
+                                                               : root.contentSize.width
             readonly property real frameHeight: root.height > 0 ? Math.min(root.height, root.contentSize.height)
                                                                 : root.contentSize.height
 
@@ -77,7 +79,7 @@ Item {
 
             Component.onCompleted: shownLayout = root.layoutName
 
-            width: root.contentSize.width
+            width: frameWidth
             height: frameHeight
             layer.enabled: true
 

@@ -38,6 +38,8 @@ public:
     QUrl pendingVideoURL() const { return m_controller.pendingVideoURL(); }
 
     Q_INVOKABLE void switchTo(const QUrl &url);
+    // Drops a switch still loading; the visible clip stays.
+    void cancelPendingSwitch() { m_controller.abandonPendingLoad(); }
 
     // Shows each player's frames in the sink of a video output (a QVideoSink, or null for none).
     Q_INVOKABLE void attachView(QObject *sinkA, QObject *sinkB);

@@ -16,6 +16,8 @@ public:
     void switchTo(const QUrl &url);
     void firstFrameShown(quint64 loadId);
     void loadFailed(quint64 loadId, const QString &error);
+    // Drops a load still under way; the visible clip stays.
+    void abandonPendingLoad();
 
     int activePlayerIndex() const { return m_activePlayerIndex; }
     int hiddenPlayerIndex() const { return 1 - m_activePlayerIndex; }
@@ -23,7 +25,6 @@ public:
     QUrl pendingVideoURL() const { return m_pendingVideoURL; }
 
 private:
-    void abandonPendingLoad();
     void swapPlayers();
     bool isPendingLoad(quint64 loadId) const;
 

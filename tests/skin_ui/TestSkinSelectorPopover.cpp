@@ -134,23 +134,9 @@ void TestSkinSelectorPopover::rowsFollowTheLibrary()
 QQuickItem *TestSkinSelectorPopover::showPopover(bool offersCreate)
 {
     m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(m_view->engine());
-    component.setData(QByteArray("import Purrview.SkinUi\nSkinSelectorPopover { width: 190; offersCreate: ")
-                          + (offersCreate ? "true" : "false") + " }",
-                      QUrl());
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    item->setProperty("selectedSkinId", SkinFolder::idText(Skin::defaultSkinId));
-    m_view->setContent(QUrl(), &component, item);
-    m_view->setResizeMode(QQuickView::SizeViewToRootObject);
-    m_view->show();
-    if (!QTest::qWaitForWindowExposed(m_view.get()))
-        return nullptr;
-    return item;
+    return showQml(*m_view, QByteArray("import Purrview.SkinUi\nSkinSelectorPopover { width: 190; offersCreate: ")
+                                + (offersCreate ? "true" : "false") + "; selectedSkinId: '"
+                                + SkinFolder::idText(Skin::defaultSkinId).toUtf8() + "' }");
 }
 
 void TestSkinSelectorPopover::clicksAreOnlyReported()

@@ -71,11 +71,7 @@ private:
     template<typename T = QQuickItem>
     T *find(const char *name) const;
     QQuickItem *fullSize() const { return find("fullSize"); }
-    QPoint centre(QQuickItem *item) const;
-    void hover(const QPoint &position);
     void hoverControls();
-    // A touch: a press that no hover went before, as a click before the pointer came.
-    void touch(const QPoint &position);
     QUrl stateFile(const QUuid &skin, const QString &file) const;
 
     QUuid m_defaultCat;
@@ -115,22 +111,9 @@ void TestCatViews::cleanup()
 QQuickItem *TestCatViews::show(const QByteArray &qml)
 {
     m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_view->setColor(Qt::white);
-    QQmlComponent component(m_view->engine());
-    component.setData("import Purrview.Window\n" + qml, QUrl());
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    m_view->setContent(QUrl(), &component, item);
-    m_view->setResizeMode(QQuickView::SizeViewToRootObject);
     m_view->setPosition(200, 200);
-    m_view->show();
-    if (!QTest::qWaitForWindowExposed(m_view.get()))
-        return nullptr;
-    return item;
+    return showQml(*m_view, "import Purrview.Window\n" + qml);
 }
 
 template<typename T>
@@ -139,32 +122,12 @@ T *TestCatViews::find(const char *name) const
     return m_view->rootObject()->findChild<T *>(QString::fromLatin1(name));
 }
 
-QPoint TestCatViews::centre(QQuickItem *item) const
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-void TestCatViews::hover(const QPoint &position)
-{
-    // A move to where the pointer already is goes unseen: come from one point beside.
-    QTest::mouseMove(m_view.get(), position + QPoint(1, 1));
-    QTest::mouseMove(m_view.get(), position);
-    QTest::qWait(20);
-}
-
 // Rests the pointer on the cat until the control bar takes clicks.
 void TestCatViews::hoverControls()
 {
-    hover(QPoint(100, 100));
+    hover(m_view.get(), QPoint(100, 100));
     QTRY_VERIFY(find("controlBarFrame")->isEnabled());
     QTRY_COMPARE(find("controlBarFrame")->opacity(), 1.0);
-}
-
-void TestCatViews::touch(const QPoint &position)
-{
-    static QPointingDevice *screen = QTest::createTouchDevice();
-    QTest::touchEvent(m_view.get(), screen).press(0, position);
-    QTest::touchEvent(m_view.get(), screen).release(0, position);
 }
 
 QUrl TestCatViews::stateFile(const QUuid &skin, const QString &file) const
@@ -219,7 +182,7 @@ void TestCatViews::expandIsHiddenAndTakesNoClickUntilHover()
 
     // Before the pointer came, a click on the button's place is a tap on the pill.
     StatusManager::shared().updateStatus(ClaudeStatus::Completed, std::nullopt);
-    touch(centre(expand));
+    touch(m_view.get(), centreOf(expand));
     QCOMPARE(StatusManager::shared().currentStatus(), ClaudeStatus::Idle);
     QVERIFY(PreferencesManager::shared().isCompactMode());
 }
@@ -229,17 +192,17 @@ void TestCatViews::minimizeAndExpandSwitchTheMode()
     QVERIFY(show("VideoStatusView {}"));
     QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
     hoverControls();
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre(find("minimizeButton")));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(find("minimizeButton")));
     QVERIFY(PreferencesManager::shared().isCompactMode());
     QTRY_VERIFY(find("compactStatusView"));
     QVERIFY(!fullSize());
     QCOMPARE(m_view->rootObject()->size(), QSizeF(180, 56));
 
-    hover(QPoint(90, 28));
+    hover(m_view.get(), QPoint(90, 28));
     auto *expand = find("expandButton");
     QTRY_VERIFY(expand->isEnabled());
     QCOMPARE(expand->opacity(), 1.0);
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre(expand));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(expand));
     QVERIFY(!PreferencesManager::shared().isCompactMode());
     QCOMPARE(store().value("isCompactMode").toBool(), false);
     QCOMPARE(posted.count(), 2);
@@ -285,7 +248,7 @@ void TestCatViews::sizeButtonsStepTheWindow()
     QCOMPARE(m_view->rootObject()->size(), QSizeF(200, 240));
     QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
     hoverControls();
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre(find("largerButton")));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(find("largerButton")));
     QCOMPARE(PreferencesManager::shared().windowSize(), 300.0);
     QCOMPARE(store().value("windowSize").toDouble(), 300.0);
     QCOMPARE(posted.count(), 1);
@@ -299,7 +262,7 @@ void TestCatViews::sizeButtonsStepTheWindow()
     QVERIFY(!smaller->isEnabled());
     QCOMPARE(smaller->opacity(), 0.5);
     posted.clear();
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre(smaller));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(smaller));
     QCOMPARE(PreferencesManager::shared().windowSize(), 150.0);
     QCOMPARE(posted.count(), 0);
 }
@@ -309,7 +272,7 @@ void TestCatViews::hiddenControlBarTakesNoClicks()
     QVERIFY(show("VideoStatusView {}"));
     QVERIFY(!find("controlBarFrame")->isEnabled());
     QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
-    touch(centre(find("largerButton")));
+    touch(m_view.get(), centreOf(find("largerButton")));
     QCOMPARE(PreferencesManager::shared().windowSize(), 200.0);
     QCOMPARE(posted.count(), 0);
 }
@@ -324,7 +287,7 @@ void TestCatViews::toolbarHighlightWaitsForThePointerToRest()
     auto *hoverEffect = highlight->parentItem();
 
     // Passing over the button in under 0.1 s lights nothing up.
-    QTest::mouseMove(m_view.get(), centre(minimize));
+    QTest::mouseMove(m_view.get(), centreOf(minimize));
     QTest::qWait(40);
     QTest::mouseMove(m_view.get(), QPoint(100, 100));
     QTest::qWait(150);
@@ -332,7 +295,7 @@ void TestCatViews::toolbarHighlightWaitsForThePointerToRest()
     QCOMPARE(highlight->opacity(), 0.0);
 
     // Resting on it does, and leaving darkens it at once.
-    QTest::mouseMove(m_view.get(), centre(minimize));
+    QTest::mouseMove(m_view.get(), centreOf(minimize));
     QTest::qWait(60);
     QCOMPARE(hoverEffect->property("isHovered").toBool(), false);
     QTRY_COMPARE(hoverEffect->property("isHovered").toBool(), true);
@@ -346,7 +309,7 @@ void TestCatViews::helpTextOpensBelowItsButtonInAWindowOfItsOwn()
     QVERIFY(show("VideoStatusView {}"));
     hoverControls();
     QQuickItem *larger = find("largerButton");
-    hover(centre(larger));
+    hover(m_view.get(), centreOf(larger));
     QWindow *tip = nullptr;
     const auto visibleTip = [&tip] {
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
@@ -489,7 +452,7 @@ void TestCatViews::createRowClosesBeforeAskingForTheCreator()
         posts.append(name);
         openWhenPosted.append(popover->isVisible());
     });
-    QTest::mouseClick(popover, Qt::LeftButton, {}, centre(createRow));
+    QTest::mouseClick(popover, Qt::LeftButton, {}, centreOf(createRow));
     QCOMPARE(posts, QStringList{QStringLiteral("OpenSkinCreator")});
     QCOMPARE(openWhenPosted, QList<bool>{false});
     QCOMPARE(SkinManager::shared().currentSkin().id, m_defaultCat);
@@ -519,7 +482,7 @@ void TestCatViews::pictures()
     }
     hoverControls();
     save(m_view.get(), "single-hovered");
-    hover(centre(find("largerButton")));
+    hover(m_view.get(), centreOf(find("largerButton")));
     QTest::qWait(800);
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible() && window->type() == Qt::ToolTip)
@@ -542,7 +505,7 @@ void TestCatViews::pictures()
         StatusManager::shared().updateStatus(status, std::nullopt);
         save(m_view.get(), "pill-" + name);
     }
-    hover(QPoint(90, 28));
+    hover(m_view.get(), QPoint(90, 28));
     save(m_view.get(), "pill-hovered");
 }
 

@@ -2,6 +2,7 @@
 #include "CatAnimation.h"
 #include "CatSkins.h"
 #include "GIFRenderer.h"
+#include "VideoPlayerManager.h"
 #include "app/PreferencesManager.h"
 #include "platform/NotificationCenter.h"
 #include "skins/SkinManager.h"
@@ -9,6 +10,7 @@
 #include "status/StatusManager.h"
 
 #include <QDir>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,7 +19,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <atomic>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
@@ -51,6 +57,54 @@ QQuickItem *named(QQuickItem *root, const QString &name)
     const QList<QQuickItem *> found = itemsNamed(root, name);
     return found.isEmpty() ? nullptr : found.first();
 }
+
+// The player a tile's video view shows, once its first clip is on screen.
+QMediaPlayer *shownVideo(QQuickItem *tile)
+{
+    VideoPlayerManager *manager = tile->property("animation").value<CatAnimation *>()->videoPlayer();
+    if (!manager || manager->currentVideoURL().isEmpty())
+        return nullptr;
+    return manager->activePlayerIndex() == 0 ? manager->playerA() : manager->playerB();
+}
+
+// Counts the frames a player decodes while it lives.
+class FrameCounter
+{
+public:
+    explicit FrameCounter(QMediaPlayer *player)
+    {
+        // Frames arrive on the video sink's own thread.
+        m_connection = QObject::connect(
+            player->videoSink(), &QVideoSink::videoFrameChanged, player->videoSink(),
+            [frames = m_frames](const QVideoFrame &frame) {
+                if (frame.isValid())
+                    ++*frames;
+            },
+            Qt::DirectConnection);
+    }
+    ~FrameCounter() { QObject::disconnect(m_connection); }
+    int count() const { return *m_frames; }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_frames = std::make_shared<std::atomic<int>>(0);
+    QMetaObject::Connection m_connection;
+};
+
+// Whether the player decodes nothing for a while, once a pause has reached its pipeline.
+bool staysStill(QMediaPlayer *player)
+{
+    QTest::qWait(200);
+    const FrameCounter frames(player);
+    QTest::qWait(400);
+    return frames.count() == 0;
+}
+
+// Whether the player decodes frames again (a resumed pipeline may take a moment).
+bool plays(QMediaPlayer *player)
+{
+    const FrameCounter frames(player);
+    return QTest::qWaitFor([&frames] { return frames.count() > 0; }, 5000);
+}
 } // namespace
 
 // The session tiles, the three layouts and the window content, with the real services fed by
@@ -71,9 +125,11 @@ private Q_SLOTS:
     void removingNeverTaps();
     void tileFollowsTheCurrentSkin();
     void tileOutOfViewPauses();
+    void videoTileOutOfViewPauses();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
-    void contentNeverTallerThanTheWindow();
+    void contentNeverLargerThanTheWindow_data();
+    void contentNeverLargerThanTheWindow();
 
     void pictures();
 
@@ -81,12 +137,10 @@ private:
     QQuickItem *show(const QByteArray &qml);
     void startSessions(const QStringList &ids);
     QQuickItem *tileOf(const QString &sessionId) const;
-    void hover(QQuickItem *item);
-    // A press that no hover went before.
-    void touch(const QPoint &position);
 
     QUuid m_defaultCat;
     QUuid m_otherCat;
+    QUuid m_videoCat;
     std::unique_ptr<QQuickView> m_view;
 };
 
@@ -98,6 +152,7 @@ void TestMultiCatViews::initTestCase()
     m_defaultCat = CatSkins::write(QStringLiteral("Default Cat"), QStringLiteral("bundled"), QStringLiteral("gif"),
                                    Skin::defaultSkinId);
     m_otherCat = CatSkins::write(QStringLiteral("Other Cat"), QStringLiteral("bundled"), QStringLiteral("gif"));
+    m_videoCat = CatSkins::write(QStringLiteral("Video Cat"), QStringLiteral("bundled"), QStringLiteral("mp4"));
 }
 
 void TestMultiCatViews::init()
@@ -122,21 +177,8 @@ void TestMultiCatViews::cleanup()
 QQuickItem *TestMultiCatViews::show(const QByteArray &qml)
 {
     m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_view->setColor(Qt::darkGray);
-    QQmlComponent component(m_view->engine());
-    component.setData("import QtQuick\nimport Purrview.Status\nimport Purrview.Window\n" + qml, QUrl());
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    m_view->setContent(QUrl(), &component, item);
-    m_view->setResizeMode(QQuickView::SizeViewToRootObject);
-    m_view->show();
-    if (!QTest::qWaitForWindowExposed(m_view.get()))
-        return nullptr;
-    return item;
+    return showQml(*m_view, "import QtQuick\nimport Purrview.Status\nimport Purrview.Window\n" + qml);
 }
 
 // Writes the sessions' files, oldest first, and waits until the manager holds them all.
@@ -158,20 +200,6 @@ QQuickItem *TestMultiCatViews::tileOf(const QString &sessionId) const
             return tile;
     }
     return nullptr;
-}
-
-void TestMultiCatViews::hover(QQuickItem *item)
-{
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseMove(m_view.get(), centre + QPoint(1, 1));
-    QTest::mouseMove(m_view.get(), centre);
-}
-
-void TestMultiCatViews::touch(const QPoint &position)
-{
-    static QPointingDevice *screen = QTest::createTouchDevice();
-    QTest::touchEvent(m_view.get(), screen).press(0, position);
-    QTest::touchEvent(m_view.get(), screen).release(0, position);
 }
 
 void TestMultiCatViews::layoutsShowTheirSessions_data()
@@ -261,7 +289,7 @@ void TestMultiCatViews::removingNeverTaps()
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, session->mapToScene({20, session->height() / 2}).toPoint());
     QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;"));
 
-    hover(button);
+    hover(m_view.get(), centreOf(button));
     QTRY_VERIFY(button->isVisible() && button->isEnabled());
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, place);
     QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;close a;"));
@@ -304,6 +332,40 @@ void TestMultiCatViews::tileOutOfViewPauses()
     QVERIFY(!playing("c"));
 }
 
+void TestMultiCatViews::videoTileOutOfViewPauses()
+{
+    SkinManager::shared().selectSkin(m_videoCat);
+    startSessions({"a", "b", "c"});
+    // Tiles of 80 in a bar 110 wide: only the newest is in view.
+    QQuickItem *root = show("HorizontalBarLayoutView { width: 110; height: 96; "
+                            "instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+    auto video = [this](const char *id) { return shownVideo(tileOf(QString::fromLatin1(id))); };
+    QTRY_VERIFY(video("c"));
+    QVERIFY(plays(video("c")));
+    // A tile that was never in view has loaded nothing.
+    QVERIFY(!tileOf("a")->property("animation").value<CatAnimation *>()->videoPlayer());
+
+    auto *scroller = named(root, QStringLiteral("scroller"));
+    scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
+    QTRY_VERIFY(video("a"));
+    QVERIFY(plays(video("a")));
+    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(staysStill(video("c")));
+
+    // A hidden tile whose status changes stays still, and plays the new clip once it is back.
+    writeSession("c", "working");
+    QTRY_COMPARE(tileOf("c")->property("status").value<ClaudeStatus>(), ClaudeStatus::Working);
+    QVERIFY(staysStill(video("c")));
+    QVERIFY(video("c")->source().toString().endsWith("idle.mp4"));
+
+    scroller->setProperty("contentX", 0);
+    QTRY_VERIFY(video("c")->source().toString().endsWith("working.mp4"));
+    QVERIFY(plays(video("c")));
+    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(staysStill(video("a")));
+}
+
 void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
 {
     startSessions({"a", "b"});
@@ -311,7 +373,7 @@ void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
     QVERIFY(root);
     QQuickItem *view = nullptr;
     QTRY_VERIFY((view = named(root, QStringLiteral("multiCat"))));
-    hover(view);
+    hover(m_view.get(), centreOf(view));
     auto *strip = named(root, QStringLiteral("toolbarStrip"));
     QTRY_VERIFY(strip->isEnabled());
     QSignalSpy posts(&NotificationCenter::shared(), &NotificationCenter::posted);
@@ -351,21 +413,35 @@ void TestMultiCatViews::fallingBackToOneCatContinuesWithTheRemainingSession()
     QTRY_VERIFY(!named(m_view->rootObject(), QStringLiteral("multiCat")));
 }
 
-void TestMultiCatViews::contentNeverTallerThanTheWindow()
+void TestMultiCatViews::contentNeverLargerThanTheWindow_data()
 {
-    PreferencesManager::shared().setLayoutMode(LayoutMode::VerticalStack);
+    QTest::addColumn<LayoutMode>("layout");
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<QSize>("window");
+    // The window capped to a screen of 400: the stack scrolls and the toolbar stays inside.
+    QTest::newRow("stack in a window too low") << LayoutMode::VerticalStack << QSize(216, 664) << QSize(216, 400);
+    // Three tiles of 200 in a window two tiles wide: the bar scrolls sideways.
+    QTest::newRow("bar in a window too narrow") << LayoutMode::HorizontalBar << QSize(640, 256) << QSize(432, 256);
+}
+
+void TestMultiCatViews::contentNeverLargerThanTheWindow()
+{
+    QFETCH(LayoutMode, layout);
+    QFETCH(QSize, content);
+    QFETCH(QSize, window);
+    PreferencesManager::shared().setLayoutMode(layout);
     startSessions({"a", "b", "c"});
     QQuickItem *root = show("MultiCatContainerView {}");
     QVERIFY(root);
-    QTRY_COMPARE(root->height(), 664.0);
-    // The window capped to a screen of 400: the stack scrolls and the toolbar stays inside.
+    QTRY_COMPARE(root->size(), QSizeF(content));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(216, 400);
+    m_view->resize(window);
     auto *scroller = named(root, QStringLiteral("scroller"));
-    QTRY_COMPARE(scroller->height(), 360.0);
-    QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+    QTRY_COMPARE(scroller->size(), QSizeF(window.width(), window.height() - 40));
+    QVERIFY(scroller->property("contentWidth").toReal() > scroller->width()
+            || scroller->property("contentHeight").toReal() > scroller->height());
     auto *strip = named(root, QStringLiteral("toolbarStrip"));
-    QCOMPARE(strip->mapToItem(root, QPointF(0, strip->height())).y(), 400.0 - 6);
+    QCOMPARE(strip->mapToItem(root, QPointF(strip->width(), strip->height())), QPointF(window.width(), window.height() - 6));
 }
 
 // Renders each layout with 1, 3 and 6 sessions at each size step into PURRVIEW_PICTURES, when set.
