@@ -2,6 +2,8 @@
 
 #include "skins/AnimationFormat.h"
 
+#include <utility>
+
 void CatAnimation::show(const QString &format, const QUrl &url)
 {
     const std::optional<AnimationFormat> parsed = animationFormatFromRawValue(format);
@@ -28,6 +30,16 @@ void CatAnimation::stop(const QString &format)
 void CatAnimation::resume(const QString &format)
 {
     setPlaying(format, true);
+}
+
+void CatAnimation::releaseVideo()
+{
+    if (!m_videoPlayer)
+        return;
+    // The view lets go of the player first; the player goes once the current event is done.
+    VideoPlayerManager *released = std::exchange(m_videoPlayer, nullptr);
+    Q_EMIT videoPlayerChanged();
+    released->deleteLater();
 }
 
 void CatAnimation::setPlaying(const QString &format, bool playing)

@@ -33,6 +33,8 @@ public:
     Q_INVOKABLE void stop(const QString &format);
     // Undoes stop(): plays the visible video or the GIF again.
     Q_INVOKABLE void resume(const QString &format);
+    // Drops the video player with its decoders and last frames; the next MP4 file makes a new one.
+    Q_INVOKABLE void releaseVideo();
 
 Q_SIGNALS:
     void videoPlayerChanged();

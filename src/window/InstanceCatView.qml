@@ -6,8 +6,9 @@ import Purrview.Status
 import Purrview.Window
 
 // One session's cat in the multi-cat layouts: the animation of its status in its own skin (or the
-// current one), with a skin button and a remove button over it while hovered. Owns its players
-// for as long as it lives. A tile scrolled out of view pauses its animation until it is back.
+// current one), with a skin button and a remove button over it while hovered. A tile scrolled
+// out of view pauses its animation and lets its video player go: many sessions would otherwise
+// each hold two decoders and their frames. It loads its clip again when it is back.
 Item {
     id: root
 
@@ -62,6 +63,7 @@ Item {
     onInViewChanged: {
         if (!inView) {
             animation.stop(format);
+            animation.releaseVideo();
             return;
         }
         updateAnimation();
@@ -201,24 +203,30 @@ Item {
         }
     }
 
-    PopoverWindow {
-        objectName: "skinPopover"
-        anchor: skinButton
-        open: root.showingSkinSelector
-        onDismissed: root.showingSkinSelector = false
+    // Made when it opens and dropped when it closes: a window with its skin list for every tile
+    // would cost memory for a menu that is seldom open.
+    Loader {
+        active: root.showingSkinSelector
+        sourceComponent: PopoverWindow {
+            objectName: "skinPopover"
+            anchor: skinButton
+            onDismissed: root.showingSkinSelector = false
 
-        SkinSelectorPopover {
-            width: 180
-            selectedSkinId: root.selectedSkinId
-            offersCreate: root.createSkinAction !== null
-            onSelectSkin: skinId => {
-                root.skinChangeAction(skinId);
-                root.showingSkinSelector = false;
-            }
-            onCreateSkin: {
-                root.showingSkinSelector = false;
-                root.createSkinAction();
+            SkinSelectorPopover {
+                width: 180
+                selectedSkinId: root.selectedSkinId
+                offersCreate: root.createSkinAction !== null
+                onSelectSkin: skinId => {
+                    root.skinChangeAction(skinId);
+                    root.showingSkinSelector = false;
+                }
+                onCreateSkin: {
+                    root.showingSkinSelector = false;
+                    root.createSkinAction();
+                }
             }
         }
+        // Opened once made, so that it is placed below the button as any popover is.
+        onLoaded: item.open = true
     }
 }

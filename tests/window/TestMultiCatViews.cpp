@@ -90,15 +90,6 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// Whether the player decodes nothing for a while, once a pause has reached its pipeline.
-bool staysStill(QMediaPlayer *player)
-{
-    QTest::qWait(200);
-    const FrameCounter frames(player);
-    QTest::qWait(400);
-    return frames.count() == 0;
-}
-
 // Whether the player decodes frames again (a resumed pipeline may take a moment).
 bool plays(QMediaPlayer *player)
 {
@@ -125,7 +116,7 @@ private Q_SLOTS:
     void removingNeverTaps();
     void tileFollowsTheCurrentSkin();
     void tileOutOfViewPauses();
-    void videoTileOutOfViewPauses();
+    void videoTileOutOfViewLetsItsPlayerGo();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
     void contentNeverLargerThanTheWindow_data();
@@ -332,7 +323,7 @@ void TestMultiCatViews::tileOutOfViewPauses()
     QVERIFY(!playing("c"));
 }
 
-void TestMultiCatViews::videoTileOutOfViewPauses()
+void TestMultiCatViews::videoTileOutOfViewLetsItsPlayerGo()
 {
     SkinManager::shared().selectSkin(m_videoCat);
     startSessions({"a", "b", "c"});
@@ -341,29 +332,30 @@ void TestMultiCatViews::videoTileOutOfViewPauses()
                             "instances: MultiSessionManager.orderedInstances }");
     QVERIFY(root);
     auto video = [this](const char *id) { return shownVideo(tileOf(QString::fromLatin1(id))); };
+    auto hasPlayer = [this](const char *id) {
+        return tileOf(QString::fromLatin1(id))->property("animation").value<CatAnimation *>()->videoPlayer() != nullptr;
+    };
     QTRY_VERIFY(video("c"));
     QVERIFY(plays(video("c")));
     // A tile that was never in view has loaded nothing.
-    QVERIFY(!tileOf("a")->property("animation").value<CatAnimation *>()->videoPlayer());
+    QVERIFY(!hasPlayer("a"));
 
     auto *scroller = named(root, QStringLiteral("scroller"));
     scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
     QTRY_VERIFY(video("a"));
     QVERIFY(plays(video("a")));
-    QTRY_COMPARE(video("c")->playbackState(), QMediaPlayer::PausedState);
-    QVERIFY(staysStill(video("c")));
+    QVERIFY(!hasPlayer("c"));
 
-    // A hidden tile whose status changes stays still, and plays the new clip once it is back.
+    // A hidden tile whose status changes loads nothing, and plays the new clip once it is back.
     writeSession("c", "working");
     QTRY_COMPARE(tileOf("c")->property("status").value<ClaudeStatus>(), ClaudeStatus::Working);
-    QVERIFY(staysStill(video("c")));
-    QVERIFY(video("c")->source().toString().endsWith("idle.mp4"));
+    QVERIFY(!hasPlayer("c"));
 
     scroller->setProperty("contentX", 0);
-    QTRY_VERIFY(video("c")->source().toString().endsWith("working.mp4"));
+    QTRY_VERIFY(video("c"));
+    QVERIFY(video("c")->source().toString().endsWith("working.mp4"));
     QVERIFY(plays(video("c")));
-    QTRY_COMPARE(video("a")->playbackState(), QMediaPlayer::PausedState);
-    QVERIFY(staysStill(video("a")));
+    QVERIFY(!hasPlayer("a"));
 }
 
 void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
