@@ -4,7 +4,9 @@
 // bundled video cat, in the horizontal bar at window size 200: 1 session (the single cat), 3 and
 // 4 sessions in a window as wide as their bar, and 10 sessions in a window three tiles wide. For
 // each, after a warm-up, CPU time per wall second of this process and of the X server over
-// `seconds` (20 by default), and this process's resident memory.
+// `seconds` (20 by default), and this process's resident memory. Each case runs in a fresh process
+// of its own (this program, started again with `--case N`): memory that an earlier case's players
+// left to the allocator is never counted against a later case.
 #include "app/PreferencesManager.h"
 #include "status/MultiSessionManager.h"
 
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -38,6 +41,8 @@ namespace {
 QTextStream out(stdout);
 
 constexpr int WarmUpSeconds = 5;
+// Starts the line on which a case's process reports its figures.
+constexpr char ResultTag[] = "case-cost";
 constexpr double WindowSize = 200;
 // A bar of three tiles of 200 with their gaps and margins: a fourth tile starts just past it.
 constexpr int ThreeTilesWide = 8 + 3 * (200 + 8);
@@ -177,12 +182,10 @@ std::optional<Cost> measure(const Case &which, qint64 server, int seconds)
     cost.rssMegabytes = residentMegabytes();
     return cost;
 }
-} // namespace
 
-int main(int argc, char *argv[])
+// Runs one case in this process and writes its figures on one line for the parent.
+int runCase(const Case &which, int seconds)
 {
-    QGuiApplication app(argc, argv);
-    const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;
     const std::optional<qint64> server = xServerPid();
     if (!server) {
         out << "no Xvfb for DISPLAY " << qEnvironmentVariable("DISPLAY") << ": run under xvfb-run" << Qt::endl;
@@ -193,18 +196,54 @@ int main(int argc, char *argv[])
     QDir().mkpath(QDir::homePath() + QStringLiteral("/.purrview/sessions"));
     MultiSessionManager::shared().setMultiInstanceEnabled(true);
     MultiSessionManager::shared().startMonitoring();
+    for (int index = 0; index < which.sessions; ++index)
+        writeSession(index);
+    if (!waitForSessions(which.sessions)) {
+        out << "the sessions did not come in" << Qt::endl;
+        return 1;
+    }
+    const std::optional<Cost> cost = measure(which, *server, seconds);
+    if (!cost)
+        return 1;
+    out << ResultTag << ' ' << cost->playing << ' ' << cost->process << ' ' << cost->server << ' '
+        << cost->rssMegabytes << Qt::endl;
+    return 0;
+}
 
-    const QList<Case> cases = {{1, std::nullopt}, {3, std::nullopt}, {4, std::nullopt}, {10, ThreeTilesWide}};
-    QList<Cost> costs;
-    int written = 0;
-    for (const Case &which : cases) {
-        while (written < which.sessions)
-            writeSession(written++);
-        if (!waitForSessions(which.sessions)) {
-            out << "the sessions did not come in" << Qt::endl;
-            return 1;
+// Runs one case in a child process and reads its figures; passes on the child's output if it failed.
+std::optional<Cost> caseInChild(int index, int seconds)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::number(seconds), QStringLiteral("--case"), QString::number(index)});
+    child.waitForFinished(-1);
+    const QByteArray output = child.readAllStandardOutput();
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 5 && fields.at(0) == ResultTag) {
+            return Cost{fields.at(1).toInt(), fields.at(2).toDouble(), fields.at(3).toDouble(),
+                        fields.at(4).toDouble()};
         }
-        const std::optional<Cost> cost = measure(which, *server, seconds);
+    }
+    out << output;
+    return std::nullopt;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const int seconds = arguments.size() > 1 ? arguments.at(1).toInt() : 20;
+    const QList<Case> cases = {{1, std::nullopt}, {3, std::nullopt}, {4, std::nullopt}, {10, ThreeTilesWide}};
+    if (arguments.size() > 3 && arguments.at(2) == QStringLiteral("--case"))
+        return runCase(cases.at(arguments.at(3).toInt()), seconds);
+
+    QList<Cost> costs;
+    for (int index = 0; index < cases.size(); ++index) {
+        const Case &which = cases.at(index);
+        const std::optional<Cost> cost = caseInChild(index, seconds);
         if (!cost)
             return 1;
         costs.append(*cost);

@@ -23,6 +23,7 @@
 #include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <atomic>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void removingNeverTaps_data();
     void removingNeverTaps();
     void tileFollowsTheCurrentSkin();
+    void tileMakesItsSkinPopoverOnlyWhileOpen();
     void tileOutOfViewPauses();
     void videoTileOutOfViewLetsItsPlayerGo();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
@@ -284,6 +286,40 @@ void TestMultiCatViews::removingNeverTaps()
     QTRY_VERIFY(button->isVisible() && button->isEnabled());
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, place);
     QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;close a;"));
+}
+
+void TestMultiCatViews::tileMakesItsSkinPopoverOnlyWhileOpen()
+{
+    startSessions({"a"});
+    QQuickItem *root = show("HorizontalBarLayoutView { property string log; width: 300; height: 216;"
+                            " instances: MultiSessionManager.orderedInstances;"
+                            " skinChangeAction: (id, skinId) => log += id + ' ' + skinId + ';' }");
+    QVERIFY(root);
+    auto popover = [] {
+        const QWindowList windows = QGuiApplication::allWindows();
+        auto found = std::find_if(windows.begin(), windows.end(), [](QWindow *window) {
+            return window->objectName() == QStringLiteral("skinPopover");
+        });
+        return found == windows.end() ? nullptr : *found;
+    };
+    QVERIFY(!popover());
+
+    QQuickItem *button = named(root, QStringLiteral("skinButton"));
+    hover(m_view.get(), centreOf(button));
+    QTRY_VERIFY(button->isEnabled());
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
+    QTRY_VERIFY(popover() && popover()->isVisible());
+    auto *window = qobject_cast<QQuickWindow *>(popover());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem *otherRow = nullptr;
+    for (QQuickItem *row : itemsNamed(window->contentItem(), QStringLiteral("skinRow"))) {
+        if (named(row, QStringLiteral("skinName"))->property("text").toString() == QStringLiteral("Other Cat"))
+            otherRow = row;
+    }
+    QVERIFY(otherRow);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(otherRow));
+    QTRY_COMPARE(root->property("log").toString(), QStringLiteral("a %1;").arg(SkinFolder::idText(m_otherCat)));
+    QTRY_VERIFY(!popover());
 }
 
 void TestMultiCatViews::tileFollowsTheCurrentSkin()
