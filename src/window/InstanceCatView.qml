@@ -69,9 +69,15 @@ Item {
         updateAnimation();
         animation.resume(format);
     }
-    Component.onCompleted: {
-        appeared = true;
-        updateAnimation();
+    // A layout places and sizes its tiles after making them: a tile that loaded at once would
+    // load even when it ends up out of view.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            root.appeared = true;
+            root.updateAnimation();
+        }
     }
     Component.onDestruction: animation.stop(format)
 

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void tileMakesItsSkinPopoverOnlyWhileOpen();
     void tileOutOfViewPauses();
     void videoTileOutOfViewLetsItsPlayerGo();
+    void tilesOutOfViewFromTheStartLoadNothing();
     void layoutButtonPostsTwiceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
     void contentNeverLargerThanTheWindow_data();
@@ -392,6 +395,45 @@ void TestMultiCatViews::videoTileOutOfViewLetsItsPlayerGo()
     QVERIFY(video("c")->source().toString().endsWith("working.mp4"));
     QVERIFY(plays(video("c")));
     QVERIFY(!hasPlayer("a"));
+}
+
+void TestMultiCatViews::tilesOutOfViewFromTheStartLoadNothing()
+{
+    SkinManager::shared().selectSkin(m_videoCat);
+    startSessions({"a", "b", "c", "d"});
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(m_view->engine());
+    component.setData("import Purrview.Window\nMultiCatContainerView {}", QUrl());
+    auto *root = qobject_cast<QQuickItem *>(component.create());
+    QVERIFY(root);
+    const QList<QQuickItem *> tiles = itemsNamed(root, QStringLiteral("instanceCatView"));
+    QCOMPARE(tiles.size(), 4);
+    // Every player a tile makes (or lets go) from here on.
+    std::vector<std::unique_ptr<QSignalSpy>> players;
+    for (QQuickItem *tile : tiles) {
+        auto *animation = tile->property("animation").value<CatAnimation *>();
+        QVERIFY(!animation->videoPlayer());
+        players.push_back(std::make_unique<QSignalSpy>(animation, &CatAnimation::videoPlayerChanged));
+    }
+    // Four tiles of 200 in a window capped to two and a bit from the start, as on a small screen:
+    // the content is made at its own width and only then fitted to the window.
+    m_view->resize(432, int(root->implicitHeight()));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->setContent(QUrl(), &component, root);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+
+    for (int index = 0; index < tiles.size(); ++index) {
+        if (tiles.at(index)->property("inView").toBool()) {
+            QTRY_VERIFY(shownVideo(tiles.at(index)));
+            QCOMPARE(players.at(index)->count(), 1);
+        } else {
+            QCOMPARE(players.at(index)->count(), 0);
+        }
+    }
+    QCOMPARE(std::count_if(tiles.begin(), tiles.end(), [](QQuickItem *tile) { return !tile->property("inView").toBool(); }),
+             1);
 }
 
 void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
