@@ -54,7 +54,8 @@ void CatAnimation::setPlaying(const QString &format, bool playing)
         // A clip still loading would start playing once shown; it is loaded again on the next show().
         if (!playing)
             m_videoPlayer->cancelPendingSwitch();
-        playing ? visibleVideo()->play() : visibleVideo()->pause();
+        if (QMediaPlayer *video = visibleVideo())
+            playing ? video->play() : video->pause();
         break;
     case AnimationFormat::Lottie:
         break;
