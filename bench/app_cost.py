@@ -13,7 +13,8 @@ status and the bundled Default Cat:
   the process's at the end.
 - hidden: the application after the menu's Show/Hide hid its window; goal at most 0.005 CPU-s/s.
 - startup: from the process's start to the first cat frame on screen (read from the X server every
-  few milliseconds), for the application and for gst-launch into ximagesink.
+  few milliseconds), for the application and for gst-launch into ximagesink: the first start in
+  the fresh home (cold shader caches) and the next one (warm, as users start it every day).
 Needs Xvfb, ffmpeg (to loop the clip without re-encoding) and the GStreamer plugin packages
 gstreamer1.0-x, gstreamer1.0-gl, gstreamer1.0-libav. Run it when the machine is quiet: note
 `uptime` before and after.
@@ -223,18 +224,21 @@ def hidden_round(args, env, seconds):
 
 
 def startup_round(args, env, loop):
-    figures = {}
-    for name, command, area in [("gst-launch", floor_command(loop, "ximagesink"), GST_CAT_AREA),
-                                ("app", [args.purrview], APP_CAT_AREA)]:
-        xvfb, process, startup = run(command, env, area)
-        stop(process)
-        xvfb.close()
-        figures[name] = startup
-    if None in figures.values():
-        print("startup: a cat never showed: %s" % figures, flush=True)
-        return
-    print("startup      app %.3f s  gst-launch %.3f s  ratio %.2fx (goal < 1 s)"
-          % (figures["app"], figures["gst-launch"], figures["app"] / figures["gst-launch"]), flush=True)
+    # The first start in a fresh home folder also fills Mesa's and Qt's shader caches; every later
+    # start, the one users make each day, finds them filled. Both are reported.
+    for start in ("cold", "warm"):
+        figures = {}
+        for name, command, area in [("gst-launch", floor_command(loop, "ximagesink"), GST_CAT_AREA),
+                                    ("app", [args.purrview], APP_CAT_AREA)]:
+            xvfb, process, startup = run(command, env, area)
+            stop(process)
+            xvfb.close()
+            figures[name] = startup
+        if None in figures.values():
+            print("startup %s: a cat never showed: %s" % (start, figures), flush=True)
+            return
+        print("startup %s app %.3f s  gst-launch %.3f s  ratio %.2fx (goal < 1 s)"
+              % (start, figures["app"], figures["gst-launch"], figures["app"] / figures["gst-launch"]), flush=True)
 
 
 def main():

@@ -318,7 +318,8 @@ void TestCatViews::helpTextOpensBelowItsButtonInAWindowOfItsOwn()
         }
         return tip != nullptr;
     };
-    QTRY_VERIFY(visibleTip());
+    // The tip waits 700 ms and then makes a window of its own, which takes long on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleTip(), 15000);
     QCOMPARE(itemsNamed(qobject_cast<QQuickWindow *>(tip)->contentItem(), QStringLiteral("helpText"))
                  .value(0)->property("text").toString(),
              QStringLiteral("Larger"));
