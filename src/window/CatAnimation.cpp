@@ -54,8 +54,7 @@ void CatAnimation::setPlaying(const QString &format, bool playing)
         // A clip still loading would start playing once shown; it is loaded again on the next show().
         if (!playing)
             m_videoPlayer->cancelPendingSwitch();
-        if (QMediaPlayer *video = visibleVideo())
-            playing ? video->play() : video->pause();
+        playing ? visibleVideo()->play() : visibleVideo()->pause();
         break;
     case AnimationFormat::Lottie:
         break;

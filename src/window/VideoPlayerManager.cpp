@@ -6,29 +6,28 @@
 
 #include <QVideoFrame>
 
-#include <utility>
-
 VideoPlayerManager::VideoPlayerManager(QObject *parent)
     : QObject(parent)
     , m_controller(*this)
 {
     MediaBackend::preferGStreamer();
+    for (int player = 0; player < 2; ++player) {
+        // No audio output is set, so the players are silent; Qt Multimedia never keeps the display awake.
+        m_players[player].player = new QMediaPlayer(this);
+        m_players[player].player->setLoops(QMediaPlayer::Infinite);
+        replaceSink(player);
+    }
 }
 
 VideoPlayerManager::~VideoPlayerManager()
 {
-    for (Slot &slot : m_players)
-        release(slot);
-}
-
-void VideoPlayerManager::release(Slot &slot)
-{
-    slot.load.reset();
-    disconnect(slot.viewConnection);
-    if (slot.player)
+    for (Slot &slot : m_players) {
+        slot.load.reset();
+        disconnect(slot.viewConnection);
         slot.player->stop();
-    delete std::exchange(slot.player, nullptr);
-    VideoSinkThread::dispose(std::exchange(slot.sink, nullptr));
+        delete slot.player;
+        VideoSinkThread::dispose(slot.sink);
+    }
 }
 
 void VideoPlayerManager::switchTo(const QUrl &url)
@@ -41,8 +40,6 @@ void VideoPlayerManager::attachView(QObject *sinkA, QObject *sinkB)
     m_players[0].viewSink = qobject_cast<QVideoSink *>(sinkA);
     m_players[1].viewSink = qobject_cast<QVideoSink *>(sinkB);
     for (Slot &slot : m_players) {
-        if (!slot.sink)
-            continue;
         connectView(slot);
         if (slot.viewSink)
             slot.viewSink->setVideoFrame(slot.sink->videoFrame());
@@ -87,10 +84,9 @@ void VideoPlayerManager::replaceSink(int player)
 void VideoPlayerManager::load(int player, const QUrl &url, quint64 loadId)
 {
     Slot &slot = m_players[player];
-    release(slot);
-    // No audio output is set, so the player is silent; Qt Multimedia never keeps the display awake.
-    slot.player = new QMediaPlayer(this);
-    slot.player->setLoops(QMediaPlayer::Infinite);
+    slot.load.reset();
+    slot.player->stop();
+    slot.player->setSource(QUrl());
     replaceSink(player);
     watchLoad(player, loadId);
     slot.player->setSource(url);
@@ -122,14 +118,17 @@ void VideoPlayerManager::watchLoad(int player, quint64 loadId)
 
 void VideoPlayerManager::empty(int player)
 {
-    // The view keeps the player's last picture; the view sink is not touched.
-    release(m_players[player]);
+    Slot &slot = m_players[player];
+    slot.load.reset();
+    slot.player->pause();
+    slot.player->stop();
+    slot.player->setSource(QUrl());
 }
 
 void VideoPlayerManager::resume(int player)
 {
     QMediaPlayer *mediaPlayer = m_players[player].player;
-    if (mediaPlayer && mediaPlayer->playbackState() != QMediaPlayer::PlayingState)
+    if (!mediaPlayer->source().isEmpty() && mediaPlayer->playbackState() != QMediaPlayer::PlayingState)
         mediaPlayer->play();
 }
 

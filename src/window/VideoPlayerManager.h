@@ -17,12 +17,13 @@
 // Plays one looping, silent clip and changes to another without a visible gap: two players,
 // one shown, the other loading the next clip underneath (see VideoSwitchController).
 // Each view that plays a skin's video owns one; an owner that must stop playback pauses the
-// visible player itself (playerA when activePlayerIndex is 0, else playerB). A player exists
-// only while it holds a clip: an idle media player still keeps a pipeline and a GL context.
+// visible player itself (playerA when activePlayerIndex is 0, else playerB).
 class VideoPlayerManager : public QObject, private VideoPlayerDevice
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QMediaPlayer *playerA READ playerA CONSTANT)
+    Q_PROPERTY(QMediaPlayer *playerB READ playerB CONSTANT)
     Q_PROPERTY(int activePlayerIndex READ activePlayerIndex NOTIFY activePlayerIndexChanged)
     Q_PROPERTY(QUrl currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
 
@@ -30,7 +31,6 @@ public:
     explicit VideoPlayerManager(QObject *parent = nullptr);
     ~VideoPlayerManager() override;
 
-    // Null while the player holds no clip.
     QMediaPlayer *playerA() const { return m_players[0].player; }
     QMediaPlayer *playerB() const { return m_players[1].player; }
     int activePlayerIndex() const { return m_controller.activePlayerIndex(); }
@@ -68,7 +68,6 @@ private:
     void resume(int player) override;
     void activePlayerChanged(int player) override;
 
-    void release(Slot &slot);
     void replaceSink(int player);
     void watchLoad(int player, quint64 loadId);
     void connectView(Slot &slot);

@@ -117,7 +117,6 @@ void TestVideoPlayerManager::showClip(const QString &name)
 
 void TestVideoPlayerManager::switchShowsTheNewClipWithoutABlankFrame()
 {
-    QVERIFY(!m_manager->playerA() && !m_manager->playerB());
     m_manager->switchTo(clip(QStringLiteral("red.mp4")));
     QCOMPARE(m_manager->playerB()->source(), clip(QStringLiteral("red.mp4")));
     QTRY_COMPARE(m_manager->activePlayerIndex(), 1);
@@ -126,8 +125,9 @@ void TestVideoPlayerManager::switchShowsTheNewClipWithoutABlankFrame()
     showClip(QStringLiteral("blue.mp4"));
     QCOMPARE(m_manager->activePlayerIndex(), 0);
     QCOMPARE(m_screen->shown, (QStringList{QStringLiteral("red"), QStringLiteral("blue")}));
-    // The player that went into hiding is gone with its pipeline until the next switch.
-    QVERIFY(!m_manager->playerB());
+    // The player that went into hiding is stopped and empty.
+    QVERIFY(m_manager->playerB()->source().isEmpty());
+    QCOMPARE(m_manager->playerB()->playbackState(), QMediaPlayer::StoppedState);
 
     showClip(QStringLiteral("red.mp4"));
     QCOMPARE(m_screen->shown, (QStringList{QStringLiteral("red"), QStringLiteral("blue"), QStringLiteral("red")}));
