@@ -76,6 +76,10 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
         av_opt_set(m_codec->priv_data, "crf", kQuality, 0);
         if (m_tune)
             av_opt_set(m_codec->priv_data, "tune", m_tune, 0);
+    } else if (std::strcmp(m_encoderName, "libx265") == 0) {
+        // x265's threaded B-frame decisions can hand the muxer a first packet whose timestamps it
+        // refuses; frames in input order always write, and its banner stays off the console.
+        av_opt_set(m_codec->priv_data, "x265-params", "bframes=0:log-level=error", 0);
     }
     result = avcodec_open2(m_codec.get(), codec, nullptr);
     if (result < 0)

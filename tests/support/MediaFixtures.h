@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -48,16 +49,21 @@ inline bool writeClip(const QString &path, const Clip &clip)
     Mp4Encoder encoder(path, clip.encoder);
     encoder.setRotation(clip.rotation);
     encoder.setPixelAspect(clip.pixelAspect);
-    if (!encoder.open(clip.width, clip.height, clip.framesPerSecond))
+    // A fixture that cannot be made says why, so that a rare failure can be told from a fault.
+    const auto failed = [&encoder] {
+        qWarning("Could not make the test clip: %s", qPrintable(encoder.errorString()));
         return false;
+    };
+    if (!encoder.open(clip.width, clip.height, clip.framesPerSecond))
+        return failed();
     for (int i = 0; i < clip.frames; ++i) {
         const QImage image = clip.picture
             ? clip.picture(i)
             : splitFrame(clip.width, clip.height, Qt::red, QColor::fromHsv(i * 30 % 360, 255, 255));
         if (!encoder.addImage(image))
-            return false;
+            return failed();
     }
-    return encoder.finish();
+    return encoder.finish() || failed();
 }
 
 // An MP4 of `frames` frames at 30 fps (H.264 unless another encoder is named); `rotation`
