@@ -15,6 +15,8 @@ packages=(
   qml6-module-qtmultimedia
   # Video playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # GStreamer's OpenGL and X elements: the players are tested, and measured against their floors, with them
+  gstreamer1.0-gl gstreamer1.0-x
   # Media import
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons, fonts, headless windows
@@ -25,8 +27,8 @@ packages=(
   gstreamer1.0-tools ffmpeg
   # Putting the floating window on every workspace of an X11 window manager
   libxcb1-dev
-  # The window manager under Xvfb for scripts/screenshots.sh and the application benchmark
-  openbox x11-utils
+  # The window manager and compositor under Xvfb for scripts/screenshots.sh and the application benchmark
+  openbox x11-utils xcompmgr
 )
 
 missing=()
