@@ -139,10 +139,10 @@ void FloatingPanel::resizeEvent(QResizeEvent *event)
 QSize FloatingPanel::currentSize() const
 {
     const auto screen = currentScreen();
-    std::optional<int> maxHeight;
+    std::optional<QSize> bounds;
     if (screen)
-        maxHeight = screen->available.height();
-    return PanelGeometry::size(m_services.content(), maxHeight);
+        bounds = screen->available.size();
+    return PanelGeometry::size(m_services.content(), bounds);
 }
 
 std::optional<PanelGeometry::Screen> FloatingPanel::currentScreen() const

@@ -21,7 +21,7 @@ int maxY(const QRect &rect)
 
 } // namespace
 
-QSize PanelGeometry::size(const Content &content, std::optional<int> maxHeight)
+QSize PanelGeometry::size(const Content &content, std::optional<QSize> bounds)
 {
     const int s = content.windowSize;
     const int n = std::max(content.sessionCount, 1);
@@ -41,9 +41,7 @@ QSize PanelGeometry::size(const Content &content, std::optional<int> maxHeight)
         multi = {std::max(ListMinimumWidth, s), ListRowHeight * n + ToolbarHeight};
         break;
     }
-    if (maxHeight)
-        multi.setHeight(std::min(multi.height(), *maxHeight));
-    return multi;
+    return bounds ? multi.boundedTo(*bounds) : multi;
 }
 
 int PanelGeometry::cornerRadius(Mode mode)

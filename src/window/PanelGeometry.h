@@ -36,8 +36,9 @@ public:
     static constexpr double DragThreshold = 5;
     static constexpr int SnapThreshold = 30;
 
-    // The size of `content`; the multi-cat heights are limited to `maxHeight` when given.
-    static QSize size(const Content &content, std::optional<int> maxHeight = std::nullopt);
+    // The size of `content`; the multi-cat sizes are limited to `bounds` (the free area of the
+    // panel's screen) when given, and their layouts scroll inside.
+    static QSize size(const Content &content, std::optional<QSize> bounds = std::nullopt);
     static int cornerRadius(Mode mode);
     // A panel of `size` with corners rounded to `radius`, as a window mask: where the desktop does
     // not composite, the corners are cut out of the window instead of drawn transparent.

@@ -6,7 +6,7 @@ using Mode = PanelGeometry::Mode;
 using Screen = PanelGeometry::Screen;
 
 Q_DECLARE_METATYPE(Mode)
-Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<QSize>)
 Q_DECLARE_METATYPE(std::optional<Qt::Edge>)
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 
@@ -45,23 +45,26 @@ void TestPanelGeometry::sizePerMode_data()
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<int>("windowSize");
     QTest::addColumn<int>("sessions");
-    QTest::addColumn<std::optional<int>>("maxHeight");
+    QTest::addColumn<std::optional<QSize>>("bounds");
     QTest::addColumn<QSize>("size");
 
-    const std::optional<int> none;
+    const std::optional<QSize> none;
+    const auto screen = [](int width, int height) { return std::optional(QSize(width, height)); };
     QTest::newRow("compact") << Mode::Compact << 400 << 3 << none << QSize(180, 56);
-    QTest::newRow("compact never capped") << Mode::Compact << 200 << 0 << std::optional(20) << QSize(180, 56);
+    QTest::newRow("compact never capped") << Mode::Compact << 200 << 0 << screen(100, 20) << QSize(180, 56);
     QTest::newRow("single") << Mode::Single << 200 << 0 << none << QSize(200, 240);
-    QTest::newRow("single never capped") << Mode::Single << 400 << 1 << std::optional(300) << QSize(400, 440);
+    QTest::newRow("single never capped") << Mode::Single << 400 << 1 << screen(1920, 300) << QSize(400, 440);
     QTest::newRow("horizontal, 3") << Mode::HorizontalBar << 200 << 3 << none << QSize(640, 256);
     QTest::newRow("horizontal, none counts 1") << Mode::HorizontalBar << 200 << 0 << none << QSize(224, 256);
+    QTest::newRow("horizontal, 10 capped to the screen's width") << Mode::HorizontalBar << 200 << 10
+                                                                 << screen(1920, 1055) << QSize(1920, 256);
     QTest::newRow("vertical, 3") << Mode::VerticalStack << 200 << 3 << none << QSize(216, 664);
-    QTest::newRow("vertical, capped") << Mode::VerticalStack << 200 << 3 << std::optional(600) << QSize(216, 600);
-    QTest::newRow("vertical, under the cap") << Mode::VerticalStack << 150 << 2 << std::optional(875)
+    QTest::newRow("vertical, capped") << Mode::VerticalStack << 200 << 3 << screen(1920, 600) << QSize(216, 600);
+    QTest::newRow("vertical, under the cap") << Mode::VerticalStack << 150 << 2 << screen(1920, 875)
                                              << QSize(166, 360);
     QTest::newRow("list, 3") << Mode::List << 200 << 3 << none << QSize(250, 154);
     QTest::newRow("list, wide cats") << Mode::List << 300 << 1 << none << QSize(300, 78);
-    QTest::newRow("list, capped") << Mode::List << 150 << 30 << std::optional(875) << QSize(250, 875);
+    QTest::newRow("list, capped") << Mode::List << 150 << 30 << screen(1920, 875) << QSize(250, 875);
 }
 
 void TestPanelGeometry::sizePerMode()
@@ -69,9 +72,9 @@ void TestPanelGeometry::sizePerMode()
     QFETCH(Mode, mode);
     QFETCH(int, windowSize);
     QFETCH(int, sessions);
-    QFETCH(std::optional<int>, maxHeight);
+    QFETCH(std::optional<QSize>, bounds);
     QFETCH(QSize, size);
-    QCOMPARE(PanelGeometry::size({mode, windowSize, sessions}, maxHeight), size);
+    QCOMPARE(PanelGeometry::size({mode, windowSize, sessions}, bounds), size);
 }
 
 void TestPanelGeometry::cornerRadiusPerMode()
