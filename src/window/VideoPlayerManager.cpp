@@ -3,6 +3,7 @@
 #include "MediaBackend.h"
 #include "VideoFramePacer.h"
 #include "VideoSinkThread.h"
+#include "platform/GStreamerLimits.h"
 
 #include <QVideoFrame>
 
@@ -11,6 +12,7 @@ VideoPlayerManager::VideoPlayerManager(QObject *parent)
     , m_controller(*this)
 {
     MediaBackend::preferGStreamer();
+    GStreamerLimits::apply();
     for (int player = 0; player < 2; ++player) {
         // No audio output is set, so the players are silent; Qt Multimedia never keeps the display awake.
         m_players[player].player = new QMediaPlayer(this);
@@ -23,7 +25,6 @@ VideoPlayerManager::~VideoPlayerManager()
 {
     for (Slot &slot : m_players) {
         slot.load.reset();
-        disconnect(slot.viewConnection);
         slot.player->stop();
         delete slot.player;
         VideoSinkThread::dispose(slot.sink);
@@ -40,9 +41,8 @@ void VideoPlayerManager::attachView(QObject *sinkA, QObject *sinkB)
     m_players[0].viewSink = qobject_cast<QVideoSink *>(sinkA);
     m_players[1].viewSink = qobject_cast<QVideoSink *>(sinkB);
     for (Slot &slot : m_players) {
-        connectView(slot);
         if (slot.viewSink)
-            slot.viewSink->setVideoFrame(slot.sink->videoFrame());
+            slot.viewSink->setVideoFrame(slot.lastFrame);
     }
 }
 
@@ -51,34 +51,36 @@ void VideoPlayerManager::detachView()
     attachView(nullptr, nullptr);
 }
 
-void VideoPlayerManager::connectView(Slot &slot)
+// The first frame of a load goes straight to the view: the switch waits for it. Later frames wait
+// for the shared tick.
+void VideoPlayerManager::frameArrived(int player, const QVideoFrame &frame)
 {
-    disconnect(slot.viewConnection);
-    const int player = &slot == &m_players[0] ? 0 : 1;
-    // Frames arrive on the video sink thread; the queued hand-over brings them to the main thread.
-    // The first frame of a load goes straight to the view: the switch waits for it. The empty
-    // frames of a stop or flush are not shown: a view keeps its last picture until the next one.
-    slot.viewConnection = connect(slot.sink, &QVideoSink::videoFrameChanged, this,
-                                  [this, player](const QVideoFrame &frame) {
-                                      Slot &slot = m_players[player];
-                                      if (!slot.viewSink || !frame.isValid())
-                                          return;
-                                      if (std::exchange(slot.firstFrameOfLoad, false))
-                                          VideoFramePacer::shared().deliverNow(slot.viewSink, frame);
-                                      else
-                                          VideoFramePacer::shared().submit(slot.viewSink, frame);
-                                  });
+    Slot &slot = m_players[player];
+    slot.lastFrame = frame;
+    const bool first = std::exchange(slot.firstFrameOfLoad, false);
+    if (slot.viewSink && first)
+        VideoFramePacer::shared().deliverNow(slot.viewSink, frame);
+    else if (slot.viewSink)
+        VideoFramePacer::shared().submit(slot.viewSink, frame);
+    // After the view's hand-over, so the view holds the frame before the roles change.
+    if (first && slot.load)
+        m_controller.firstFrameShown(slot.loadId);
 }
 
 void VideoPlayerManager::replaceSink(int player)
 {
     Slot &slot = m_players[player];
-    QVideoSink *old = slot.sink;
+    ThreadedVideoSink *old = slot.sink;
     slot.sink = VideoSinkThread::createSink();
     slot.firstFrameOfLoad = true;
-    slot.player->setVideoSink(slot.sink);
+    slot.lastFrame = QVideoFrame();
+    slot.player->setVideoSink(slot.sink->sink());
     VideoSinkThread::dispose(old);
-    connectView(slot);
+    // Queued from the sink thread. A hand-over of a sink already replaced finds an older latest().
+    connect(slot.sink, &ThreadedVideoSink::frameWaiting, this, [this, player, latest = slot.sink->latest()] {
+        if (m_players[player].sink->latest() == latest)
+            frameArrived(player, latest->take());
+    });
 }
 
 void VideoPlayerManager::load(int player, const QUrl &url, quint64 loadId)
@@ -97,16 +99,8 @@ void VideoPlayerManager::watchLoad(int player, quint64 loadId)
 {
     Slot &slot = m_players[player];
     slot.load = std::make_unique<QObject>();
+    slot.loadId = loadId;
     QObject *context = slot.load.get();
-    // Connected after the view's hand-over, so the view holds the frame before the roles change.
-    auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame = connect(slot.sink, &QVideoSink::videoFrameChanged, context,
-                          [this, loadId, firstFrame](const QVideoFrame &frame) {
-                              if (!frame.isValid())
-                                  return;
-                              disconnect(*firstFrame);
-                              m_controller.firstFrameShown(loadId);
-                          });
     // GStreamer often reports one failure as several errors; the load failed once.
     auto failure = std::make_shared<QMetaObject::Connection>();
     *failure = connect(slot.player, &QMediaPlayer::errorOccurred, context,

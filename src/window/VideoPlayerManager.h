@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ThreadedVideoSink.h"
 #include "VideoPlayerDevice.h"
 #include "VideoSwitchController.h"
 
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
 
@@ -54,13 +56,14 @@ private:
         QMediaPlayer *player = nullptr;
         // Lives on the video sink thread; a fresh one for every load, so that no late frame of
         // an earlier clip can pass for the first frame of the new one.
-        QVideoSink *sink = nullptr;
+        ThreadedVideoSink *sink = nullptr;
         // Context of everything that reports on the current load: deleting it drops the reports
         // still queued.
         std::unique_ptr<QObject> load;
-        QPointer<QVideoSink> viewSink;
+        quint64 loadId = 0;
         bool firstFrameOfLoad = true;
-        QMetaObject::Connection viewConnection;
+        QVideoFrame lastFrame;
+        QPointer<QVideoSink> viewSink;
     };
 
     void load(int player, const QUrl &url, quint64 loadId) override;
@@ -70,7 +73,7 @@ private:
 
     void replaceSink(int player);
     void watchLoad(int player, quint64 loadId);
-    void connectView(Slot &slot);
+    void frameArrived(int player, const QVideoFrame &frame);
 
     std::array<Slot, 2> m_players;
     VideoSwitchController m_controller;

@@ -1,8 +1,9 @@
 #include "VideoSinkThread.h"
 
+#include "ThreadedVideoSink.h"
+
 #include <QObject>
 #include <QThread>
-#include <QVideoSink>
 
 namespace {
 struct SinkThread {
@@ -29,14 +30,15 @@ SinkThread &sinkThread()
 }
 } // namespace
 
-QVideoSink *VideoSinkThread::createSink()
+ThreadedVideoSink *VideoSinkThread::createSink()
 {
-    QVideoSink *sink = nullptr;
-    QMetaObject::invokeMethod(&sinkThread().context, [&sink] { sink = new QVideoSink; }, Qt::BlockingQueuedConnection);
+    ThreadedVideoSink *sink = nullptr;
+    QMetaObject::invokeMethod(&sinkThread().context, [&sink] { sink = new ThreadedVideoSink; },
+                              Qt::BlockingQueuedConnection);
     return sink;
 }
 
-void VideoSinkThread::dispose(QVideoSink *sink)
+void VideoSinkThread::dispose(ThreadedVideoSink *sink)
 {
     if (sink)
         sink->deleteLater();

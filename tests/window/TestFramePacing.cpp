@@ -1,4 +1,5 @@
 #include "LottieFrameCache.h"
+#include "ThreadedVideoSink.h"
 #include "VideoFramePacer.h"
 
 #include <QSignalSpy>
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void pacerShowsOnlyTheNewestFrameOncePerTick();
     void firstFrameGoesAtOnceAndDropsTheWaitingOne();
     void pacerSkipsViewsThatAreGone();
+    void busyReceiverGetsOnlyTheNewestFrame();
 
     void cacheKeepsFramesPerClipAndSize();
     void cacheGivesWayToTheNewestClip();
@@ -41,6 +43,22 @@ LottieFrameCache::Clip clip(const QString &path, int side)
     return {path, QDateTime::fromSecsSinceEpoch(1000), QSize(side, side)};
 }
 } // namespace
+
+void TestFramePacing::busyReceiverGetsOnlyTheNewestFrame()
+{
+    ThreadedVideoSink sink;
+    QSignalSpy waiting(&sink, &ThreadedVideoSink::frameWaiting);
+
+    for (qint64 time = 1; time <= 3; ++time)
+        sink.sink()->setVideoFrame(frameAt(time));
+    sink.sink()->setVideoFrame(QVideoFrame());
+    QCOMPARE(waiting.count(), 1);
+    QCOMPARE(sink.latest()->take().startTime(), 3);
+    QVERIFY(!sink.latest()->take().isValid());
+
+    sink.sink()->setVideoFrame(frameAt(4));
+    QCOMPARE(waiting.count(), 2);
+}
 
 void TestFramePacing::pacerShowsOnlyTheNewestFrameOncePerTick()
 {
