@@ -1,6 +1,5 @@
 import QtQuick
 import Purrview.Window
-import QtMultimedia
 
 // The two players of a VideoPlayerManager in the same frame, the active one on top. Only the
 // active layer is drawn: the hidden one keeps receiving its frames, so it shows its clip at once
@@ -25,10 +24,9 @@ Item {
         z: root.activePlayerIndex === 0 ? 1 : 0
         visible: z === 1
 
-        VideoOutput {
+        VideoFrameItem {
             id: outputA
             anchors.fill: parent
-            fillMode: VideoOutput.PreserveAspectCrop
         }
     }
 
@@ -38,10 +36,9 @@ Item {
         z: root.activePlayerIndex === 0 ? 0 : 1
         visible: z === 1
 
-        VideoOutput {
+        VideoFrameItem {
             id: outputB
             anchors.fill: parent
-            fillMode: VideoOutput.PreserveAspectCrop
         }
     }
 
