@@ -1,14 +1,17 @@
 import QtQuick
+import Purrview.Platform
 import Purrview.Window
 
 // One cat's animation: the player view of the skin's format, showing what `animation` holds for
-// that format and filling the item.
+// that format, filling the item and with its corners rounded to `radius`. Video rounds its own
+// pictures; the other formats are clipped through a layer.
 Item {
     id: root
 
     required property CatAnimation animation
     // The skin's animation format: "mp4", "lottie" or "gif".
     required property string format
+    property real radius: 0
 
     Loader {
         anchors.fill: parent
@@ -27,21 +30,32 @@ Item {
         id: videoView
         VideoPlayerView {
             manager: root.animation.videoPlayer
+            radius: root.radius
         }
     }
 
     Component {
         id: lottieView
-        LottiePlayerView {
-            url: root.animation.lottieRenderer.currentURL
+        RoundedClip {
+            radius: root.radius
+
+            LottiePlayerView {
+                anchors.fill: parent
+                url: root.animation.lottieRenderer.currentURL
+            }
         }
     }
 
     Component {
         id: gifView
-        GIFPlayerView {
-            url: root.animation.gifRenderer.currentURL
-            isPlaying: root.animation.gifRenderer.isPlaying
+        RoundedClip {
+            radius: root.radius
+
+            GIFPlayerView {
+                anchors.fill: parent
+                url: root.animation.gifRenderer.currentURL
+                isPlaying: root.animation.gifRenderer.isPlaying
+            }
         }
     }
 }

@@ -31,8 +31,9 @@ Item {
     implicitWidth: 180
     implicitHeight: 56
     opacity: PreferencesManager.windowOpacity
-    // One group, so that the window opacity fades the pill as a whole.
-    layer.enabled: true
+    // One group, so that the window opacity fades the pill as a whole; opaque, it needs no layer,
+    // which would be drawn again for every frame of the cat.
+    layer.enabled: opacity < 1
 
     CatAnimation {
         id: animation
@@ -71,19 +72,14 @@ Item {
         anchors.topMargin: 8
         anchors.bottomMargin: 8
 
-        RoundedClip {
+        CatAnimationView {
             id: thumbnail
             anchors.verticalCenter: parent.verticalCenter
             width: 40
             height: 40
             radius: 8
-            clip: true
-
-            CatAnimationView {
-                anchors.fill: parent
-                animation: animation
-                format: root.format
-            }
+            animation: animation
+            format: root.format
         }
 
         Text {

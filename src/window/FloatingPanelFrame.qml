@@ -1,8 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
-// The floating panel's content, with its corners rounded to the panel's radius. Wherever the
-// content takes no press, a press drags the window.
+// The floating panel's content. Wherever the content takes no press, a press drags the window.
+// Each content rounds its own corners to the panel's radius (and the window's shape does where
+// nothing composites), so the window is not drawn through a mask on every frame of the cat.
 Item {
     id: frame
 
@@ -12,24 +12,10 @@ Item {
         anchors.fill: parent
     }
 
-    Item {
-        id: rounded
-
+    // A hidden panel holds no views, so no player decodes for a window nobody sees.
+    Loader {
         anchors.fill: parent
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: rounded.width
-                height: rounded.height
-                radius: frame.panel.cornerRadius
-            }
-        }
-
-        // A hidden panel holds no views, so no player decodes for a window nobody sees.
-        Loader {
-            anchors.fill: parent
-            active: frame.panel.visible
-            source: frame.panel.contentSource
-        }
+        active: frame.panel.visible
+        source: frame.panel.contentSource
     }
 }

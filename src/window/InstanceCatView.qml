@@ -92,16 +92,12 @@ Item {
         width: root.size
         height: root.size
 
-        RoundedClip {
+        CatAnimationView {
             anchors.fill: parent
+            visible: root.inView
             radius: MultiCatMetrics.tileCornerRadius(root.size)
-
-            CatAnimationView {
-                anchors.fill: parent
-                visible: root.inView
-                animation: animation
-                format: root.format
-            }
+            animation: animation
+            format: root.format
         }
 
         Rectangle {

@@ -81,7 +81,6 @@ Item {
 
             width: frameWidth
             height: frameHeight
-            layer.enabled: true
 
             Connections {
                 target: root

@@ -1,5 +1,7 @@
 #include "VideoFrameItem.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
@@ -11,7 +13,7 @@ namespace {
 class PictureNode : public QSGSimpleTextureNode
 {
 public:
-    void setPicture(std::unique_ptr<QSGTexture> texture)
+    void show(std::unique_ptr<QSGTexture> texture)
     {
         setTexture(texture.get());
         m_texture = std::move(texture);
@@ -29,9 +31,23 @@ VideoFrameItem::VideoFrameItem(QQuickItem *parent)
     connect(&m_sink, &QVideoSink::videoFrameChanged, this, &VideoFrameItem::show);
 }
 
+void VideoFrameItem::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_radius, radius))
+        return;
+    m_radius = radius;
+    refresh();
+    Q_EMIT radiusChanged();
+}
+
 void VideoFrameItem::show(const QVideoFrame &frame)
 {
     m_frame = frame;
+    refresh();
+}
+
+void VideoFrameItem::refresh()
+{
     m_pictureStale = true;
     update();
 }
@@ -39,33 +55,49 @@ void VideoFrameItem::show(const QVideoFrame &frame)
 void VideoFrameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        m_pictureStale = true;
-        update();
-    }
+    if (newGeometry.size() != oldGeometry.size())
+        refresh();
 }
 
-QSize VideoFrameItem::pixelSize() const
+qreal VideoFrameItem::pixelRatio() const
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    return (size() * ratio).toSize();
+    return window() ? window()->effectiveDevicePixelRatio() : 1.0;
+}
+
+QImage VideoFrameItem::picture()
+{
+    const qreal ratio = pixelRatio();
+    QImage image = m_scaler.scaledToFill(m_frame, (size() * ratio).toSize());
+    if (image.isNull() || m_radius <= 0)
+        return image;
+    // The scaler's pictures are opaque, so their bytes are already premultiplied.
+    image.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
+    QPainterPath corners;
+    corners.addRect(image.rect());
+    QPainterPath rounded;
+    rounded.addRoundedRect(image.rect(), m_radius * ratio, m_radius * ratio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(corners.subtracted(rounded), Qt::transparent);
+    return image;
 }
 
 QSGNode *VideoFrameItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
-    auto *picture = static_cast<PictureNode *>(node);
+    auto *shown = static_cast<PictureNode *>(node);
     if (!std::exchange(m_pictureStale, false))
-        return picture;
-    const QImage image = m_scaler.scaledToFill(m_frame, pixelSize());
+        return shown;
+    const QImage image = picture();
     if (image.isNull()) {
-        delete picture;
+        delete shown;
         return nullptr;
     }
-    if (!picture) {
-        picture = new PictureNode;
-        picture->setFiltering(QSGTexture::Linear);
+    if (!shown) {
+        shown = new PictureNode;
+        shown->setFiltering(QSGTexture::Linear);
     }
-    picture->setPicture(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(image)));
-    picture->setRect(boundingRect());
-    return picture;
+    shown->show(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(image)));
+    shown->setRect(boundingRect());
+    return shown;
 }

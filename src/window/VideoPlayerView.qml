@@ -9,6 +9,7 @@ Item {
     id: root
 
     required property VideoPlayerManager manager
+    property real radius: 0
 
     readonly property int activePlayerIndex: manager ? manager.activePlayerIndex : 0
 
@@ -27,6 +28,7 @@ Item {
         VideoFrameItem {
             id: outputA
             anchors.fill: parent
+            radius: root.radius
         }
     }
 
@@ -39,6 +41,7 @@ Item {
         VideoFrameItem {
             id: outputB
             anchors.fill: parent
+            radius: root.radius
         }
     }
 

@@ -91,15 +91,11 @@ Item {
                 width: view.size
                 height: view.size
 
-                RoundedClip {
+                CatAnimationView {
                     anchors.fill: parent
                     radius: 20
-
-                    CatAnimationView {
-                        anchors.fill: parent
-                        animation: animation
-                        format: view.format
-                    }
+                    animation: animation
+                    format: view.format
                 }
 
                 Rectangle {

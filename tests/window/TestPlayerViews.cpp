@@ -39,6 +39,8 @@ private Q_SLOTS:
     void dragOnTheGifMovesTheWindow();
 
     void videoViewRaisesTheActivePlayer();
+    void videoFrameFillsTheItemWithRoundedCorners_data();
+    void videoFrameFillsTheItemWithRoundedCorners();
 
 private:
     QUrl file(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
@@ -247,6 +249,32 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QCOMPARE(layerB->z(), 1);
     QVERIFY(!layerA->isVisible() && layerB->isVisible());
     QVERIFY(!background->isVisible());
+}
+
+void TestPlayerViews::videoFrameFillsTheItemWithRoundedCorners_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::newRow("square") << 0;
+    QTest::newRow("rounded") << 20;
+}
+
+void TestPlayerViews::videoFrameFillsTheItemWithRoundedCorners()
+{
+    QFETCH(int, radius);
+    QQuickItem *item = show("VideoFrameItem { width: 100; height: 100 }", {{QStringLiteral("radius"), radius}});
+    QVERIFY(item);
+    QVideoFrame frame(QVideoFrameFormat(QSize(64, 32), QVideoFrameFormat::Format_BGRA8888));
+    QVERIFY(frame.map(QVideoFrame::WriteOnly));
+    std::fill_n(reinterpret_cast<quint32 *>(frame.bits(0)), frame.mappedBytes(0) / 4, 0xffff0000u);
+    frame.unmap();
+    item->property("videoSink").value<QVideoSink *>()->setVideoFrame(frame);
+
+    // The window's background shows through the cut corners; the 2:1 frame covers the square.
+    const auto shows = [this](QPoint point) { return m_view->grabWindow().pixelColor(point) == QColor(Qt::red); };
+    QTRY_VERIFY(shows(QPoint(50, 50)));
+    QVERIFY(shows(QPoint(50, 1)) && shows(QPoint(1, 50)) && shows(QPoint(98, 50)));
+    QCOMPARE(shows(QPoint(1, 1)), radius == 0);
+    QCOMPARE(shows(QPoint(98, 98)), radius == 0);
 }
 
 QTEST_MAIN(TestPlayerViews)
