@@ -117,6 +117,8 @@ void TestVideoFrameScaler::fillsTheSizeWithTheFramesCentre_data()
     const auto i420 = QVideoFrameFormat::Format_YUV420P;
     QTest::newRow("I420 wide into a square") << i420 << QSize(128, 64) << QSize(40, 40) << false;
     QTest::newRow("I420 phone portrait into a square") << i420 << QSize(108, 192) << QSize(40, 40) << false;
+    QTest::newRow("I420 full-HD phone portrait into a tile") << i420 << QSize(1080, 1920) << QSize(200, 200)
+                                                            << false;
     QTest::newRow("YV12") << QVideoFrameFormat::Format_YV12 << QSize(128, 64) << QSize(40, 40) << false;
     QTest::newRow("NV12") << QVideoFrameFormat::Format_NV12 << QSize(128, 64) << QSize(40, 40) << false;
     QTest::newRow("BGRA") << QVideoFrameFormat::Format_BGRA8888 << QSize(128, 64) << QSize(40, 40) << false;
