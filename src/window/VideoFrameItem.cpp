@@ -1,7 +1,6 @@
 #include "VideoFrameItem.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
@@ -72,15 +71,24 @@ QImage VideoFrameItem::picture()
         return image;
     // The scaler's pictures are opaque, so their bytes are already premultiplied.
     image.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
-    QPainterPath corners;
-    corners.addRect(image.rect());
-    QPainterPath rounded;
-    rounded.addRoundedRect(image.rect(), m_radius * ratio, m_radius * ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillPath(corners.subtracted(rounded), Qt::transparent);
+    painter.fillPath(cornersOf(image.size(), m_radius * ratio), Qt::transparent);
     return image;
+}
+
+const QPainterPath &VideoFrameItem::cornersOf(QSize size, qreal radius)
+{
+    if (m_corners.size == size && m_corners.radius == radius)
+        return m_corners.path;
+    const QRect whole(QPoint(), size);
+    QPainterPath outside;
+    outside.addRect(whole);
+    QPainterPath rounded;
+    rounded.addRoundedRect(whole, radius, radius);
+    m_corners = {size, radius, outside.subtracted(rounded)};
+    return m_corners.path;
 }
 
 QSGNode *VideoFrameItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

@@ -2,6 +2,7 @@
 
 #include "VideoFrameScaler.h"
 
+#include <QPainterPath>
 #include <QQuickItem>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -38,6 +39,7 @@ private:
     void refresh();
     qreal pixelRatio() const;
     QImage picture();
+    const QPainterPath &cornersOf(QSize size, qreal radius);
 
     QVideoSink m_sink;
     QVideoFrame m_frame;
@@ -45,4 +47,10 @@ private:
     bool m_pictureStale = false;
     // Used on the render thread only, while the main thread waits for it.
     VideoFrameScaler m_scaler;
+    // What rounding cuts off a picture, made again only when its size or radius changes.
+    struct Corners {
+        QSize size;
+        qreal radius = 0;
+        QPainterPath path;
+    } m_corners;
 };

@@ -5,7 +5,6 @@
 #include "VideoSwitchController.h"
 
 #include <QMediaPlayer>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
