@@ -9,11 +9,11 @@ extern "C" {
 
 namespace FfmpegLog {
 
-QString errorText(int errorCode)
+QString failure(const QString &what, int errorCode)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(errorCode, text, sizeof text);
-    return QString::fromUtf8(text);
+    return what + QStringLiteral(": ") + QString::fromUtf8(text);
 }
 
 void quieten()

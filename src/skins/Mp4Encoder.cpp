@@ -183,7 +183,7 @@ bool Mp4Encoder::encode(AVFrame *frame)
 
 bool Mp4Encoder::fail(const QString &what, int errorCode)
 {
-    m_error = what + QStringLiteral(": ") + FfmpegLog::errorText(errorCode);
+    m_error = FfmpegLog::failure(what, errorCode);
     m_headerWritten = false;
     return false;
 }

@@ -237,6 +237,6 @@ QImage VideoDecoder::toUprightImage(const AVFrame *frame)
 
 bool VideoDecoder::fail(const QString &what, int errorCode)
 {
-    m_error = what + QStringLiteral(": ") + FfmpegLog::errorText(errorCode);
+    m_error = FfmpegLog::failure(what, errorCode);
     return false;
 }

@@ -94,6 +94,6 @@ int VideoFilter::height() const
 
 bool VideoFilter::fail(const QString &what, int errorCode)
 {
-    m_error = what + QStringLiteral(": ") + FfmpegLog::errorText(errorCode);
+    m_error = FfmpegLog::failure(what, errorCode);
     return false;
 }
