@@ -1,5 +1,6 @@
-# One static library and QML module per area of src/. Sources are collected from the area's
-# folder, so adding a class pair or a view needs no list edits.
+# One library and QML module per area of src/. Sources are collected from the area's folder, so
+# adding a class pair or a view needs no list edits. The areas are static libraries, or shared ones
+# with PURRVIEW_SHARED_AREAS; their QML plugins are always static, imported by name.
 #
 #   purrview_area(status URI Purrview.Status LINKS purrview_platform ...)
 function(purrview_area name)
@@ -11,7 +12,12 @@ function(purrview_area name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
 
-  add_library(${target} STATIC ${sources})
+  if(PURRVIEW_SHARED_AREAS)
+    add_library(${target} SHARED ${sources})
+    install(TARGETS ${target} LIBRARY DESTINATION ${PURRVIEW_AREA_LIBRARY_DIR})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
   # Ninja reruns moc only on changes of the files it has already seen, so a class added to an
   # existing build folder would stay without meta-object code. Adding a file reconfigures (the
   # globs above): start moc afresh then.
@@ -19,8 +25,13 @@ function(purrview_area name)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LINKS})
   string(REPLACE "." "/" module_path ${ARG_URI})
+  string(REPLACE "." "_" plugin_class ${ARG_URI})
+  string(APPEND plugin_class Plugin)
+  qt_add_plugin(${target}plugin STATIC CLASS_NAME ${plugin_class} PLUGIN_TYPE qml_plugin)
   qt_add_qml_module(${target}
     URI ${ARG_URI}
+    PLUGIN_TARGET ${target}plugin
+    CLASS_NAME ${plugin_class}
     VERSION 1.0
     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path}
     QML_FILES ${qml_files}

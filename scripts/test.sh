@@ -18,7 +18,9 @@ if [ "$configuration" = release ]; then
   options=(-DCMAKE_BUILD_TYPE=Release)
 else
   build="$top/build/test"
-  options=(-DCMAKE_BUILD_TYPE=Debug -DPURRVIEW_SANITIZE=ON)
+  # Shared areas: static ones would put the instrumented code into every test program, several
+  # gigabytes in all.
+  options=(-DCMAKE_BUILD_TYPE=Debug -DPURRVIEW_SANITIZE=ON -DPURRVIEW_SHARED_AREAS=ON)
 fi
 cmake -S "$top" -B "$build" -G Ninja "${options[@]}" "${launcher[@]}" -DPURRVIEW_WERROR="${PURRVIEW_WERROR:-OFF}"
 cmake --build "$build"

@@ -46,9 +46,11 @@ if grep -q "Bundled skins directory not found" "$TMPDIR/first.txt"; then
 fi
 grep -q "analyticsLastHeartbeatDate" "$XDG_CONFIG_HOME/Purrview/Purrview.ini" || fail "no settings written"
 
-# The check above can fail: the same program without its data says so.
+# The check above can fail: the same program without its data (but with its libraries, in a build
+# of shared areas) says so.
 mkdir -p "$TMPDIR/bare/bin"
 cp "$prefix/bin/purrview" "$TMPDIR/bare/bin/"
+[ ! -d "$prefix/lib" ] || cp -r "$prefix/lib" "$TMPDIR/bare/"
 "$TMPDIR/bare/bin/purrview" >"$TMPDIR/bare.txt" 2>&1 &
 pid=$!
 wait_for "$TMPDIR/bare.txt" "Bundled skins directory not found"
