@@ -15,7 +15,14 @@ VideoFramePacer &VideoFramePacer::shared()
 
 void VideoFramePacer::submit(QVideoSink *view, const QVideoFrame &frame)
 {
-    m_pending.insert(view, Pending{view, frame});
+    Pending &pending = m_pending[view];
+    // Frames left by a view that is gone are not for a new one at its address.
+    if (!pending.view)
+        pending.frames.clear();
+    pending.view = view;
+    if (pending.frames.size() == WaitingFramesPerView)
+        pending.frames.removeFirst();
+    pending.frames.append(frame);
     if (!m_timer.isActive())
         m_timer.start();
 }
@@ -28,10 +35,16 @@ void VideoFramePacer::deliverNow(QVideoSink *view, const QVideoFrame &frame)
 
 void VideoFramePacer::tick()
 {
-    const QHash<QVideoSink *, Pending> pending = std::exchange(m_pending, {});
-    for (const Pending &entry : pending) {
-        if (entry.view)
-            entry.view->setVideoFrame(entry.frame);
+    // Showing a frame emits signals: collect the frames first, so that no handler runs while the
+    // waiting ones are walked.
+    QList<std::pair<QPointer<QVideoSink>, QVideoFrame>> due;
+    for (auto entry = m_pending.begin(); entry != m_pending.end();) {
+        due.append({entry->view, entry->frames.takeFirst()});
+        entry = entry->frames.isEmpty() || !entry->view ? m_pending.erase(entry) : std::next(entry);
+    }
+    for (const auto &[view, frame] : due) {
+        if (view)
+            view->setVideoFrame(frame);
     }
     // Players that stopped leave nothing to hand over: no tick runs for nothing.
     if (m_pending.isEmpty())

@@ -13,7 +13,7 @@ class TestFramePacing : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void pacerShowsOnlyTheNewestFrameOncePerTick();
+    void pacerShowsOneFramePerTickWithoutDroppingAnEarlyOne();
     void firstFrameGoesAtOnceAndDropsTheWaitingOne();
     void pacerSkipsViewsThatAreGone();
     void busyReceiverGetsOnlyTheNewestFrame();
@@ -60,23 +60,31 @@ void TestFramePacing::busyReceiverGetsOnlyTheNewestFrame()
     QCOMPARE(waiting.count(), 2);
 }
 
-void TestFramePacing::pacerShowsOnlyTheNewestFrameOncePerTick()
+// A frame that arrives just before the tick that shows its predecessor waits for the next tick;
+// only a third waiting frame drops the oldest.
+void TestFramePacing::pacerShowsOneFramePerTickWithoutDroppingAnEarlyOne()
 {
     QVideoSink first;
     QVideoSink second;
-    QSignalSpy firstShown(&first, &QVideoSink::videoFrameChanged);
-    QSignalSpy secondShown(&second, &QVideoSink::videoFrameChanged);
+    QList<qint64> firstTimes;
+    QList<qint64> secondTimes;
+    connect(&first, &QVideoSink::videoFrameChanged, this,
+            [&](const QVideoFrame &frame) { firstTimes.append(frame.startTime()); });
+    connect(&second, &QVideoSink::videoFrameChanged, this,
+            [&](const QVideoFrame &frame) { secondTimes.append(frame.startTime()); });
     VideoFramePacer &pacer = VideoFramePacer::shared();
 
     pacer.submit(&first, frameAt(1));
     pacer.submit(&first, frameAt(2));
+    pacer.submit(&second, frameAt(6));
     pacer.submit(&second, frameAt(7));
-    QCOMPARE(firstShown.count(), 0);
+    pacer.submit(&second, frameAt(8));
+    QVERIFY(firstTimes.isEmpty());
 
-    QTRY_COMPARE(firstShown.count(), 1);
-    QCOMPARE(secondShown.count(), 1);
-    QCOMPARE(first.videoFrame().startTime(), 2);
-    QCOMPARE(second.videoFrame().startTime(), 7);
+    QTRY_VERIFY(!firstTimes.isEmpty());
+    QCOMPARE(firstTimes.first(), 1);
+    QTRY_COMPARE(firstTimes, (QList<qint64>{1, 2}));
+    QCOMPARE(secondTimes, (QList<qint64>{7, 8}));
     QVERIFY(!pacer.hasPendingFrames());
 }
 
