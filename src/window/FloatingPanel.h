@@ -16,8 +16,9 @@ class QVariantAnimation;
 // not composite (an X11 window manager alone), transparent pixels would show black: there the
 // panel is drawn on the desktop's window colour and its corners are cut out of the window. It
 // sizes itself to what its content shows, keeping its top-left corner, and snaps to the nearest
-// screen edge when a drag ends close to one. It knows neither the settings store nor the sessions: the application hands
-// it what the content shows and writes what a snap or a move changes.
+// screen edge when a drag ends close to one. It knows neither the settings store nor the
+// sessions: the application hands it what the content shows and writes what a snap or a move
+// changes.
 class FloatingPanel : public QQuickView
 {
     Q_OBJECT
