@@ -1,21 +1,21 @@
 #pragma once
 
-#include "MediaFile.h"
 #include "MediaHandles.h"
+#include "MediaInput.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-// Decodes the first video stream of an MP4 or QuickTime file, frame by frame. Other containers
-// are refused, so that a picture renamed ".mp4" is no video, and so are files that are not
-// regular files and pictures larger than 8K. One thread at a time.
+// Decodes the first video stream of an MP4 or QuickTime file, frame by frame, opened through
+// MediaInput (so other containers and files that are not regular files are refused), and refuses
+// pictures larger than 8K. Setting `cancelled` ends opening and decoding soon. One thread at a time.
 class VideoDecoder
 {
 public:
     enum class OpenResult { Opened, Unreadable, NoVideoStream, NotPlayable };
 
-    explicit VideoDecoder(const QString &path);
+    explicit VideoDecoder(const QString &path, const std::atomic<bool> *cancelled = nullptr);
 
     OpenResult open();
     QString errorString() const { return m_error; }
@@ -48,11 +48,8 @@ private:
 
     QString m_path;
     QString m_error;
-    // Declared before the format, which reads through them until it is closed.
-    MediaFile m_file;
-    int m_fd = -1;
-    MediaHandles::IoContext m_io;
-    MediaHandles::InputFormat m_format;
+    MediaInput m_input;
+    AVFormatContext *m_format = nullptr;
     MediaHandles::CodecContext m_codec;
     AVStream *m_stream = nullptr;
     MediaHandles::Packet m_packet;

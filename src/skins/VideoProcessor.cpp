@@ -170,8 +170,8 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
         completion(result);
     };
 
-    runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &) {
-        const bool valid = isValidVideo(input);
+    runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &cancelled) {
+        const bool valid = isValidVideo(input, &cancelled);
         post([this, valid, input, output, tracker, finish, end] {
             if (!valid) {
                 end(MediaResult::failure(error(ErrorCode::InvalidVideoFile)));
@@ -207,9 +207,9 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
     });
 }
 
-bool VideoProcessor::isValidVideo(const QString &path)
+bool VideoProcessor::isValidVideo(const QString &path, const std::atomic<bool> *cancelled)
 {
-    VideoDecoder decoder(path);
+    VideoDecoder decoder(path, cancelled);
     const VideoDecoder::OpenResult opened = decoder.open();
     if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream) {
         Console::printLine(QStringLiteral("⚠️ No video track found in file: ") + fileName(path));
@@ -261,7 +261,7 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
         const auto complete = [&post, completion](const MediaResult &result) {
             post([completion, result] { completion(result); });
         };
-        VideoDecoder decoder(input);
+        VideoDecoder decoder(input, &cancelled);
         const VideoDecoder::OpenResult opened = decoder.open();
         if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream)
             return complete(MediaResult::failure(error(ErrorCode::NoVideoTrack)));

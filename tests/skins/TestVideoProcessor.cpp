@@ -8,12 +8,18 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Report {
@@ -27,7 +33,7 @@ struct Run {
     std::optional<MediaResult> result;
     int reportsBeforeCompletion = -1;
 
-    void process(const QString &input, const QString &output)
+    void process(const QString &input, const QString &output, int timeoutMilliseconds = 60000)
     {
         VideoProcessor processor;
         processor.setTimings(2, 5);
@@ -36,7 +42,7 @@ struct Run {
                                    reportsBeforeCompletion = int(reports.size());
                                    result = r;
                                });
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), timeoutMilliseconds);
     }
 
     QStringList stages() const
@@ -107,6 +113,8 @@ private Q_SLOTS:
     void failedCompressionEndsAtOnce();
     void refusesWhatIsNoVideo_data();
     void refusesWhatIsNoVideo();
+    void followsNothingTheFileNames_data();
+    void followsNothingTheFileNames();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -459,6 +467,51 @@ void TestVideoProcessor::refusesWhatIsNoVideo()
     QCOMPARE(run.reports.last().progress, 1.0);
     QCOMPARE(run.stages(), QStringList{"Validating video..."});
     QVERIFY(!QFileInfo::exists(path("bad-out.mp4")));
+}
+
+void TestVideoProcessor::followsNothingTheFileNames_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("concat script to a FIFO") << QByteArray("ffconcat version 1.0\nfile 'pipe.mp4'\n");
+    QTest::newRow("HLS playlist to a FIFO")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\npipe.ts\n#EXT-X-ENDLIST\n");
+    QTest::newRow("HLS playlist to a loopback server")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nhttp://127.0.0.1:PORT/cat.ts\n#EXT-X-ENDLIST\n");
+}
+
+void TestVideoProcessor::followsNothingTheFileNames()
+{
+    QFETCH(QByteArray, content);
+    const QStringList pipes = {path("pipe.mp4"), path("pipe.ts")};
+    for (const QString &pipe : pipes) {
+        if (!QFileInfo::exists(pipe))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    }
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    TestFiles::write(path("playlist.mp4"), content.replace("PORT", QByteArray::number(server.serverPort())));
+    // A worker waiting on a FIFO is let go by a writer that comes and goes, so that the test
+    // fails on the time it took instead of hanging.
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, [&pipes] {
+        for (const QString &pipe : pipes) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    release.start(5000);
+    QElapsedTimer clock;
+    clock.start();
+    Run run;
+    run.process(path("playlist.mp4"), path("playlist-out.mp4"), 10000);
+
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.result && !run.result->succeeded());
+    QCOMPARE(run.result->error->description, QStringLiteral("Invalid video file"));
+    QVERIFY(!server.hasPendingConnections());
+    QVERIFY(!server.waitForNewConnection(200));
 }
 
 QTEST_GUILESS_MAIN(TestVideoProcessor)

@@ -205,6 +205,19 @@ inline QByteArray lottie(int width, int height)
         .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
 }
 
+// A width x height animation of one shape layer: a blue rectangle covering it. Each shape's
+// "ty" comes first, as animation tools write it and as rlottie's parser needs it.
+inline QByteArray lottieShape(int width, int height)
+{
+    return QStringLiteral(R"({"v":"5.7.4","fr":30,"ip":0,"op":30,"w":%1,"h":%2,"layers":[)"
+                          R"({"ty":4,"ind":1,"ip":0,"op":30,"st":0,"ks":{)"
+                          R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[0,0,0]},)"
+                          R"("a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},"shapes":[)"
+                          R"({"ty":"rc","d":1,"s":{"a":0,"k":[%1,%2]},"p":{"a":0,"k":[%3,%4]},"r":{"a":0,"k":0}},)"
+                          R"({"ty":"fl","c":{"a":0,"k":[0,0,1,1]},"o":{"a":0,"k":100},"r":1}]}]})")
+        .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
+}
+
 // The same animation with an image layer whose picture is the asset of `folder` and `name`
 // ("u" and "p"); `embedded` sets "e".
 inline QByteArray lottieWithImage(const QString &folder, const QString &name, bool embedded = false)
