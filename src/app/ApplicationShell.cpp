@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "AnalyticsManager.h"
+#include "ForegroundDialog.h"
 #include "PanelSettings.h"
 #include "PreferencesManager.h"
 #include "StatusFileReset.h"
@@ -174,7 +175,7 @@ void ApplicationShell::showUpdateOutcome(const QString &text, const QUrl &link)
         QPushButton *open = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
         connect(open, &QPushButton::clicked, box, [link] { QDesktopServices::openUrl(link); });
     }
-    box->show();
+    ForegroundDialog::show(box);
 }
 
 void ApplicationShell::requestOnboarding()
