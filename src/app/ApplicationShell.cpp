@@ -10,6 +10,7 @@
 #include "StatusMenu.h"
 #include "UpdateChecker.h"
 #include "UserDefaults.h"
+#include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "status/MultiSessionManager.h"
 #include "status/StatusManager.h"
@@ -115,8 +116,18 @@ void ApplicationShell::toggleFloatingWindow()
         return;
     if (m_floatingPanel->isVisible()) {
         m_floatingPanel->hide();
+        // Without a tray the hidden panel was the way to the menu.
+        if (!m_statusItem->hasTray())
+            Console::printLine(QStringLiteral("Purrview's window is hidden: start Purrview again to show it"));
         return;
     }
+    showFloatingWindow();
+}
+
+void ApplicationShell::showFloatingWindow()
+{
+    if (!m_floatingPanel)
+        return;
     m_floatingPanel->show();
     m_floatingPanel->raise();
 }
