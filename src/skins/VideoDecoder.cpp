@@ -1,5 +1,6 @@
 #include "VideoDecoder.h"
 
+#include "ColourConversion.h"
 #include "FfmpegLog.h"
 #include "ImageFrames.h"
 
@@ -93,7 +94,8 @@ VideoDecoder::OpenResult VideoDecoder::open()
 
 AVRational VideoDecoder::sampleAspectRatio() const
 {
-    const AVRational ratio = m_codec->sample_aspect_ratio;
+    // The container's pixel aspect first, as players take it.
+    const AVRational ratio = av_guess_sample_aspect_ratio(m_format, m_stream, nullptr);
     return ratio.num > 0 && ratio.den > 0 ? ratio : AVRational{1, 1};
 }
 
@@ -168,6 +170,13 @@ QImage VideoDecoder::toUprightImage(const AVFrame *frame)
     const MediaHandles::Frame bgra = ImageFrames::allocate(frame->width, frame->height, AV_PIX_FMT_BGRA);
     if (!m_scale || !bgra)
         return {};
+    // The picture's own matrix and range; what it leaves unsaid is taken as players take it.
+    const AVColorSpace space = ColourConversion::matrix(frame->colorspace, frame->width, frame->height);
+    const auto format = AVPixelFormat(frame->format);
+    const bool fullRange = frame->color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P
+        || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
+    sws_setColorspaceDetails(m_scale.get(), sws_getCoefficients(int(space)), fullRange ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, bgra->data, bgra->linesize);
     const QImage image = ImageFrames::toImage(bgra.get());
     if (m_rotation == 0 || image.isNull())

@@ -24,6 +24,8 @@ public:
     int width() const { return m_codec->width; }
     int height() const { return m_codec->height; }
     AVPixelFormat pixelFormat() const { return m_codec->pix_fmt; }
+    // The stream as the file describes it: its colours among the rest.
+    const AVCodecParameters &parameters() const { return *m_stream->codecpar; }
     AVRational sampleAspectRatio() const;
     // The stored size with the pixels' aspect applied, as players show it (before turning).
     QSize displayedSize() const;

@@ -1,5 +1,6 @@
 #include "VideoProcessor.h"
 
+#include "ColourConversion.h"
 #include "MediaFile.h"
 #include "SmoothProgressTracker.h"
 #include "ThumbnailFile.h"
@@ -52,6 +53,17 @@ std::optional<QImage> firstFrame(const QString &path, QString *error)
         return std::nullopt;
     }
     return image;
+}
+
+// Only a clip that players show exactly as the crop would make it is copied: square on screen,
+// with square pixels, no turn and colours that need no conversion.
+bool isSkinReadySquare(const VideoDecoder &decoder)
+{
+    const QSize shown = decoder.displayedSize();
+    const AVRational aspect = decoder.sampleAspectRatio();
+    return decoder.rotation() == 0 && aspect.num == aspect.den
+        && std::abs(shown.width() - shown.height()) < VideoProcessor::SquarenessTolerance
+        && ColourConversion::isSkinReady(decoder.parameters());
 }
 
 // Copies a file byte for byte over whatever is at `output`.
@@ -267,8 +279,7 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
             return complete(MediaResult::failure(error(ErrorCode::NoVideoTrack)));
         if (opened == VideoDecoder::OpenResult::NotPlayable)
             return complete(MediaResult::failure(error(ErrorCode::CropSessionUnavailable)));
-        const QSize shown = decoder.displayedSize();
-        if (std::abs(shown.width() - shown.height()) < SquarenessTolerance) {
+        if (isSkinReadySquare(decoder)) {
             Console::printLine(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
             const std::optional<DomainError> copyError = copyReplacing(input, output);
