@@ -46,13 +46,15 @@ void ApplicationShell::finishLaunching()
             [this](const UpdateChecker::Outcome &outcome) { showUpdateOutcome(outcome.text, outcome.link); });
     m_services.ensureSkinLibrary();
     setupStatusBar();
-    createFloatingPanel();
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &ApplicationShell::onPosted);
-
+    // A stale status is reset before anything watches it: the panel's views start the watching
+    // as soon as they are made.
     m_hookInstaller.checkInstallation();
     const bool installed = m_hookInstaller.installationStatus() == InstallationStatus::Installed;
     if (!installed)
         StatusFileReset::resetToIdle();
+    createFloatingPanel();
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &ApplicationShell::onPosted);
+
     m_services.status.startMonitoring();
     m_statusItem->setStatus(m_hookInstaller.installationStatus());
     m_hookStatusCheckTimer.start();
