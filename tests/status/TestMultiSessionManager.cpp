@@ -49,6 +49,7 @@ private Q_SLOTS:
     void cleanup();
     void sessionsPresentAtStart();
     void sessionsFollowTheirFiles();
+    void sessionIsKnownByItsFileName();
     void numberingWithinFolders();
     void recentlyClearedSkin_data();
     void recentlyClearedSkin();
@@ -172,6 +173,21 @@ void TestMultiSessionManager::sessionsFollowTheirFiles()
     QCOMPARE(m_reports.last(), "count 2");
 }
 
+void TestMultiSessionManager::sessionIsKnownByItsFileName()
+{
+    // A copy of a session's file under another name, as a backup or a sync tool leaves it.
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "working"));
+    TestFiles::write(sessionFile("copy"), sessionJson("s1", "needs_input"));
+    m_manager->startMonitoring();
+    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"copy", "s1"}));
+    QCOMPARE(m_manager->instances().value("copy").sessionId, "copy");
+    QCOMPARE(m_manager->instances().value("copy").status, ClaudeStatus::NeedsInput);
+
+    QVERIFY(QFile::remove(sessionFile("copy")));
+    QTRY_COMPARE(m_manager->instances().keys(), QStringList{"s1"});
+    QCOMPARE(m_manager->orderedSessionIds(), QStringList{"s1"});
+}
+
 void TestMultiSessionManager::numberingWithinFolders()
 {
     for (const char *id : {"n1", "n2", "n3"})
@@ -258,7 +274,12 @@ void TestMultiSessionManager::removeSessionDeletesOnlyTheTrackedFile()
     TestFiles::write(sessionFile("s2"), sessionJson("s2", "working"));
     TestFiles::write(sessionFile("evil"), sessionJson("../../.claude/settings", "working"));
     m_manager->startMonitoring();
-    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"s1", "s2"}));
+    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"evil", "s1", "s2"}));
+    m_manager->removeSession("../../.claude/settings");
+    QVERIFY(QFile::exists(settings));
+    m_reports.clear();
+    m_manager->removeSession("evil");
+    QTRY_COMPARE(m_reports, QStringList{"count 2"}); // the watcher saw the file go
     m_reports.clear();
 
     m_manager->focusSession("s1");
@@ -271,11 +292,7 @@ void TestMultiSessionManager::removeSessionDeletesOnlyTheTrackedFile()
     QVERIFY(QFile::exists(sessionFile("s2")));
     QVERIFY(m_reports.isEmpty()); // the watcher's report of the removal does the rest
     QTRY_COMPARE(m_reports, QStringList{"count 1"});
-
-    m_manager->removeSession("../../.claude/settings");
-    m_manager->removeSession("evil");
     QVERIFY(QFile::exists(settings));
-    QVERIFY(QFile::exists(sessionFile("evil")));
 }
 
 void TestMultiSessionManager::celebrationPerSession()
