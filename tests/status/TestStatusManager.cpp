@@ -46,6 +46,7 @@ private Q_SLOTS:
     void danglingLinkIsNotFollowed();
     void unreadableFirstReadAppliesNothing();
     void watchedWritesAreApplied();
+    void fileReplacedByARenameIsFollowed();
     void invalidUpdatesChangeNothing_data();
     void invalidUpdatesChangeNothing();
     void nothingIsReportedWhileSessionsExist();
@@ -192,6 +193,21 @@ void TestStatusManager::watchedWritesAreApplied()
     QCOMPARE(m.currentStatus(), ClaudeStatus::Working);
     QCOMPARE(m.statusHistory()->items().first().tool, QStringLiteral("Read"));
     QCOMPARE(m_reports, (QList<Report> {{ClaudeStatus::Idle, ClaudeStatus::Working}}));
+}
+
+void TestStatusManager::fileReplacedByARenameIsFollowed()
+{
+    StatusManager &m = manager();
+    startAndSettle(m);
+
+    const QString other = m_home->filePath(QStringLiteral(".purrview/status.json.new"));
+    TestFiles::write(other, record("working", "Edit"));
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_statusPath).constData()), 0);
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Working);
+    QCOMPARE(m.statusHistory()->items().first().tool, QStringLiteral("Edit"));
+
+    TestFiles::writeInPlace(m_statusPath, record("needs_input"));
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::NeedsInput);
 }
 
 void TestStatusManager::invalidUpdatesChangeNothing_data()
