@@ -28,6 +28,9 @@ MultiSessionManager::MultiSessionManager(Services services)
 {
     if (!m_services.now)
         m_services.now = [] { return QDateTime::currentDateTimeUtc(); };
+    m_retryTimer.setInterval(m_services.retryIntervalMs);
+    // Tried quietly: the failure was printed once, and the user may take a while to mend it.
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { beginMonitoring(false); });
 }
 
 MultiSessionManager::~MultiSessionManager() = default;
@@ -62,8 +65,12 @@ void MultiSessionManager::resetShared()
 
 void MultiSessionManager::startMonitoring()
 {
-    if (m_isMonitoring)
-        return;
+    if (!m_isMonitoring)
+        beginMonitoring(true);
+}
+
+void MultiSessionManager::beginMonitoring(bool printFailure)
+{
     m_isMonitoring = true;
     // Sessions are watched for the life of the process, so the activity is never ended.
     if (!m_activity)
@@ -72,10 +79,13 @@ void MultiSessionManager::startMonitoring()
     DirectoryMonitorError error;
     m_directoryMonitor = DirectoryMonitor::create(m_sessionsDirectoryPath, &error);
     if (!m_directoryMonitor) {
-        Console::printLine(QStringLiteral("❌ Failed to start directory monitor: ") + error.description);
+        if (printFailure)
+            Console::printLine(QStringLiteral("❌ Failed to start directory monitor: ") + error.description);
         m_isMonitoring = false;
+        m_retryTimer.start();
         return;
     }
+    m_retryTimer.stop();
     m_directoryMonitor->setDelegate(this);
     // Forget what the creation scan saw, so that sessions already running are added like new ones.
     m_directoryMonitor->clearKnownSessions();

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -23,7 +24,6 @@ class DirectoryMonitor;
 class ProcessActivity;
 class QJSEngine;
 class QQmlEngine;
-class QTimer;
 
 // The model of every running Claude Code session: fed by the sessions folder watcher, it numbers the
 // sessions of each project folder, gives each new one a skin, keeps them newest first, holds the
@@ -53,6 +53,8 @@ public:
         std::function<double()> celebrationDuration;
         std::function<std::optional<QUuid>()> currentSkinId;
         std::function<std::optional<QUuid>()> nextBundledSkinId;
+        // How often a start that failed (the sessions folder unusable) is tried again.
+        int retryIntervalMs = 2000;
     };
 
     static constexpr int RecentlyClearedSkinSeconds = 60;
@@ -67,7 +69,7 @@ public:
     ~MultiSessionManager() override;
 
     // Starts the sessions folder watcher once; every session file present is then added one
-    // main-loop turn later. A failed start may be tried again.
+    // main-loop turn later. A start that fails is printed and tried again until it succeeds.
     Q_INVOKABLE void startMonitoring();
     bool isMonitoring() const { return m_isMonitoring; }
     bool isInitialScanComplete() const { return m_isInitialScanComplete; }
@@ -124,6 +126,7 @@ private:
 
     explicit MultiSessionManager(Services services);
 
+    void beginMonitoring(bool printFailure);
     void handleSessionAdded(SessionInstance instance);
     void handleSessionUpdated(SessionInstance instance);
     void handleSessionRemoved(const QString &sessionId);
@@ -150,6 +153,7 @@ private:
     int m_instancesVersion = 0;
     std::unique_ptr<DirectoryMonitor> m_directoryMonitor;
     std::unique_ptr<ProcessActivity> m_activity;
+    QTimer m_retryTimer;
     QHash<QString, QTimer *> m_celebrationTimers;
     bool m_isMonitoring = false;
     bool m_isInitialScanComplete = false;

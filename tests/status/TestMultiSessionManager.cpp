@@ -1,6 +1,7 @@
 #include "MultiSessionManager.h"
 #include "SessionListModel.h"
 #include "StatusManager.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemModelTester>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void singleSessionMode();
     void modelFollowsTheOrder();
     void startFailureCanBeRetried();
+    void unusableFolderIsPickedUpOnceUsable_data();
+    void unusableFolderIsPickedUpOnceUsable();
     void viewsReadTheSharedInstance();
 
 private:
@@ -90,6 +95,7 @@ void TestMultiSessionManager::init()
     services.celebrationDuration = [this] { return m_celebration; };
     services.currentSkinId = [] { return std::optional(CurrentSkin); };
     services.nextBundledSkinId = [this] { return std::optional(BundledSkins.at(m_nextBundled++ % BundledSkins.size())); };
+    services.retryIntervalMs = 20;
     m_manager = &MultiSessionManager::setUpShared(services);
     connect(m_manager, &MultiSessionManager::sessionSkinSelected, this, [this](const QUuid &id) { m_selected << id; });
     connect(m_manager, &MultiSessionManager::sessionCountChanged, this,
@@ -434,6 +440,43 @@ void TestMultiSessionManager::startFailureCanBeRetried()
     m_manager->startMonitoring();
     QVERIFY(m_manager->isMonitoring());
     QTRY_VERIFY(m_manager->instances().contains("s1"));
+}
+
+void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<bool>("asFile");
+    QTest::newRow("sessions folder is a file") << QStringLiteral("/.purrview/sessions") << true;
+    QTest::newRow("data folder is a file") << QStringLiteral("/.purrview") << true;
+    QTest::newRow("sessions folder without permission") << QStringLiteral("/.purrview/sessions") << false;
+}
+
+void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable()
+{
+    QFETCH(QString, blocked);
+    QFETCH(bool, asFile);
+    if (!asFile && ::geteuid() == 0)
+        QSKIP("permissions do not bind the superuser");
+    const QString path = QDir::homePath() + blocked;
+    if (asFile)
+        TestFiles::write(path, "a file where the folder should be");
+    else
+        QVERIFY(QDir().mkpath(path) && QFile::setPermissions(path, {}));
+    StdoutCapture output;
+    m_manager->startMonitoring();
+    QVERIFY(!m_manager->isMonitoring());
+    QTest::qWait(100); // several quiet retries
+    QCOMPARE(output.lines().filter(QStringLiteral("❌ Failed to start directory monitor: ")).size(), 1);
+
+    // The user mends it; nothing else calls the manager.
+    if (asFile)
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "working"));
+    QTRY_VERIFY(m_manager->instances().contains("s1"));
+    QVERIFY(m_manager->isMonitoring());
+    QCOMPARE(output.lines().filter(QStringLiteral("❌ Failed to start directory monitor: ")).size(), 1);
 }
 
 void TestMultiSessionManager::viewsReadTheSharedInstance()

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void secondStartDoesNothing();
     void stopEndsWatchingAndCelebration();
     void failedStartIsPrintedAndRetried();
+    void unusableDataFolderIsPickedUpOnceUsable();
     void homeFallsBackToTheAccount();
     void viewsReadTheSharedInstance();
 
@@ -95,6 +96,7 @@ StatusManager &TestStatusManager::manager()
     StatusManager &m = StatusManager::setUpShared({
         [this] { return m_celebration; },
         [this] { return m_sessionsPresent; },
+        20,
     });
     connect(&m, &StatusManager::statusChanged, this,
             [this](ClaudeStatus from, ClaudeStatus to) { m_reports.append({from, to}); });
@@ -360,6 +362,24 @@ void TestStatusManager::failedStartIsPrintedAndRetried()
         QCOMPARE(failures.size(), attempt);
         QVERIFY(failures.last().contains(m_statusPath));
     }
+}
+
+void TestStatusManager::unusableDataFolderIsPickedUpOnceUsable()
+{
+    const QString folder = m_home->filePath(QStringLiteral(".purrview"));
+    TestFiles::write(folder, "a file where the folder should be");
+    StdoutCapture output;
+    StatusManager &m = manager();
+    m.startMonitoring();
+    QVERIFY(!m.isMonitoring());
+    QTest::qWait(100); // several quiet retries
+    QCOMPARE(output.lines().filter(QStringLiteral("❌ Failed to start file monitor: ")).size(), 1);
+
+    QVERIFY(QFile::remove(folder)); // the user mends it; nothing else calls the manager
+    QTRY_VERIFY(m.isMonitoring());
+    QTRY_COMPARE(m.statusHistory()->items().size(), 1);
+    TestFiles::writeInPlace(m_statusPath, record("working"));
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Working);
 }
 
 void TestStatusManager::homeFallsBackToTheAccount()
