@@ -7,6 +7,7 @@
 #include "platform/ProcessActivity.h"
 
 #include <QJSEngine>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -31,6 +32,8 @@ MultiSessionManager::MultiSessionManager(Services services)
     m_retryTimer.setInterval(m_services.retryIntervalMs);
     // Tried quietly: the failure was printed once, and the user may take a while to mend it.
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { beginMonitoring(false); });
+    m_staleCheckTimer.setInterval(StaleCheckIntervalMs);
+    connect(&m_staleCheckTimer, &QTimer::timeout, this, &MultiSessionManager::removeStaleSessions);
 }
 
 MultiSessionManager::~MultiSessionManager() = default;
@@ -86,6 +89,7 @@ void MultiSessionManager::beginMonitoring(bool printFailure)
         return;
     }
     m_retryTimer.stop();
+    m_staleCheckTimer.start();
     m_directoryMonitor->setDelegate(this);
     // Forget what the creation scan saw, so that sessions already running are added like new ones.
     m_directoryMonitor->clearKnownSessions();
@@ -141,6 +145,33 @@ void MultiSessionManager::removeSession(const QString &sessionId)
     // watcher, which still knows the file.
     if (m_directoryMonitor)
         m_directoryMonitor->deleteSessionFile(sessionId);
+}
+
+void MultiSessionManager::removeStaleSessions()
+{
+    if (m_staleTimeout <= 0)
+        return;
+    const QDateTime cutoff = m_services.now().addMSecs(-qint64(m_staleTimeout * 1000));
+    QStringList stale;
+    for (const SessionInstance &instance : std::as_const(m_instances)) {
+        const bool busy = instance.status == ClaudeStatus::Working || instance.status == ClaudeStatus::NeedsInput;
+        if (!busy && lastActivity(instance) <= cutoff)
+            stale << instance.sessionId;
+    }
+    for (const QString &sessionId : std::as_const(stale))
+        removeSession(sessionId);
+}
+
+// The later of the session's own time and its file's: a rewrite that keeps the status is not
+// reported, but it shows the session is alive.
+QDateTime MultiSessionManager::lastActivity(const SessionInstance &instance) const
+{
+    if (!m_directoryMonitor)
+        return instance.lastUpdate;
+    const auto known = m_directoryMonitor->knownSessions().constFind(instance.sessionId);
+    if (known == m_directoryMonitor->knownSessions().cend())
+        return instance.lastUpdate;
+    return std::max(instance.lastUpdate, QDateTime::fromMSecsSinceEpoch(known->modifiedNs / 1'000'000, QTimeZone::utc()));
 }
 
 void MultiSessionManager::setSkin(const QString &sessionId, const QUuid &skinId)

@@ -58,6 +58,7 @@ public:
     };
 
     static constexpr int RecentlyClearedSkinSeconds = 60;
+    static constexpr int StaleCheckIntervalMs = 60'000;
 
     static MultiSessionManager &shared();
     // Makes the shared instance afresh with these collaborators.
@@ -88,6 +89,11 @@ public:
     void setMultiInstanceEnabled(bool enabled);
     double staleTimeout() const { return m_staleTimeout; }
     void setStaleTimeout(double seconds) { m_staleTimeout = seconds; }
+    // Removes, with their files, the sessions that are neither working nor waiting for the user
+    // and have had no update for the stale timeout: their Claude Code ended without saying so.
+    // Run once a minute while monitoring.
+    void removeStaleSessions();
+    bool isCheckingForStaleSessions() const { return m_staleCheckTimer.isActive(); }
 
     bool isSingleSessionMode() const;
     bool hasCelebrationTimer(const QString &sessionId) const { return m_celebrationTimers.contains(sessionId); }
@@ -139,6 +145,7 @@ private:
     void cancelCelebrationTimer(const QString &sessionId);
     void endCelebration(const QString &sessionId);
 
+    QDateTime lastActivity(const SessionInstance &instance) const;
     void takeOut(const QString &sessionId);
     void setFocusedSessionId(const QString &sessionId);
     void publishInstances();
@@ -154,6 +161,7 @@ private:
     std::unique_ptr<DirectoryMonitor> m_directoryMonitor;
     std::unique_ptr<ProcessActivity> m_activity;
     QTimer m_retryTimer;
+    QTimer m_staleCheckTimer;
     QHash<QString, QTimer *> m_celebrationTimers;
     bool m_isMonitoring = false;
     bool m_isInitialScanComplete = false;

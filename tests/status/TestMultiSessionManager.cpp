@@ -64,6 +64,8 @@ private Q_SLOTS:
     void singleSessionMode();
     void modelFollowsTheOrder();
     void startFailureCanBeRetried();
+    void staleSessionsAreRemoved_data();
+    void staleSessionsAreRemoved();
     void unusableFolderIsPickedUpOnceUsable_data();
     void unusableFolderIsPickedUpOnceUsable();
     void viewsReadTheSharedInstance();
@@ -440,6 +442,42 @@ void TestMultiSessionManager::startFailureCanBeRetried()
     m_manager->startMonitoring();
     QVERIFY(m_manager->isMonitoring());
     QTRY_VERIFY(m_manager->instances().contains("s1"));
+}
+
+void TestMultiSessionManager::staleSessionsAreRemoved_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("minutesQuiet");
+    QTest::addColumn<bool>("removed");
+    // The stale timeout is 30 minutes.
+    QTest::newRow("idle, quiet for longer") << QStringLiteral("idle") << 31 << true;
+    QTest::newRow("idle, quiet for less") << QStringLiteral("idle") << 29 << false;
+    QTest::newRow("completed, quiet for longer") << QStringLiteral("completed") << 31 << true;
+    QTest::newRow("working, however long") << QStringLiteral("working") << 600 << false;
+    QTest::newRow("waiting for the user, however long") << QStringLiteral("needs_input") << 600 << false;
+}
+
+void TestMultiSessionManager::staleSessionsAreRemoved()
+{
+    QFETCH(QString, status);
+    QFETCH(int, minutesQuiet);
+    QFETCH(bool, removed);
+    m_celebration = 0;
+    m_manager->setStaleTimeout(1800);
+    // The file's own time and the clock agree: the file is written now.
+    m_now = QDateTime::currentDateTimeUtc();
+    TestFiles::write(sessionFile("old"), sessionJson("old", status).replace("2025-01-31T09:30:00Z",
+                                                                            m_now.toString(Qt::ISODate).toUtf8()));
+    m_manager->startMonitoring();
+    QTRY_VERIFY(m_manager->instances().contains("old"));
+    QVERIFY(m_manager->isCheckingForStaleSessions());
+
+    m_now = m_now.addSecs(minutesQuiet * 60);
+    m_manager->removeStaleSessions();
+    QCOMPARE(m_manager->instances().contains("old"), !removed);
+    QCOMPARE(QFile::exists(sessionFile("old")), !removed);
+    if (removed)
+        QTRY_COMPARE(m_reports.last(), "count 0"); // the watcher saw the file go
 }
 
 void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable_data()
