@@ -3,14 +3,10 @@
 #include "HookInstaller.h"
 #include "Timeline.h"
 #include "platform/HomeFolder.h"
+#include "platform/InPlaceFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // The application's settings file; the settings store reads and writes the same one.
@@ -184,9 +180,28 @@ QString OnboardingController::errorMessage(const HookInstallerFailure &failure)
     case HookInstallerError::PermissionDenied:
         return QStringLiteral("Permission denied.\nCheck folder permissions for ~/.claude");
     case HookInstallerError::InvalidSettingsJSON:
-        return QStringLiteral("Your settings.json file contains invalid JSON.\nPlease fix it manually or delete it to start fresh.");
+        return settingsMessage(failure);
     }
     return {};
+}
+
+// Each reason asks for something else, and none of them for deleting the file: it holds all of the
+// user's Claude Code settings.
+QString OnboardingController::settingsMessage(const HookInstallerFailure &failure)
+{
+    QString message;
+    switch (failure.settingsProblem().value_or(HookInstallerFailure::SettingsProblem::NotJSON)) {
+    case HookInstallerFailure::SettingsProblem::NotJSON:
+        message = QStringLiteral("Your settings.json file contains invalid JSON\n(%1).\nPlease fix it manually; it was left unchanged.");
+        break;
+    case HookInstallerFailure::SettingsProblem::UnexpectedForm:
+        message = QStringLiteral("Your settings.json file has an unexpected form:\n%1.\nPlease fix it manually; it was left unchanged.");
+        break;
+    case HookInstallerFailure::SettingsProblem::RepeatedKey:
+        message = QStringLiteral("Your settings.json file names a key twice:\n%1.\nPlease merge the two; it was left unchanged.");
+        break;
+    }
+    return message.arg(failure.settingsProblemText());
 }
 
 QString OnboardingController::errorType(const HookInstallerFailure &failure)
@@ -230,21 +245,11 @@ void OnboardingController::report(const QString &event, QVariantMap properties)
 }
 
 // Rewritten in place, never replaced: the status watcher follows the file it opened. Failures are
-// of no consequence to the user, who is connected either way. Not blocking, so a FIFO put in its
-// place cannot hang the window.
+// of no consequence to the user, who is connected either way.
 void OnboardingController::writeCompletedRecord() const
 {
     const QString folder = QDir(HomeFolder::path()).filePath(QStringLiteral(".purrview"));
     QDir().mkpath(folder);
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("status.json")));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0) {
-        QFile file;
-        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-            file.write(completedRecord(m_timeline->now()));
-    }
-    ::close(fd);
+    InPlaceFileWriter::write(QDir(folder).filePath(QStringLiteral("status.json")), completedRecord(m_timeline->now()),
+                             InPlaceFileWriter::Target::ExistingOrNew);
 }

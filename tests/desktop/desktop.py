@@ -157,18 +157,24 @@ class _Xlib:
 
 
 class Window:
-    def __init__(self, wid, name, x, y, width, height, viewable):
-        self.id, self.name = wid, name
+    def __init__(self, wid, name, x, y, width, height, viewable, kind=""):
+        self.id, self.name, self.kind = wid, name, kind
         self.x, self.y, self.width, self.height = x, y, width, height
         self.viewable = viewable
+
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.id == self.id
+
+    def __hash__(self):
+        return self.id
 
     @property
     def centre(self):
         return self.x + self.width // 2, self.y + self.height // 2
 
     def __repr__(self):
-        return "<window 0x%x %r %dx%d+%d+%d%s>" % (self.id, self.name, self.width, self.height, self.x, self.y,
-                                                   "" if self.viewable else " unmapped")
+        return "<window 0x%x %r %s %dx%d+%d+%d%s>" % (self.id, self.name, self.kind, self.width, self.height, self.x,
+                                                      self.y, "" if self.viewable else " unmapped")
 
 
 # ----------------------------------------------------------------------------------------------
@@ -222,7 +228,7 @@ class Desktop:
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self.x = _Xlib(self.env["DISPLAY"])
         self.x.paint_root(self.background)
-        self._spawn(["openbox", "--config-file", self._openbox_config()])
+        self._spawn(["openbox"])
         self.wait_until(lambda: self._window_manager_ready(), 20, "openbox manages the screen")
         if self.composited:
             self._spawn(["xcompmgr"])
@@ -250,17 +256,6 @@ class Desktop:
                                    **options)
         self.processes.append(process)
         return process
-
-    def _openbox_config(self):
-        # No keyboard shortcuts of openbox's own, so every key reaches the application.
-        path = os.path.join(self.folder, "openbox.xml")
-        with open(path, "w", encoding="utf-8") as out:
-            out.write('<?xml version="1.0"?><openbox_config xmlns="http://openbox.org/3.4/rc">'
-                      '<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>'
-                      '<placement><policy>Smart</policy></placement>'
-                      '<desktops><number>1</number></desktops>'
-                      '<keyboard></keyboard></openbox_config>')
-        return path
 
     def _window_manager_ready(self):
         return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
@@ -359,7 +354,7 @@ class Desktop:
             raise RuntimeError("%s failed: %s" % (command[0], done.stderr.decode(errors="replace")))
         return done.stdout.decode(errors="replace")
 
-    def windows(self, name=None):
+    def windows(self, name=None, kind=None):
         """The application's windows on screen, bottom to top of the stacking order.
 
         The window manager puts each managed window into a frame of its own, a child of the root;
@@ -381,7 +376,8 @@ class Desktop:
         found = []
         for wid in tops:
             window = self.window(wid)
-            if window and window.viewable and (name is None or re.search(name, window.name)):
+            if (window and window.viewable and (name is None or re.search(name, window.name))
+                    and kind in (None, window.kind)):
                 found.append(window)
         # xwininfo lists children top to bottom.
         return list(reversed(found))
@@ -395,20 +391,64 @@ class Desktop:
             return int(re.search(label + r":\s+(-?\d+)", info).group(1))
 
         title = re.search(r'xwininfo: Window id: 0x[0-9a-f]+ (?:"(.*)")?', info)
+        # Menus and popups bypass the window manager; the others by their first type.
+        if "Override Redirect State: yes" in info:
+            kind = "POPUP"
+        else:
+            kind = re.search(r"= _NET_WM_WINDOW_TYPE_(\w+)", self.run(["xprop", "-id", hex(wid), "_NET_WM_WINDOW_TYPE"]))
+            kind = kind.group(1) if kind else ""
         return Window(wid, (title.group(1) if title else None) or "", field("Absolute upper-left X"),
-                      field("Absolute upper-left Y"), field("Width"), field("Height"),
-                      "IsViewable" in info)
+                      field("Absolute upper-left Y"), field("Width"), field("Height"), "IsViewable" in info, kind)
 
-    def wait_for_window(self, name, timeout=20):
-        return self.wait_until(lambda: next(iter(self.windows(name)[::-1]), None), timeout,
-                               "a window named %r is on screen" % name)
+    def wait_for_window(self, name, timeout=20, kind=None):
+        """The topmost window whose title matches `name` (and of `kind`: "POPUP" for menus and popups,
+        else the window type, e.g. "UTILITY", "NORMAL", "DIALOG")."""
+        def found():
+            return next(iter(reversed(self.windows(name, kind))), None)
+
+        return self.wait_until(found, timeout, "a window named %r is on screen" % name)
 
     def wait_window_gone(self, name, timeout=20):
         self.wait_until(lambda: not self.windows(name), timeout, "no window named %r is on screen" % name)
 
     def panel(self):
         """The floating cat window."""
-        return self.wait_for_window("^Purrview$")
+        return self.wait_for_window("^Purrview$", kind="UTILITY")
+
+    # The right-click menu's items, by group between separators.
+    MENU = [["About Purrview"], ["Preferences...", "Setup Assistant..."], ["Check for Updates...", "Give Feedback..."],
+            ["Show/Hide Window", "Recenter Window"], ["Quit Purrview"]]
+
+    def open_menu(self):
+        """Right-clicks the cat window and returns the menu that opens."""
+        panel = self.panel()
+        self.right_click(panel.x + panel.width // 2, panel.y + panel.height // 3)
+        return self.wait_for_window("^Purrview$", kind="POPUP")
+
+    def choose(self, item):
+        """Opens the right-click menu and clicks `item` (its text)."""
+        menu = self.open_menu()
+        self.wait_until(lambda: self.drawn_share(menu) > 0.9, 10, "the menu is drawn")
+        self.click(*self.menu_item_centre(menu, item))
+
+    def menu_item_centre(self, menu, item):
+        """Where `item` is, found from the separators drawn between the groups of items."""
+        picture = self.grab(menu)
+        paper = picture.pixel(picture.width // 2, 3)
+        separators = []
+        for y in range(3, picture.height - 3):
+            row = {picture.pixel(x, y) for x in range(8, picture.width - 8, 4)}
+            if len(row) == 1 and not near(row.pop(), paper, 8) and (not separators or separators[-1] < y - 2):
+                separators.append(y)
+        if len(separators) != len(self.MENU) - 1:
+            raise AssertionError("the menu shows %d separators, not %d" % (len(separators), len(self.MENU) - 1))
+        edges = [0] + separators + [picture.height]
+        for group, items in enumerate(self.MENU):
+            if item in items:
+                top, bottom = edges[group], edges[group + 1]
+                step = (bottom - top) / len(items)
+                return menu.x + menu.width // 3, menu.y + int(top + step * (items.index(item) + 0.5))
+        raise KeyError(item)
 
     def top_window_at(self, x, y):
         """The application's window that a click at (x, y) reaches, or None."""

@@ -433,7 +433,7 @@ void TestPreferencesWindow::connectOnInvalidSettingsShowsTheFailureAndLeavesTheF
     QVERIFY(!controller()->showingUninstallAlert());
     const QString message = controller()->alertMessage();
     QVERIFY2(message.startsWith(QStringLiteral("❌ Connection failed: ")), qPrintable(message));
-    QVERIFY2(message.contains(HookInstall::errorDescription(HookInstallerError::InvalidSettingsJSON)),
+    QVERIFY2(message.contains(QStringLiteral("is not valid JSON (line 4, column 1: unterminated object); it was left unchanged.")),
              qPrintable(message));
     QTRY_VERIFY(find(QStringLiteral("installAlert"))->property("opened").toBool());
     QCOMPARE(find(QStringLiteral("installAlert"))->property("title").toString(), QStringLiteral("Installation"));
