@@ -1,6 +1,5 @@
 #include "VideoFrameItem.h"
 
-#include <QPainter>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
@@ -71,24 +70,8 @@ QImage VideoFrameItem::picture()
         return image;
     // The scaler's pictures are opaque, so their bytes are already premultiplied.
     image.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillPath(cornersOf(image.size(), m_radius * ratio), Qt::transparent);
+    m_corners.cut(image, m_radius * ratio);
     return image;
-}
-
-const QPainterPath &VideoFrameItem::cornersOf(QSize size, qreal radius)
-{
-    if (m_corners.size == size && m_corners.radius == radius)
-        return m_corners.path;
-    const QRect whole(QPoint(), size);
-    QPainterPath outside;
-    outside.addRect(whole);
-    QPainterPath rounded;
-    rounded.addRoundedRect(whole, radius, radius);
-    m_corners = {size, radius, outside.subtracted(rounded)};
-    return m_corners.path;
 }
 
 QSGNode *VideoFrameItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

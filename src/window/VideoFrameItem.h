@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RoundedCorners.h"
 #include "VideoFrameScaler.h"
 
-#include <QPainterPath>
 #include <QQuickItem>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -39,7 +39,6 @@ private:
     void refresh();
     qreal pixelRatio() const;
     QImage picture();
-    const QPainterPath &cornersOf(QSize size, qreal radius);
 
     QVideoSink m_sink;
     QVideoFrame m_frame;
@@ -47,10 +46,5 @@ private:
     bool m_pictureStale = false;
     // Used on the render thread only, while the main thread waits for it.
     VideoFrameScaler m_scaler;
-    // What rounding cuts off a picture, made again only when its size or radius changes.
-    struct Corners {
-        QSize size;
-        qreal radius = 0;
-        QPainterPath path;
-    } m_corners;
+    RoundedCorners m_corners;
 };
