@@ -26,6 +26,8 @@ packages=(
   libxcb1-dev
   # The window manager and compositor under Xvfb for scripts/screenshots.sh and the application benchmark
   openbox x11-utils xcompmgr
+  # The desktop suite's pointer and keys (XTest)
+  xdotool
 )
 
 missing=()

@@ -24,6 +24,9 @@ PERMISSION_NOTIFICATIONS = ("permission_prompt", "elicitation_dialog")
 SAFE_ID_CHARACTERS = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
 # An older status file larger than this is no record of ours: it is cut instead of padded.
 PAD_LIMIT = 4096
+# Claude Code waits for every hook: nothing here waits longer than these.
+LOCK_SECONDS = 0.05
+STDIN_SECONDS = 2.0
 
 
 def status_for(event, payload):
@@ -80,10 +83,27 @@ def read_payload():
     if stdin is None or stdin.isatty():
         return {}
     try:
-        payload = parse_json(stdin.buffer.read())
-    except (ValueError, RecursionError):
+        payload = parse_json(read_bounded(stdin.fileno()))
+    except (ValueError, RecursionError, OSError):
         return {}
     return payload if isinstance(payload, dict) else {}
+
+
+def read_bounded(fd):
+    """Standard input up to its end, or what came within STDIN_SECONDS: a writer that never
+    closes it must not hold Claude Code up."""
+    import select
+
+    deadline = time.monotonic() + STDIN_SECONDS
+    chunks = []
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return b"".join(chunks)
+        chunk = os.read(fd, 65536)
+        if not chunk:
+            return b"".join(chunks)
+        chunks.append(chunk)
 
 
 def home_folder():
@@ -117,43 +137,94 @@ def write_status_file(path, data):
     Padding a shorter record with spaces instead of truncating keeps the file valid JSON at every
     moment a reader may look; the lock keeps two sessions' hooks from mixing their records.
     """
-    import fcntl
-
     # A symbolic link planted in its place is not followed: the open fails and nothing is written.
     flags = os.O_WRONLY | os.O_CREAT | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY | os.O_NOFOLLOW
     fd = os.open(path, flags, 0o644)
     try:
-        if not stat.S_ISREG(os.fstat(fd).st_mode):
-            return  # a FIFO or a device in its place is left alone
-        fcntl.flock(fd, fcntl.LOCK_EX)
-        size = os.fstat(fd).st_size
-        if size > PAD_LIMIT:
-            os.ftruncate(fd, 0)
-        elif size > len(data):
-            data += b" " * (size - len(data))
-        os.pwrite(fd, data, 0)
+        info = os.fstat(fd)
+        # A FIFO or a device is left alone, and so is a file with another name elsewhere (a hard link).
+        if stat.S_ISREG(info.st_mode) and info.st_nlink == 1 and lock_briefly(fd):
+            rewrite_whole(fd, data)
     finally:
         os.close(fd)
 
 
-def write_session_file(folder, session_id, data):
-    """Writes under a name beginning with "_", which Purrview skips, and renames it into place."""
-    temporary = os.path.join(folder, "_%s.%d.tmp" % (session_id, os.getpid()))
-    fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644)
+def lock_briefly(fd):
+    """Takes the lock within LOCK_SECONDS, else gives up: whoever holds it must not stall Claude Code."""
+    import fcntl
+
+    deadline = time.monotonic() + LOCK_SECONDS
+    while True:
+        try:
+            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(0.002)
+
+
+def rewrite_whole(fd, data):
+    """Puts the whole record in place, or leaves the old one when the record does not fit."""
+    size = os.fstat(fd).st_size
+    if size > PAD_LIMIT:
+        os.ftruncate(fd, 0)
+        size = 0
+    if size < len(data):
+        # Grown with spaces first, which keep the old record valid JSON: a file-size limit or a full
+        # disk then stops the growth, not the record.
+        if not write_all(fd, b" " * (len(data) - size), size):
+            os.ftruncate(fd, size)
+            return
+    else:
+        data += b" " * (size - len(data))
+    write_all(fd, data, 0)
+
+
+def write_all(fd, data, offset):
+    """True when every byte was written: a write may stop short at a file-size limit or a full disk."""
+    view = memoryview(data)
+    while view:
+        try:
+            written = os.pwrite(fd, view, offset)
+        except OSError:
+            return False
+        if written <= 0:
+            return False
+        view = view[written:]
+        offset += written
+    return True
+
+
+def open_sessions_folder(sessions):
+    """The sessions folder itself, never a symbolic link planted in its place."""
+    os.makedirs(sessions, exist_ok=True)
+    return os.open(sessions, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
+
+
+def write_session_file(folder_fd, session_id, data):
+    """Writes under a name beginning with "_", which Purrview skips, and renames it into place
+    only when the whole record was written."""
+    temporary = "_%s.%d.tmp" % (session_id, os.getpid())
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | os.O_NOFOLLOW
+    fd = os.open(temporary, flags, 0o644, dir_fd=folder_fd)
     try:
         try:
-            os.write(fd, data)
+            whole = write_all(fd, data, 0)
         finally:
             os.close(fd)
-        os.replace(temporary, os.path.join(folder, session_id + ".json"))
+        if whole:
+            os.replace(temporary, session_id + ".json", src_dir_fd=folder_fd, dst_dir_fd=folder_fd)
+            return
     except BaseException:
-        os.unlink(temporary)
+        os.unlink(temporary, dir_fd=folder_fd)
         raise
+    os.unlink(temporary, dir_fd=folder_fd)
 
 
-def remove_session_file(folder, session_id):
+def remove_session_file(folder_fd, session_id):
     try:
-        os.unlink(os.path.join(folder, session_id + ".json"))
+        os.unlink(session_id + ".json", dir_fd=folder_fd)
     except FileNotFoundError:
         pass
 
@@ -200,12 +271,14 @@ def run(argv):
     session_id = plain_session_id(session)
     if session_id is None:
         return
-    sessions = os.path.join(data_folder, "sessions")
-    if event == "SessionEnd":
-        remove_session_file(sessions, session_id)
-        return
-    os.makedirs(sessions, exist_ok=True)
-    write_session_file(sessions, session_id, encode(session_record(payload, session_id, status, now)))
+    folder_fd = open_sessions_folder(os.path.join(data_folder, "sessions"))
+    try:
+        if event == "SessionEnd":
+            remove_session_file(folder_fd, session_id)
+        else:
+            write_session_file(folder_fd, session_id, encode(session_record(payload, session_id, status, now)))
+    finally:
+        os.close(folder_fd)
 
 
 if __name__ == "__main__":

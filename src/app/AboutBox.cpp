@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "ForegroundDialog.h"
 #include "TrayIconImage.h"
 
 #include <QMessageBox>
@@ -19,5 +20,5 @@ void AboutBox::show(QWidget *parent)
     box->setText(text());
     box->setIconPixmap(QPixmap::fromImage(TrayIconImage::draw(InstallationStatus::Installed, 3.0)));
     box->setStandardButtons(QMessageBox::Ok);
-    box->show();
+    ForegroundDialog::show(box);
 }

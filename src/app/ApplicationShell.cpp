@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "AnalyticsManager.h"
+#include "ForegroundDialog.h"
 #include "PanelSettings.h"
 #include "PreferencesManager.h"
 #include "StatusFileReset.h"
@@ -9,6 +10,7 @@
 #include "StatusMenu.h"
 #include "UpdateChecker.h"
 #include "UserDefaults.h"
+#include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "status/MultiSessionManager.h"
 #include "status/StatusManager.h"
@@ -46,13 +48,15 @@ void ApplicationShell::finishLaunching()
             [this](const UpdateChecker::Outcome &outcome) { showUpdateOutcome(outcome.text, outcome.link); });
     m_services.ensureSkinLibrary();
     setupStatusBar();
-    createFloatingPanel();
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &ApplicationShell::onPosted);
-
+    // A stale status is reset before anything watches it: the panel's views start the watching
+    // as soon as they are made.
     m_hookInstaller.checkInstallation();
     const bool installed = m_hookInstaller.installationStatus() == InstallationStatus::Installed;
     if (!installed)
         StatusFileReset::resetToIdle();
+    createFloatingPanel();
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &ApplicationShell::onPosted);
+
     m_services.status.startMonitoring();
     m_statusItem->setStatus(m_hookInstaller.installationStatus());
     m_hookStatusCheckTimer.start();
@@ -114,8 +118,18 @@ void ApplicationShell::toggleFloatingWindow()
         return;
     if (m_floatingPanel->isVisible()) {
         m_floatingPanel->hide();
+        // Without a tray the hidden panel was the way to the menu.
+        if (!m_statusItem->hasTray())
+            Console::printLine(QStringLiteral("Purrview's window is hidden: start Purrview again to show it"));
         return;
     }
+    showFloatingWindow();
+}
+
+void ApplicationShell::showFloatingWindow()
+{
+    if (!m_floatingPanel)
+        return;
     m_floatingPanel->show();
     m_floatingPanel->raise();
 }
@@ -174,7 +188,7 @@ void ApplicationShell::showUpdateOutcome(const QString &text, const QUrl &link)
         QPushButton *open = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
         connect(open, &QPushButton::clicked, box, [link] { QDesktopServices::openUrl(link); });
     }
-    box->show();
+    ForegroundDialog::show(box);
 }
 
 void ApplicationShell::requestOnboarding()

@@ -68,6 +68,8 @@ public:
     void checkForUpdates();
     void showFeedbackFromMenu();
     void toggleFloatingWindow();
+    // Shows the floating panel in front, as a second start asks.
+    void showFloatingWindow();
     void recenterWindow();
 
     FloatingPanel *floatingPanel() const { return m_floatingPanel.get(); }

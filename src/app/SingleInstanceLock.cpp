@@ -1,13 +1,23 @@
 #include "SingleInstanceLock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 SingleInstanceLock::SingleInstanceLock(QString path)
-    : m_lock(std::make_unique<QLockFile>(path))
+    : m_path(std::move(path))
 {
-    // A live holder keeps its lock however long it runs; a dead one is detected by its process id.
-    m_lock->setStaleLockTime(0);
+}
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
 QString SingleInstanceLock::defaultPath()
@@ -20,5 +30,17 @@ QString SingleInstanceLock::defaultPath()
 
 bool SingleInstanceLock::tryLock()
 {
-    return m_lock->isLocked() || m_lock->tryLock(0);
+    if (m_locked)
+        return true;
+    if (m_descriptor < 0) {
+        m_descriptor = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_descriptor < 0)
+            return false;
+    }
+    int result = 0;
+    do {
+        result = ::flock(m_descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    m_locked = result == 0;
+    return m_locked;
 }

@@ -1,9 +1,11 @@
 #include "AppDelegate.h"
+#include "ApplicationShell.h"
 #include "QmlModuleImports.h"
 #include "SingleInstanceLock.h"
 #include "platform/Console.h"
 #include "platform/DisplayServer.h"
 #include "platform/HomeFolder.h"
+#include "platform/RunningCopyChannel.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
     SingleInstanceLock lock;
     if (!lock.tryLock()) {
         Console::printLine(QStringLiteral("Purrview is already running."));
+        if (RunningCopyChannel::requestShow())
+            Console::printLine(QStringLiteral("Its window is shown."));
         return 0;
     }
     TerminationSignals terminationSignals;
@@ -32,5 +36,11 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     if (!delegate.launchApplication())
         return EXIT_FAILURE;
+    // A second start is the way back to a window hidden where there is no tray.
+    RunningCopyChannel runningCopy;
+    QObject::connect(&runningCopy, &RunningCopyChannel::showRequested, delegate.shell(),
+                     &ApplicationShell::showFloatingWindow);
+    if (!runningCopy.listen())
+        Console::printLine(QStringLiteral("⚠️ A second start of Purrview cannot show this one's window"));
     return QApplication::exec();
 }

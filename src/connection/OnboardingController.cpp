@@ -3,14 +3,10 @@
 #include "HookInstaller.h"
 #include "Timeline.h"
 #include "platform/HomeFolder.h"
+#include "platform/InPlaceFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // The application's settings file; the settings store reads and writes the same one.
@@ -230,21 +226,11 @@ void OnboardingController::report(const QString &event, QVariantMap properties)
 }
 
 // Rewritten in place, never replaced: the status watcher follows the file it opened. Failures are
-// of no consequence to the user, who is connected either way. Not blocking, so a FIFO put in its
-// place cannot hang the window.
+// of no consequence to the user, who is connected either way.
 void OnboardingController::writeCompletedRecord() const
 {
     const QString folder = QDir(HomeFolder::path()).filePath(QStringLiteral(".purrview"));
     QDir().mkpath(folder);
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("status.json")));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0) {
-        QFile file;
-        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-            file.write(completedRecord(m_timeline->now()));
-    }
-    ::close(fd);
+    InPlaceFileWriter::write(QDir(folder).filePath(QStringLiteral("status.json")), completedRecord(m_timeline->now()),
+                             InPlaceFileWriter::Target::ExistingOrNew);
 }

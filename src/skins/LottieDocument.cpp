@@ -33,6 +33,62 @@ bool isPlainBeside(const QJsonObject &asset, const QDir &folder)
         return errno == ENOENT;
     return S_ISREG(info.st_mode);
 }
+
+struct RawCounts {
+    qint64 objects = 0;
+    qint64 keys = 0;
+};
+
+// Objects and keys as the text has them. In valid JSON a ':' outside strings always ends a key.
+RawCounts countRaw(const QByteArray &bytes)
+{
+    RawCounts counts;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{') {
+            ++counts.objects;
+        } else if (c == ':') {
+            ++counts.keys;
+        }
+    }
+    return counts;
+}
+
+qint64 countKeys(const QJsonValue &value)
+{
+    qint64 keys = 0;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        keys += object.size();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            keys += countKeys(it.value());
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue &element : array)
+            keys += countKeys(element);
+    }
+    return keys;
+}
+
+// The layers of the composition and of every precomposition among the assets.
+qint64 layerCount(const QJsonObject &object)
+{
+    qint64 layers = object.value(QLatin1String("layers")).toArray().size();
+    const QJsonArray assets = object.value(QLatin1String("assets")).toArray();
+    for (const QJsonValue &asset : assets)
+        layers += asset.toObject().value(QLatin1String("layers")).toArray().size();
+    return layers;
+}
 } // namespace
 
 LottieDocument LottieDocument::read(const QString &path)
@@ -43,21 +99,59 @@ LottieDocument LottieDocument::read(const QString &path)
     if (!file.isOpen())
         return document;
     if (file.size() > MaxBytes) {
-        document.m_status = Status::TooLarge;
+        document.refuse(Status::TooLarge,
+                        QStringLiteral("The file is larger than %1 MB").arg(MaxBytes / (1024 * 1024)));
         return document;
     }
-    const std::optional<QByteArray> bytes = BoundedFileReader::readDescriptor(file.descriptor(), MaxBytes);
+    std::optional<QByteArray> bytes = BoundedFileReader::readDescriptor(file.descriptor(), MaxBytes);
     if (!bytes)
         return document;
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject()) {
-        document.m_status = Status::NotAnObject;
-        return document;
-    }
-    document.m_status = Status::Parsed;
-    document.m_object = json.object();
+    document.m_bytes = std::move(*bytes);
+    document.parse();
     return document;
+}
+
+void LottieDocument::parse()
+{
+    const RawCounts raw = countRaw(m_bytes);
+    if (raw.objects > MaxObjects) {
+        refuse(Status::OverBudget,
+               QStringLiteral("The animation holds more than %1 JSON objects").arg(MaxObjects));
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(m_bytes, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject()) {
+        m_status = Status::NotAnObject;
+        return;
+    }
+    m_object = json.object();
+    // The JSON reader keeps one value of a repeated key and so holds fewer keys than the text.
+    if (countKeys(m_object) != raw.keys) {
+        refuse(Status::RepeatedKey, QStringLiteral("A key appears more than once in the same object"));
+        return;
+    }
+    if (layerCount(m_object) > MaxLayers) {
+        refuse(Status::OverBudget, QStringLiteral("The animation has more than %1 layers").arg(MaxLayers));
+        return;
+    }
+    const double frames = m_object.value(QLatin1String("op")).toDouble() - m_object.value(QLatin1String("ip")).toDouble();
+    const double pixels = m_object.value(QLatin1String("w")).toDouble() * m_object.value(QLatin1String("h")).toDouble();
+    if (frames * pixels > double(MaxFramePixels)) {
+        refuse(Status::OverBudget,
+               QStringLiteral("The animation's frames times its size exceed %1 frames of 1024 x 1024")
+                   .arg(MaxFramePixels / (1024 * 1024)));
+        return;
+    }
+    m_status = Status::Parsed;
+}
+
+void LottieDocument::refuse(Status status, const QString &reason)
+{
+    m_status = status;
+    m_refusal = reason;
+    m_object = {};
+    m_bytes.clear();
 }
 
 std::optional<QString> LottieDocument::unsafeAsset() const
@@ -79,9 +173,8 @@ std::unique_ptr<rlottie::Animation> LottieDocument::load() const
 {
     if (m_status != Status::Parsed || unsafeAsset())
         return nullptr;
-    const QByteArray json = QJsonDocument(m_object).toJson(QJsonDocument::Compact);
     // rlottie joins the folder and the asset's name as they stand, so the folder ends in "/".
     const QString folder = QFileInfo(m_path).absolutePath() + QLatin1Char('/');
-    return rlottie::Animation::loadFromData(json.toStdString(), QFile::encodeName(m_path).toStdString(),
+    return rlottie::Animation::loadFromData(m_bytes.toStdString(), QFile::encodeName(m_path).toStdString(),
                                             QFile::encodeName(folder).toStdString());
 }

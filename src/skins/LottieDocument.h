@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,22 +12,32 @@ class Animation;
 }
 
 // A Lottie file as the validator and the player read it: only a regular file, never blocking,
-// within a size limit, parsed as a JSON object. rlottie is handed this document written out
-// again, not the file, so that it parses exactly what was checked (a key given twice cannot
-// hide an image path). Image assets must be embedded data or plain names beside the file:
-// rlottie reads any other path it is given, also one that climbs out of the folder.
+// within a size limit, parsed as a JSON object. rlottie is handed the file's own bytes: its parser
+// depends on the order of keys, which a JSON object written out again does not keep. So that the
+// checked document is the one rlottie reads, a file whose keys repeat anywhere is refused (the two
+// parsers would keep different copies). Image assets must be embedded data or plain names beside
+// the file: rlottie reads any other path it is given, also one that climbs out of the folder.
+// The work a file may ask for is bounded, so that a huge valid file cannot freeze or exhaust the
+// application.
 class LottieDocument
 {
 public:
     // Far above any animation a cat needs, low enough that a stray huge file cannot exhaust memory.
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+    // Both parsers spend memory and time per JSON object; a rich hand-drawn cat has a few thousand.
+    static constexpr qint64 MaxObjects = 500'000;
+    static constexpr qint64 MaxLayers = 1'000;
+    // Frames times canvas pixels: a minute at 30 fps of a 1024 x 1024 canvas.
+    static constexpr qint64 MaxFramePixels = qint64(1'800) * 1024 * 1024;
 
-    enum class Status { Parsed, Unreadable, TooLarge, NotAnObject };
+    enum class Status { Parsed, Unreadable, TooLarge, NotAnObject, RepeatedKey, OverBudget };
 
     static LottieDocument read(const QString &path);
 
     Status status() const { return m_status; }
     const QJsonObject &object() const { return m_object; }
+    // Why a readable JSON object was refused (too large, repeated keys, over a budget); empty otherwise.
+    QString refusal() const { return m_refusal; }
 
     // The first image asset whose picture would be read from outside the file's folder (or from
     // something there that is not a regular file), as the document names it; none when all are safe.
@@ -37,7 +48,12 @@ public:
     std::unique_ptr<rlottie::Animation> load() const;
 
 private:
+    void parse();
+    void refuse(Status status, const QString &reason);
+
     QString m_path;
     Status m_status = Status::Unreadable;
+    QByteArray m_bytes;
     QJsonObject m_object;
+    QString m_refusal;
 };

@@ -18,8 +18,9 @@ std::optional<LottieValidationError> LottieValidator::validate(const QString &pa
     case LottieDocument::Status::Parsed:
         break;
     case LottieDocument::Status::TooLarge:
-        return LottieValidationError::loadFailed(
-            QStringLiteral("The file is larger than %1 MB").arg(LottieDocument::MaxBytes / (1024 * 1024)));
+    case LottieDocument::Status::RepeatedKey:
+    case LottieDocument::Status::OverBudget:
+        return LottieValidationError::loadFailed(document.refusal());
     case LottieDocument::Status::Unreadable:
     case LottieDocument::Status::NotAnObject:
         return LottieValidationError::invalidJSON();

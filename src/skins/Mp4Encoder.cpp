@@ -69,6 +69,11 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
     m_codec->time_base = timeBase;
     m_codec->framerate = frameRate;
     m_codec->sample_aspect_ratio = m_pixelAspect;
+    // Said in the file, so that players do not guess BT.601 for a small picture.
+    m_codec->color_primaries = AVCOL_PRI_BT709;
+    m_codec->color_trc = AVCOL_TRC_BT709;
+    m_codec->colorspace = AVCOL_SPC_BT709;
+    m_codec->color_range = AVCOL_RANGE_MPEG;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::strcmp(m_encoderName, "libx264") == 0) {
@@ -134,6 +139,8 @@ bool Mp4Encoder::addImage(const QImage &image)
     if (!m_scale)
         return fail(QStringLiteral("Could not convert a %1x%2 image").arg(bgra->width).arg(bgra->height),
                     AVERROR(EINVAL));
+    const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(m_scale.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     const int result = av_frame_make_writable(m_yuv.get());
     if (result < 0)
         return fail(QStringLiteral("Could not allocate a frame"), result);

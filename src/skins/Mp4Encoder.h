@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-// Writes H.264 video (libx264, yuv420p) into an MP4 file whose moov atom comes first
+// Writes H.264 video (libx264, yuv420p, tagged BT.709 in limited range) into an MP4 file whose moov atom comes first
 // (+faststart), without audio. Feed it QImages at a fixed frame rate, or decoded frames with
 // their own timestamps. One thread at a time.
 //

@@ -1,5 +1,6 @@
 #include "VideoDecoder.h"
 
+#include "ColourConversion.h"
 #include "FfmpegLog.h"
 #include "ImageFrames.h"
 
@@ -10,11 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 int rotationOf(const AVStream *stream)
@@ -30,12 +27,6 @@ int rotationOf(const AVStream *stream)
     return (quarter + 4) % 4 * 90;
 }
 
-bool isQuickTimeFamily(const AVInputFormat *format)
-{
-    return format && std::strstr(format->name, "mov") && std::strstr(format->name, "mp4");
-}
-
-constexpr int kIoBufferBytes = 64 * 1024;
 // Two decoder threads keep ahead of the encoder for a full-HD picture, which takes most of the
 // cores; more threads only hold more pictures. Each thread holds pictures of its own, so their
 // number is also bounded by a pixel budget: an 8K clip decodes on one thread, within the memory
@@ -45,31 +36,6 @@ constexpr qint64 kThreadPixelBudget = 4LL * 3840 * 2160;
 // Beyond 8K the decoder alone would need more memory than an import may take.
 constexpr qint64 kMaxPicturePixels = 8192LL * 4320;
 
-int readPacket(void *opaque, uint8_t *buffer, int size)
-{
-    const int fd = *static_cast<int *>(opaque);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, size_t(size));
-        if (got > 0)
-            return int(got);
-        if (got == 0)
-            return AVERROR_EOF;
-        if (errno != EINTR)
-            return AVERROR(errno);
-    }
-}
-
-int64_t seekTo(void *opaque, int64_t offset, int whence)
-{
-    const int fd = *static_cast<int *>(opaque);
-    if (whence == AVSEEK_SIZE) {
-        struct stat info {};
-        return ::fstat(fd, &info) == 0 ? int64_t(info.st_size) : AVERROR(errno);
-    }
-    const off_t position = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
-    return position < 0 ? AVERROR(errno) : int64_t(position);
-}
-
 int threadsFor(int width, int height)
 {
     const qint64 pixels = std::max<qint64>(qint64(width) * height, 1);
@@ -77,50 +43,21 @@ int threadsFor(int width, int height)
 }
 } // namespace
 
-VideoDecoder::VideoDecoder(const QString &path)
+VideoDecoder::VideoDecoder(const QString &path, const std::atomic<bool> *cancelled)
     : m_path(path)
-    , m_file(path)
+    , m_input(path, cancelled)
 {
-    FfmpegLog::quieten();
 }
 
 VideoDecoder::OpenResult VideoDecoder::open()
 {
-    if (!m_file.isOpen()) {
-        m_error = m_file.errorString();
+    if (!m_input.open()) {
+        m_error = m_input.errorString();
         return OpenResult::Unreadable;
     }
-    m_fd = m_file.descriptor();
-    auto *buffer = static_cast<unsigned char *>(av_malloc(kIoBufferBytes));
-    m_io.reset(buffer ? avio_alloc_context(buffer, kIoBufferBytes, 0, &m_fd, readPacket, nullptr, seekTo) : nullptr);
-    if (!m_io) {
-        av_free(buffer);
-        fail(QStringLiteral("Could not open %1").arg(m_path), AVERROR(ENOMEM));
-        return OpenResult::Unreadable;
-    }
-    AVFormatContext *format = avformat_alloc_context();
-    if (!format) {
-        fail(QStringLiteral("Could not open %1").arg(m_path), AVERROR(ENOMEM));
-        return OpenResult::Unreadable;
-    }
-    format->pb = m_io.get();
-    int result = avformat_open_input(&format, m_path.toUtf8().constData(), nullptr, nullptr);
-    if (result < 0) {
-        fail(QStringLiteral("Could not open %1").arg(m_path), result);
-        return OpenResult::Unreadable;
-    }
-    m_format.reset(format);
-    if (!isQuickTimeFamily(m_format->iformat)) {
-        fail(QStringLiteral("%1 is no MP4 or QuickTime file").arg(m_path), AVERROR_INVALIDDATA);
-        return OpenResult::Unreadable;
-    }
-    result = avformat_find_stream_info(m_format.get(), nullptr);
-    if (result < 0) {
-        fail(QStringLiteral("Could not read %1").arg(m_path), result);
-        return OpenResult::Unreadable;
-    }
+    m_format = m_input.format();
     const AVCodec *codec = nullptr;
-    result = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    int result = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (result == AVERROR_STREAM_NOT_FOUND) {
         fail(QStringLiteral("No video stream"), result);
         return OpenResult::NoVideoStream;
@@ -157,7 +94,8 @@ VideoDecoder::OpenResult VideoDecoder::open()
 
 AVRational VideoDecoder::sampleAspectRatio() const
 {
-    const AVRational ratio = m_codec->sample_aspect_ratio;
+    // The container's pixel aspect first, as players take it.
+    const AVRational ratio = av_guess_sample_aspect_ratio(m_format, m_stream, nullptr);
     return ratio.num > 0 && ratio.den > 0 ? ratio : AVRational{1, 1};
 }
 
@@ -168,7 +106,7 @@ QSize VideoDecoder::displayedSize() const
 
 AVRational VideoDecoder::frameRate() const
 {
-    const AVRational rate = av_guess_frame_rate(m_format.get(), m_stream, nullptr);
+    const AVRational rate = av_guess_frame_rate(m_format, m_stream, nullptr);
     return rate.num > 0 && rate.den > 0 ? rate : AVRational{30, 1};
 }
 
@@ -203,7 +141,11 @@ AVFrame *VideoDecoder::nextFrame()
         }
         if (m_draining)
             return nullptr;
-        result = av_read_frame(m_format.get(), m_packet.get());
+        if (m_input.isCancelled()) {
+            fail(QStringLiteral("Cancelled"), AVERROR_EXIT);
+            return nullptr;
+        }
+        result = av_read_frame(m_format, m_packet.get());
         if (result < 0) {
             // The end, or a file cut short: it ends where its data ends, as players show it.
             m_draining = true;
@@ -228,6 +170,13 @@ QImage VideoDecoder::toUprightImage(const AVFrame *frame)
     const MediaHandles::Frame bgra = ImageFrames::allocate(frame->width, frame->height, AV_PIX_FMT_BGRA);
     if (!m_scale || !bgra)
         return {};
+    // The picture's own matrix and range; what it leaves unsaid is taken as players take it.
+    const AVColorSpace space = ColourConversion::matrix(frame->colorspace, frame->width, frame->height);
+    const auto format = AVPixelFormat(frame->format);
+    const bool fullRange = frame->color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P
+        || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
+    sws_setColorspaceDetails(m_scale.get(), sws_getCoefficients(int(space)), fullRange ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     sws_scale(m_scale.get(), frame->data, frame->linesize, 0, frame->height, bgra->data, bgra->linesize);
     const QImage image = ImageFrames::toImage(bgra.get());
     if (m_rotation == 0 || image.isNull())

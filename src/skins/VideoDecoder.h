@@ -1,21 +1,21 @@
 #pragma once
 
-#include "MediaFile.h"
 #include "MediaHandles.h"
+#include "MediaInput.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-// Decodes the first video stream of an MP4 or QuickTime file, frame by frame. Other containers
-// are refused, so that a picture renamed ".mp4" is no video, and so are files that are not
-// regular files and pictures larger than 8K. One thread at a time.
+// Decodes the first video stream of an MP4 or QuickTime file, frame by frame, opened through
+// MediaInput (so other containers and files that are not regular files are refused), and refuses
+// pictures larger than 8K. Setting `cancelled` ends opening and decoding soon. One thread at a time.
 class VideoDecoder
 {
 public:
     enum class OpenResult { Opened, Unreadable, NoVideoStream, NotPlayable };
 
-    explicit VideoDecoder(const QString &path);
+    explicit VideoDecoder(const QString &path, const std::atomic<bool> *cancelled = nullptr);
 
     OpenResult open();
     QString errorString() const { return m_error; }
@@ -24,6 +24,8 @@ public:
     int width() const { return m_codec->width; }
     int height() const { return m_codec->height; }
     AVPixelFormat pixelFormat() const { return m_codec->pix_fmt; }
+    // The stream as the file describes it: its colours among the rest.
+    const AVCodecParameters &parameters() const { return *m_stream->codecpar; }
     AVRational sampleAspectRatio() const;
     // The stored size with the pixels' aspect applied, as players show it (before turning).
     QSize displayedSize() const;
@@ -48,11 +50,8 @@ private:
 
     QString m_path;
     QString m_error;
-    // Declared before the format, which reads through them until it is closed.
-    MediaFile m_file;
-    int m_fd = -1;
-    MediaHandles::IoContext m_io;
-    MediaHandles::InputFormat m_format;
+    MediaInput m_input;
+    AVFormatContext *m_format = nullptr;
     MediaHandles::CodecContext m_codec;
     AVStream *m_stream = nullptr;
     MediaHandles::Packet m_packet;

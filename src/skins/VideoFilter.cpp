@@ -1,5 +1,6 @@
 #include "VideoFilter.h"
 
+#include "ColourConversion.h"
 #include "FfmpegLog.h"
 #include "VideoDecoder.h"
 
@@ -38,7 +39,7 @@ bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
     inputs->filter_ctx = m_sink;
     AVFilterInOut *outputList = outputs.release();
     AVFilterInOut *inputList = inputs.release();
-    const QByteArray description = (chain + QStringLiteral(",format=yuv420p")).toLatin1();
+    const QByteArray description = (chain + QLatin1Char(',') + ColourConversion::chain(decoder.parameters())).toLatin1();
     result = avfilter_graph_parse_ptr(m_graph.get(), description.constData(), &inputList, &outputList, nullptr);
     avfilter_inout_free(&inputList);
     avfilter_inout_free(&outputList);

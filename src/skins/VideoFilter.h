@@ -6,7 +6,8 @@
 
 class VideoDecoder;
 
-// A libavfilter chain from a decoder's frames to yuv420p frames, e.g. "transpose=clock,crop=...".
+// A libavfilter chain from a decoder's frames, e.g. "transpose=clock,crop=...", followed by the
+// colour conversion into a skin video's BT.709 yuv420p frames.
 class VideoFilter
 {
 public:

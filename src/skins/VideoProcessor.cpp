@@ -1,5 +1,6 @@
 #include "VideoProcessor.h"
 
+#include "ColourConversion.h"
 #include "MediaFile.h"
 #include "SmoothProgressTracker.h"
 #include "ThumbnailFile.h"
@@ -52,6 +53,17 @@ std::optional<QImage> firstFrame(const QString &path, QString *error)
         return std::nullopt;
     }
     return image;
+}
+
+// Only a clip that players show exactly as the crop would make it is copied: square on screen,
+// with square pixels, no turn and colours that need no conversion.
+bool isSkinReadySquare(const VideoDecoder &decoder)
+{
+    const QSize shown = decoder.displayedSize();
+    const AVRational aspect = decoder.sampleAspectRatio();
+    return decoder.rotation() == 0 && aspect.num == aspect.den
+        && std::abs(shown.width() - shown.height()) < VideoProcessor::SquarenessTolerance
+        && ColourConversion::isSkinReady(decoder.parameters());
 }
 
 // Copies a file byte for byte over whatever is at `output`.
@@ -170,8 +182,8 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
         completion(result);
     };
 
-    runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &) {
-        const bool valid = isValidVideo(input);
+    runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &cancelled) {
+        const bool valid = isValidVideo(input, &cancelled);
         post([this, valid, input, output, tracker, finish, end] {
             if (!valid) {
                 end(MediaResult::failure(error(ErrorCode::InvalidVideoFile)));
@@ -207,9 +219,9 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
     });
 }
 
-bool VideoProcessor::isValidVideo(const QString &path)
+bool VideoProcessor::isValidVideo(const QString &path, const std::atomic<bool> *cancelled)
 {
-    VideoDecoder decoder(path);
+    VideoDecoder decoder(path, cancelled);
     const VideoDecoder::OpenResult opened = decoder.open();
     if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream) {
         Console::printLine(QStringLiteral("⚠️ No video track found in file: ") + fileName(path));
@@ -261,14 +273,13 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
         const auto complete = [&post, completion](const MediaResult &result) {
             post([completion, result] { completion(result); });
         };
-        VideoDecoder decoder(input);
+        VideoDecoder decoder(input, &cancelled);
         const VideoDecoder::OpenResult opened = decoder.open();
         if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream)
             return complete(MediaResult::failure(error(ErrorCode::NoVideoTrack)));
         if (opened == VideoDecoder::OpenResult::NotPlayable)
             return complete(MediaResult::failure(error(ErrorCode::CropSessionUnavailable)));
-        const QSize shown = decoder.displayedSize();
-        if (std::abs(shown.width() - shown.height()) < SquarenessTolerance) {
+        if (isSkinReadySquare(decoder)) {
             Console::printLine(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
             const std::optional<DomainError> copyError = copyReplacing(input, output);

@@ -54,7 +54,7 @@ public:
     void processVideo(const QString &input, const QString &output, ProgressHandler progress, Completion completion);
 
     // Whether the file is an MP4 or QuickTime video whose first picture decodes. Any thread.
-    static bool isValidVideo(const QString &path);
+    static bool isValidVideo(const QString &path, const std::atomic<bool> *cancelled = nullptr);
     void compressVideo(const QString &input, const QString &output, FractionHandler progress, Completion completion);
     void cropToSquare(const QString &input, const QString &output, FractionHandler progress, Completion completion);
 

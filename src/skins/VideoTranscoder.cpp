@@ -83,7 +83,7 @@ public:
 
     VideoTranscoder::Outcome run(const QString &input, const QString &output, const ChainFor &chainFor)
     {
-        VideoDecoder decoder(input);
+        VideoDecoder decoder(input, m_cancelled);
         switch (decoder.open()) {
         case VideoDecoder::OpenResult::Opened:
             break;

@@ -5,6 +5,7 @@
 #include "platform/CelebrationTimer.h"
 #include "platform/Console.h"
 #include "platform/HomeFolder.h"
+#include "platform/InPlaceFileWriter.h"
 #include "platform/ProcessActivity.h"
 
 #include <QDir>
@@ -117,12 +118,8 @@ void StatusManager::ensureStatusFile()
     const QString folder = QFileInfo(m_statusFilePath).absolutePath();
     if (!QFileInfo::exists(folder))
         QDir().mkpath(folder);
-    if (QFileInfo::exists(m_statusFilePath))
-        return;
-    // Written in place like every writer of this file does; a failure shows when the watcher is made.
-    QFile file(m_statusFilePath);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(idleRecord());
+    // Only made when nothing is there, a dangling link included; a failure shows when the watcher is made.
+    InPlaceFileWriter::write(m_statusFilePath, idleRecord(), InPlaceFileWriter::Target::New);
 }
 
 void StatusManager::readStatus()

@@ -1,6 +1,6 @@
 #include "LottieAnimationItem.h"
 
-#include "LottieFrameCache.h"
+#include "FrameCache.h"
 #include "skins/LottieDocument.h"
 
 #include <QFileInfo>
@@ -104,15 +104,15 @@ void LottieAnimationItem::render()
     if (size.isEmpty())
         return;
     // After the first loop every frame comes from the cache: drawing is the costly part.
-    const LottieFrameCache::Clip clip{m_source.toLocalFile(), m_modified, size};
-    QImage image = LottieFrameCache::shared().frame(clip, m_frame);
+    const FrameCache::Clip clip{m_source.toLocalFile(), m_modified, size};
+    QImage image = FrameCache::shared().frame(clip, m_frame).image;
     if (image.isNull()) {
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         rlottie::Surface surface(reinterpret_cast<uint32_t *>(image.bits()), size_t(size.width()),
                                  size_t(size.height()), size_t(image.bytesPerLine()));
         m_animation->renderSync(size_t(m_frame), surface);
-        LottieFrameCache::shared().insert(clip, m_frame, int(m_animation->totalFrame()), image);
+        FrameCache::shared().insert(clip, m_frame, int(m_animation->totalFrame()), {image});
     }
     m_image = image;
     m_imageChanged = true;

@@ -16,7 +16,7 @@ class Animation;
 
 // Plays a Lottie JSON file in a loop at normal speed, filling the item with the aspect ratio
 // kept (the overflow is cropped). Files are parsed once per path (rlottie's shared cache) and
-// each frame is drawn once per size (LottieFrameCache).
+// each frame is drawn once per size (FrameCache).
 // Shows nothing when there is no source or the file cannot be read or decoded.
 class LottieAnimationItem : public QQuickItem
 {

@@ -74,9 +74,9 @@ VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize siz
 {
     if (size.isEmpty())
         return {nullptr, QStringLiteral("No size to show %1 at").arg(path)};
-    VideoDecoder decoder(path);
+    VideoDecoder decoder(path, &cancelled);
     if (decoder.open() != VideoDecoder::OpenResult::Opened)
-        return {nullptr, decoder.errorString()};
+        return {nullptr, cancelled.load() ? QString() : decoder.errorString()};
     const Plan plan = planFor(decoder, size, radius, budgetBytes);
     const QPainterPath corners = cornersOf(plan.size, plan.radius);
     const double frameMs = 1000.0 / av_q2d(decoder.frameRate());

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-VideoClipStore::VideoClipStore(qint64 budgetBytes)
-    : m_budgetBytes(budgetBytes)
+VideoClipStore::VideoClipStore(FrameCache &cache)
+    : m_cache(cache)
 {
     m_pool.setMaxThreadCount(WorkerThreads);
 }
@@ -29,6 +29,12 @@ VideoClipStore::Key VideoClipStore::keyOf(const QString &path, QSize size, qreal
 {
     const QFileInfo file(path);
     return {file.absoluteFilePath(), file.lastModified(), file.size(), size, int(std::lround(radius * 4))};
+}
+
+FrameCache::Clip VideoClipStore::cacheClipOf(const Key &key)
+{
+    // The cache knows clips by file and size: pictures with other corners are another clip.
+    return {QStringLiteral("%1#corners=%2").arg(key.path).arg(key.radius), key.modified, key.size};
 }
 
 quint64 VideoClipStore::request(const QString &path, QSize size, qreal radius, Done done)
@@ -59,15 +65,26 @@ void VideoClipStore::cancel(quint64 request)
 
 std::shared_ptr<const DecodedVideoClip> VideoClipStore::find(const Key &key)
 {
-    const auto kept = m_kept.find(key);
-    if (kept != m_kept.end()) {
-        kept->lastUse = ++m_useCounter;
-        return kept->clip;
+    if (std::shared_ptr<const DecodedVideoClip> held = m_held.value(key).lock())
+        return held;
+    const FrameCache::Clip cached = cacheClipOf(key);
+    if (!m_cache.isComplete(cached))
+        return nullptr;
+    auto clip = std::make_shared<DecodedVideoClip>();
+    qint64 startMs = 0;
+    for (int index = 0; index < m_cache.frameCount(cached); ++index) {
+        const FrameCache::Frame frame = m_cache.frame(cached, index);
+        // Given way meanwhile: decoded again.
+        if (frame.image.isNull())
+            return nullptr;
+        clip->frames.append(frame.image);
+        clip->startsMs.append(startMs);
+        clip->bytes += frame.image.sizeInBytes();
+        startMs += frame.durationMs;
     }
-    std::shared_ptr<const DecodedVideoClip> held = m_held.value(key).lock();
-    if (held)
-        keep(key, held);
-    return held;
+    clip->loopMs = std::max<qint64>(startMs, 1);
+    m_held.insert(key, clip);
+    return clip;
 }
 
 void VideoClipStore::start(const Key &key)
@@ -99,20 +116,14 @@ void VideoClipStore::finished(const Key &key, quint64 id, const std::shared_ptr<
 
 void VideoClipStore::keep(const Key &key, const std::shared_ptr<const DecodedVideoClip> &clip)
 {
-    m_held.insert(key, clip);
     for (auto held = m_held.begin(); held != m_held.end();)
         held = held->expired() ? m_held.erase(held) : std::next(held);
-    if (clip->bytes > m_budgetBytes || m_kept.contains(key))
-        return;
-    while (m_keptBytes + clip->bytes > m_budgetBytes && !m_kept.isEmpty()) {
-        auto oldest = m_kept.begin();
-        for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        }
-        m_keptBytes -= oldest->clip->bytes;
-        m_kept.erase(oldest);
+    m_held.insert(key, clip);
+    // The pictures are shared with the cache, not copied.
+    const FrameCache::Clip cached = cacheClipOf(key);
+    const qsizetype count = clip->frames.size();
+    for (qsizetype index = 0; index < count; ++index) {
+        const qint64 endMs = index + 1 < count ? clip->startsMs.at(index + 1) : clip->loopMs;
+        m_cache.insert(cached, int(index), int(count), {clip->frames.at(index), int(endMs - clip->startsMs.at(index))});
     }
-    m_kept.insert(key, Kept{clip, ++m_useCounter});
-    m_keptBytes += clip->bytes;
 }

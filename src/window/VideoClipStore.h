@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecodedVideoClip.h"
+#include "FrameCache.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,21 +16,19 @@
 #include <memory>
 
 // The decoded cat clips of the process, per file and picture shape: each is decoded once, on a
-// small pool of worker threads, and then shared by every view that shows it. Clips no view holds
-// stay for a later switch within a memory budget; the ones used longest ago give way.
-// Used on the main thread.
+// small pool of worker threads, and then shared by every view that shows it. Decoded clips go into
+// the frame cache of all the cats' formats, so that one no view holds stays for a later switch
+// within the cache's budget. Used on the main thread.
 class VideoClipStore : public QObject
 {
     Q_OBJECT
 
 public:
-    // Room for the four states of a cat at the window's usual sizes.
-    static constexpr qint64 DefaultBudgetBytes = 64LL * 1024 * 1024;
     static constexpr int WorkerThreads = 2;
 
     using Done = std::function<void(std::shared_ptr<const DecodedVideoClip> clip, const QString &error)>;
 
-    explicit VideoClipStore(qint64 budgetBytes = DefaultBudgetBytes);
+    explicit VideoClipStore(FrameCache &cache = FrameCache::shared());
     ~VideoClipStore() override;
 
     static VideoClipStore &shared();
@@ -41,7 +40,6 @@ public:
     // `done` of that request is not called; a decode nobody waits for any more stops.
     void cancel(quint64 request);
 
-    qint64 keptBytes() const { return m_keptBytes; }
     int decodesUnderWay() const { return int(m_jobs.size()); }
 
 private:
@@ -63,24 +61,17 @@ private:
         std::shared_ptr<std::atomic_bool> cancelled;
         QHash<quint64, Done> waiters;
     };
-    struct Kept {
-        std::shared_ptr<const DecodedVideoClip> clip;
-        quint64 lastUse = 0;
-    };
-
     static Key keyOf(const QString &path, QSize size, qreal radius);
+    static FrameCache::Clip cacheClipOf(const Key &key);
     std::shared_ptr<const DecodedVideoClip> find(const Key &key);
     void start(const Key &key);
     void finished(const Key &key, quint64 job, const std::shared_ptr<const DecodedVideoClip> &clip, const QString &error);
     void keep(const Key &key, const std::shared_ptr<const DecodedVideoClip> &clip);
 
-    qint64 m_budgetBytes;
-    qint64 m_keptBytes = 0;
-    quint64 m_useCounter = 0;
+    FrameCache &m_cache;
     quint64 m_requestCounter = 0;
     quint64 m_jobCounter = 0;
-    QHash<Key, Kept> m_kept;
-    // Clips that views still hold after the store let them go, so that no view decodes them again.
+    // Clips that views still hold, also after the cache let them go: no view decodes them again.
     QHash<Key, std::weak_ptr<const DecodedVideoClip>> m_held;
     QHash<Key, Job> m_jobs;
     QThreadPool m_pool;

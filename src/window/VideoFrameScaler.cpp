@@ -1,5 +1,6 @@
 #include "VideoFrameScaler.h"
 
+#include "skins/ColourConversion.h"
 #include "skins/ImageFrames.h"
 
 #include <QRect>
@@ -103,7 +104,9 @@ QImage VideoFrameScaler::scaledToFill(const AVFrame *frame, QSize size, Display 
     MediaHandles::Frame picture = ImageFrames::allocate(target.width(), target.height(), AV_PIX_FMT_RGBA);
     if (!m_context || !picture)
         return {};
-    sws_setColorspaceDetails(m_context.get(), sws_getCoefficients(matrixOf(frame->colorspace)), fullRange ? 1 : 0,
+    // Untagged pictures are read as players read them: BT.709 from 720 rows up, else BT.601.
+    const AVColorSpace space = ColourConversion::matrix(frame->colorspace, frame->width, frame->height);
+    sws_setColorspaceDetails(m_context.get(), sws_getCoefficients(matrixOf(space)), fullRange ? 1 : 0,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
 
     std::array<const uint8_t *, 4> planes{};

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void viewsReachTheSharedServices();
     void brokenViewFailsTheLaunchWithAMessage();
     void menuItemsOpenTheirWindows();
+    void staleStatusIsNeitherListedNorReported();
 
 private:
     AppDelegate &launch(QList<QUrl> views = {});
@@ -384,6 +385,21 @@ void TestAppDelegate::menuItemsOpenTheirWindows()
 
     trigger(menu, "Give Feedback...");
     QTRY_VERIFY(visibleWindowTitled("Feedback"));
+}
+
+void TestAppDelegate::staleStatusIsNeitherListedNorReported()
+{
+    TestFiles::write(QDir::homePath() + "/.purrview/status.json",
+                     R"({"status":"working","timestamp":"2026-01-01T00:00:00Z"})");
+    m_delegate = std::make_unique<AppDelegate>();
+    QVERIFY(m_delegate->launchApplication());
+    QTRY_VERIFY(!events().filter("app_launched").isEmpty());
+    QTest::qWait(300); // room for a late read of the reset and its report
+
+    const QList<StatusHistoryItem> history = StatusManager::shared().statusHistory()->items();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.first().status, ClaudeStatus::Idle);
+    QCOMPARE(events().filter("status_changed"), QStringList());
 }
 
 QTEST_MAIN(TestAppDelegate)

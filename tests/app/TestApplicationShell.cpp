@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cleanup();
 
     void launchWithoutHooksResetsStatusAndAsksForOnboarding();
+    void staleStatusIsResetBeforeItIsWatched();
     void launchWithHooksLeavesStatusAndAsksForFeedback();
     void terminationStopsTheWatcherAndTimers();
     void hookStatusChangeRecoloursTheDot();
@@ -144,6 +145,23 @@ void TestApplicationShell::launchWithoutHooksResetsStatusAndAsksForOnboarding()
     QVERIFY(shell->floatingPanel()->isVisible());
     QCOMPARE(store()->value(AnalyticsManager::lastHeartbeatDateKey).toString(),
              AnalyticsManager::shared().todayString());
+}
+
+void TestApplicationShell::staleStatusIsResetBeforeItIsWatched()
+{
+    QVERIFY(QDir::home().mkpath(QStringLiteral(".purrview")));
+    TestFiles::write(statusPath(), working);
+    const auto shell = makeShell();
+    QSignalSpy reports(&StatusManager::shared(), &StatusManager::statusChanged);
+
+    shell->finishLaunching();
+    QTRY_VERIFY(!StatusManager::shared().statusHistory()->items().isEmpty());
+    QTest::qWait(300); // room for a late read of the reset
+    const QList<StatusHistoryItem> history = StatusManager::shared().statusHistory()->items();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.first().status, ClaudeStatus::Idle);
+    QCOMPARE(StatusManager::shared().currentStatus(), ClaudeStatus::Idle);
+    QCOMPARE(reports.count(), 0);
 }
 
 void TestApplicationShell::launchWithHooksLeavesStatusAndAsksForFeedback()

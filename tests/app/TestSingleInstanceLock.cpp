@@ -11,7 +11,8 @@ class TestSingleInstanceLock : public QObject
 
 private Q_SLOTS:
     void oneHolderAtATime();
-    void lockOfADeadCopyIsTakenOver();
+    void leftoverFileNeverBlocks_data();
+    void leftoverFileNeverBlocks();
     void livesInTheRuntimeFolder();
 };
 
@@ -30,17 +31,34 @@ void TestSingleInstanceLock::oneHolderAtATime()
     QVERIFY(afterQuit.tryLock());
 }
 
-void TestSingleInstanceLock::lockOfADeadCopyIsTakenOver()
+void TestSingleInstanceLock::leftoverFileNeverBlocks_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("\x00\xff\xfe not a lock\n\n\n", 21);
+    QTest::newRow("another host's copy") << QByteArray("4242\npurrview\nsome-other-machine\n");
+    // Process ids as a lock of an older version names its holder: one that no process has, and
+    // one that a process of another program has now (the holder died, the id was reused).
+    QTest::newRow("dead process") << QByteArray("2147483646\npurrview\n" + host + "\n");
+    QTest::newRow("reused process id") << QByteArray("1\npurrview\n" + host + "\n");
+}
+
+// Only a running copy counts: whatever a crash, a reboot or a shared home left in the file
+// must not keep the application from starting.
+void TestSingleInstanceLock::leftoverFileNeverBlocks()
+{
+    QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("purrview.lock"));
-    // What QLockFile writes: process id, application name, host name; no process has this id.
-    QFile stale(path);
-    QVERIFY(stale.open(QIODevice::WriteOnly));
-    stale.write("2147483646\npurrview\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    stale.close();
+    QFile leftover(path);
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(content);
+    leftover.close();
     SingleInstanceLock lock(path);
     QVERIFY(lock.tryLock());
+    SingleInstanceLock second(path);
+    QVERIFY(!second.tryLock());
 }
 
 void TestSingleInstanceLock::livesInTheRuntimeFolder()

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestStatusFileReset : public QObject
 {
@@ -15,6 +16,8 @@ class TestStatusFileReset : public QObject
 private Q_SLOTS:
     void rewritesAnExistingFileInPlace();
     void leavesAMissingFileMissing();
+    void neverWritesThroughLinks_data();
+    void neverWritesThroughLinks();
     void livesUnderTheHomeFolder();
 };
 
@@ -44,6 +47,40 @@ void TestStatusFileReset::leavesAMissingFileMissing()
     QVERIFY(!StatusFileReset::resetToIdle(path));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
+}
+
+void TestStatusFileReset::neverWritesThroughLinks_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("symbolic link") << false << false;
+    QTest::newRow("dangling symbolic link") << false << true;
+    QTest::newRow("hard link") << true << false;
+}
+
+void TestStatusFileReset::neverWritesThroughLinks()
+{
+    QFETCH(bool, hardLink);
+    QFETCH(bool, dangling);
+    QVERIFY(QDir::home().mkpath(QStringLiteral(".purrview")));
+    const QString path = StatusFileReset::statusFilePath();
+    const QString outside = QDir::home().filePath(QStringLiteral("outside"));
+    QFile::remove(path);
+    QFile::remove(outside);
+    if (!dangling)
+        TestFiles::write(outside, "the user's own file");
+    const QByteArray from = QFile::encodeName(outside);
+    const QByteArray to = QFile::encodeName(path);
+    QCOMPARE(hardLink ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0);
+
+    QVERIFY(!StatusFileReset::resetToIdle());
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(outside));
+    } else {
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the user's own file"));
+    }
 }
 
 void TestStatusFileReset::livesUnderTheHomeFolder()

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void connectingWaitsHalfASecondThenSucceeds();
     void completedRecordRewritesStatusFileInPlace();
     void completedRecordNeverBlocksOnAFifo();
+    void completedRecordNeverWritesThroughLinks();
     void realFailuresShowTheirMessage_data();
     void realFailuresShowTheirMessage();
     void readOnlyClaudeFolderFails();
@@ -259,6 +260,30 @@ void TestOnboardingController::completedRecordNeverBlocksOnAFifo()
     m_timeline.advance(500ms);
 
     QCOMPARE(flow->currentScreen(), Screen::Success);
+}
+
+void TestOnboardingController::completedRecordNeverWritesThroughLinks()
+{
+    const QString outside = homeFile("outside");
+    const QString dangling = homeFile("not-there");
+    TestFiles::write(outside, "the user's own file");
+    QDir().mkpath(homeFile(".purrview"));
+    const QByteArray statusFile = QFile::encodeName(homeFile(".purrview/status.json"));
+    QCOMPARE(::symlink(QFile::encodeName(dangling).constData(), statusFile.constData()), 0);
+    auto flow = controller();
+
+    flow->startConnection();
+    m_timeline.advance(500ms);
+    QCOMPARE(flow->currentScreen(), Screen::Success);
+    QVERIFY(!QFile::exists(dangling));
+
+    // A second name of the user's file in its place.
+    QCOMPARE(::unlink(statusFile.constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(outside).constData(), statusFile.constData()), 0);
+    flow = controller();
+    flow->startConnection();
+    m_timeline.advance(500ms);
+    QCOMPARE(readAll(outside), QByteArray("the user's own file"));
 }
 
 void TestOnboardingController::realFailuresShowTheirMessage_data()

@@ -19,7 +19,11 @@ private Q_SLOTS:
     void neverHangsOnWhatIsNoFile();
     void keepsImagesInsideItsFolder_data();
     void keepsImagesInsideItsFolder();
-    void checksWhatTheLoaderReads();
+    void refusesRepeatedKeys_data();
+    void refusesRepeatedKeys();
+    void drawsKeysInTheFilesOrder();
+    void boundsTheWork_data();
+    void boundsTheWork();
     void saysWhenAFileIsTooLarge();
 
 private:
@@ -112,19 +116,84 @@ void TestLottieValidator::keepsImagesInsideItsFolder()
     }
 }
 
-void TestLottieValidator::checksWhatTheLoaderReads()
+void TestLottieValidator::refusesRepeatedKeys_data()
 {
-    // A key given twice: the JSON reader keeps the last "assets", rlottie would read the first,
-    // which leads out of the folder into a FIFO. rlottie must get the document as checked.
+    QTest::addColumn<QByteArray>("document");
+    // The JSON reader keeps the last "assets", rlottie would read the first, which leads out of
+    // the folder into a FIFO.
+    QByteArray assetsTwice = MediaFixtures::lottieWithImage(QStringLiteral("../"), QStringLiteral("outside.png"));
+    assetsTwice.insert(assetsTwice.lastIndexOf('}'), R"(,"assets":[])");
+    QByteArray escapedTwice = MediaFixtures::lottieWithImage(QStringLiteral("../"), QStringLiteral("outside.png"));
+    escapedTwice.insert(escapedTwice.lastIndexOf('}'), R"(,"\u0061ssets":[])");
+    QByteArray nestedTwice = MediaFixtures::lottieShape(100, 100);
+    nestedTwice.replace(R"({"ty":"fl",)", R"({"ty":"fl","ty":"st",)");
+    QTest::newRow("top level") << assetsTwice;
+    QTest::newRow("spelled with an escape") << escapedTwice;
+    QTest::newRow("inside a shape") << nestedTwice;
+}
+
+void TestLottieValidator::refusesRepeatedKeys()
+{
+    QFETCH(QByteArray, document);
     QDir(m_dir.path()).mkpath(QStringLiteral("skin"));
     const QString pipe = m_dir.filePath(QStringLiteral("outside.png"));
-    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    QByteArray document = MediaFixtures::lottieWithImage(QStringLiteral("../"), QStringLiteral("outside.png"));
-    document.insert(document.lastIndexOf('}'), R"(,"assets":[])");
+    if (!QFileInfo::exists(pipe))
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString path = m_dir.filePath(QStringLiteral("skin/twice.json"));
     TestFiles::write(path, document);
+    QCOMPARE(LottieValidator::validate(path),
+             std::optional(LottieValidationError::loadFailed(
+                 QStringLiteral("A key appears more than once in the same object"))));
+    QVERIFY(!LottieValidator::generateThumbnail(path, 20, 20));
+}
+
+void TestLottieValidator::drawsKeysInTheFilesOrder()
+{
+    // Written out again, a shape's keys would be sorted and those before "ty" lost to rlottie.
+    const QString path = m_dir.filePath(QStringLiteral("shape.json"));
+    TestFiles::write(path, MediaFixtures::lottieShape(100, 100));
     QCOMPARE(LottieValidator::validate(path), std::nullopt);
-    QVERIFY(LottieValidator::generateThumbnail(path, 20, 20));
+    const std::optional<QImage> thumbnail = LottieValidator::generateThumbnail(path, 40, 40);
+    QVERIFY(thumbnail);
+    for (const QPoint point : {QPoint(1, 1), QPoint(20, 20), QPoint(38, 38)})
+        QCOMPARE(thumbnail->pixelColor(point), QColor(Qt::blue));
+}
+
+void TestLottieValidator::boundsTheWork_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray small = MediaFixtures::lottie(10, 10);
+    const qsizetype first = small.indexOf('[');
+    const QByteArray layer = small.mid(first + 1, small.lastIndexOf(']') - first - 1);
+    QByteArray layers = "[" + layer;
+    for (int i = 0; i < LottieDocument::MaxLayers; ++i)
+        layers += ',' + layer;
+    QByteArray manyLayers = MediaFixtures::lottie(10, 10);
+    manyLayers.replace("\"layers\":[", "\"layers\":" + layers + ",");
+    QTest::newRow("layers") << manyLayers << QStringLiteral("The animation has more than 1000 layers");
+
+    QTest::newRow("frames times size")
+        << MediaFixtures::lottie(1024, 1024).replace("\"op\":30", "\"op\":1801")
+        << QStringLiteral("The animation's frames times its size exceed 1800 frames of 1024 x 1024");
+
+    QByteArray objects = "{}";
+    for (int i = 0; i < LottieDocument::MaxObjects; ++i)
+        objects += ",{}";
+    QTest::newRow("objects")
+        << MediaFixtures::lottie(10, 10).replace("\"v\":", "\"extra\":[" + objects + "],\"v\":")
+        << QStringLiteral("The animation holds more than 500000 JSON objects");
+}
+
+void TestLottieValidator::boundsTheWork()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(QStringLiteral("bounded.json"));
+    TestFiles::write(path, document);
+    QCOMPARE(LottieValidator::validate(path), std::optional(LottieValidationError::loadFailed(reason)));
+    QVERIFY(!LottieValidator::generateThumbnail(path, 20, 20));
 }
 
 void TestLottieValidator::saysWhenAFileIsTooLarge()

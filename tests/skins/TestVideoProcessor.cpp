@@ -8,12 +8,18 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Report {
@@ -27,7 +33,7 @@ struct Run {
     std::optional<MediaResult> result;
     int reportsBeforeCompletion = -1;
 
-    void process(const QString &input, const QString &output)
+    void process(const QString &input, const QString &output, int timeoutMilliseconds = 60000)
     {
         VideoProcessor processor;
         processor.setTimings(2, 5);
@@ -36,7 +42,7 @@ struct Run {
                                    reportsBeforeCompletion = int(reports.size());
                                    result = r;
                                });
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), timeoutMilliseconds);
     }
 
     QStringList stages() const
@@ -107,6 +113,12 @@ private Q_SLOTS:
     void failedCompressionEndsAtOnce();
     void refusesWhatIsNoVideo_data();
     void refusesWhatIsNoVideo();
+    void followsNothingTheFileNames_data();
+    void followsNothingTheFileNames();
+    void turnedOrStretchedSquaresComeOutUpright_data();
+    void turnedOrStretchedSquaresComeOutUpright();
+    void coloursComeOutAsBt709_data();
+    void coloursComeOutAsBt709();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -459,6 +471,159 @@ void TestVideoProcessor::refusesWhatIsNoVideo()
     QCOMPARE(run.reports.last().progress, 1.0);
     QCOMPARE(run.stages(), QStringList{"Validating video..."});
     QVERIFY(!QFileInfo::exists(path("bad-out.mp4")));
+}
+
+void TestVideoProcessor::followsNothingTheFileNames_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("concat script to a FIFO") << QByteArray("ffconcat version 1.0\nfile 'pipe.mp4'\n");
+    QTest::newRow("HLS playlist to a FIFO")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\npipe.ts\n#EXT-X-ENDLIST\n");
+    QTest::newRow("HLS playlist to a loopback server")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nhttp://127.0.0.1:PORT/cat.ts\n#EXT-X-ENDLIST\n");
+}
+
+void TestVideoProcessor::followsNothingTheFileNames()
+{
+    QFETCH(QByteArray, content);
+    const QStringList pipes = {path("pipe.mp4"), path("pipe.ts")};
+    for (const QString &pipe : pipes) {
+        if (!QFileInfo::exists(pipe))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    }
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    TestFiles::write(path("playlist.mp4"), content.replace("PORT", QByteArray::number(server.serverPort())));
+    // A worker waiting on a FIFO is let go by a writer that comes and goes, so that the test
+    // fails on the time it took instead of hanging.
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, [&pipes] {
+        for (const QString &pipe : pipes) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    release.start(5000);
+    QElapsedTimer clock;
+    clock.start();
+    Run run;
+    run.process(path("playlist.mp4"), path("playlist-out.mp4"), 10000);
+
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.result && !run.result->succeeded());
+    QCOMPARE(run.result->error->description, QStringLiteral("Invalid video file"));
+    QVERIFY(!server.hasPendingConnections());
+    QVERIFY(!server.waitForNewConnection(200));
+}
+
+void TestVideoProcessor::turnedOrStretchedSquaresComeOutUpright_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("pixelWidth"); // the pixels' aspect, pixelWidth:3
+    QTest::addColumn<QSize>("expected");
+    QTest::addColumn<QString>("bandSide"); // where the picture's white top band shows upright
+    QTest::newRow("square turned a quarter") << QSize(200, 200) << 90 << 3 << QSize(200, 200) << "right";
+    QTest::newRow("square turned half") << QSize(200, 200) << 180 << 3 << QSize(200, 200) << "bottom";
+    QTest::newRow("4:3 pixels shown square") << QSize(360, 480) << 0 << 4 << QSize(480, 480) << "top";
+    QTest::newRow("full-HD phone turned a quarter") << QSize(1920, 1080) << 90 << 3 << QSize(1080, 1080) << "right";
+}
+
+void TestVideoProcessor::turnedOrStretchedSquaresComeOutUpright()
+{
+    QFETCH(QSize, stored);
+    QFETCH(int, rotation);
+    QFETCH(int, pixelWidth);
+    QFETCH(QSize, expected);
+    QFETCH(QString, bandSide);
+    const MediaFixtures::Clip clip{stored.width(), stored.height(), 3, rotation, 30, AVRational{pixelWidth, 3}, "libx264", {}};
+    QVERIFY(MediaFixtures::writeClip(path("turned.mp4"), clip));
+    Run run;
+    run.process(path("turned.mp4"), path("turned-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    VideoDecoder decoder(path("turned-out.mp4"));
+    QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
+    QCOMPARE(QSize(decoder.width(), decoder.height()), expected);
+    QCOMPARE(decoder.rotation(), 0);
+    QCOMPARE(av_cmp_q(decoder.sampleAspectRatio(), AVRational{1, 1}), 0);
+    const std::optional<QImage> frame = VideoProcessor::generateThumbnail(path("turned-out.mp4"));
+    QVERIFY(frame);
+    const int w = frame->width();
+    const int h = frame->height();
+    const QMap<QString, QPoint> edges{{"top", {w / 2, 3}}, {"right", {w - 4, h / 2}}, {"bottom", {w / 2, h - 4}},
+                                      {"left", {3, h / 2}}};
+    const QMap<QString, QString> opposite{{"top", "bottom"}, {"right", "left"}, {"bottom", "top"}};
+    const auto isWhite = [&frame](QPoint point) { return qGray(frame->pixel(point)) > 220; };
+    QVERIFY(isWhite(edges.value(bandSide)));
+    QVERIFY(!isWhite(edges.value(opposite.value(bandSide))));
+}
+
+void TestVideoProcessor::coloursComeOutAsBt709_data()
+{
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("primaries");
+    QTest::addColumn<int>("transfer");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("highDynamicRange");
+    const QColor orange(220, 120, 30);
+    QTest::newRow("BT.709") << int(AVCOL_SPC_BT709) << int(AVCOL_PRI_BT709) << int(AVCOL_TRC_BT709)
+                            << int(AVCOL_RANGE_MPEG) << int(AV_PIX_FMT_YUV420P) << orange << false;
+    QTest::newRow("BT.601") << int(AVCOL_SPC_SMPTE170M) << int(AVCOL_PRI_SMPTE170M) << int(AVCOL_TRC_SMPTE170M)
+                            << int(AVCOL_RANGE_MPEG) << int(AV_PIX_FMT_YUV420P) << orange << false;
+    QTest::newRow("BT.601 full range") << int(AVCOL_SPC_BT470BG) << int(AVCOL_PRI_BT470BG) << int(AVCOL_TRC_SMPTE170M)
+                                       << int(AVCOL_RANGE_JPEG) << int(AV_PIX_FMT_YUVJ420P) << orange << false;
+    QTest::newRow("untagged") << int(AVCOL_SPC_UNSPECIFIED) << int(AVCOL_PRI_UNSPECIFIED)
+                              << int(AVCOL_TRC_UNSPECIFIED) << int(AVCOL_RANGE_UNSPECIFIED) << int(AV_PIX_FMT_YUV420P)
+                              << orange << false;
+    QTest::newRow("10-bit HLG") << int(AVCOL_SPC_BT2020_NCL) << int(AVCOL_PRI_BT2020) << int(AVCOL_TRC_ARIB_STD_B67)
+                                << int(AVCOL_RANGE_MPEG) << int(AV_PIX_FMT_YUV420P10LE) << QColor(128, 128, 128)
+                                << true;
+}
+
+void TestVideoProcessor::coloursComeOutAsBt709()
+{
+    QFETCH(int, space);
+    QFETCH(int, primaries);
+    QFETCH(int, transfer);
+    QFETCH(int, range);
+    QFETCH(int, format);
+    QFETCH(QColor, colour);
+    QFETCH(bool, highDynamicRange);
+    const MediaFixtures::ColourTags tags{AVColorSpace(space), AVColorPrimaries(primaries),
+                                         AVColorTransferCharacteristic(transfer), AVColorRange(range),
+                                         AVPixelFormat(format)};
+    if (!MediaFixtures::writeColourClip(path("colour.mp4"), QSize(128, 96), colour, tags))
+        QSKIP("The H.264 encoder here cannot write such a clip");
+    Run run;
+    run.process(path("colour.mp4"), path("colour-out.mp4"));
+    QVERIFY(run.result->succeeded());
+
+    VideoDecoder decoder(path("colour-out.mp4"));
+    QCOMPARE(decoder.open(), VideoDecoder::OpenResult::Opened);
+    const AVCodecParameters &out = decoder.parameters();
+    QCOMPARE(out.format, int(AV_PIX_FMT_YUV420P));
+    QCOMPARE(out.color_space, AVCOL_SPC_BT709);
+    QCOMPARE(out.color_primaries, AVCOL_PRI_BT709);
+    QCOMPARE(out.color_trc, AVCOL_TRC_BT709);
+    QCOMPARE(out.color_range, AVCOL_RANGE_MPEG);
+    const std::optional<QImage> frame = VideoProcessor::generateThumbnail(path("colour-out.mp4"));
+    QVERIFY(frame);
+    const QColor shown = frame->pixelColor(frame->width() / 2, frame->height() / 2);
+    if (highDynamicRange) {
+        // Tone-mapped grey stays grey, neither black nor blown out.
+        QVERIFY2(std::abs(shown.red() - shown.green()) <= 12 && std::abs(shown.blue() - shown.green()) <= 12,
+                 qPrintable(shown.name()));
+        QVERIFY2(shown.green() > 40 && shown.green() < 240, qPrintable(shown.name()));
+        return;
+    }
+    for (const auto &[got, want] : {std::pair(shown.red(), colour.red()), std::pair(shown.green(), colour.green()),
+                                     std::pair(shown.blue(), colour.blue())})
+        QVERIFY2(std::abs(got - want) <= 8, qPrintable(shown.name() + QStringLiteral(" for ") + colour.name()));
 }
 
 QTEST_GUILESS_MAIN(TestVideoProcessor)

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void firstReadAppliesTheFileOneTurnLater_data();
     void firstReadAppliesTheFileOneTurnLater();
     void missingFileIsCreatedIdle();
+    void danglingLinkIsNotFollowed();
     void unreadableFirstReadAppliesNothing();
     void watchedWritesAreApplied();
     void invalidUpdatesChangeNothing_data();
@@ -153,6 +154,16 @@ void TestStatusManager::missingFileIsCreatedIdle()
     QVERIFY(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$)").match(object.value("timestamp").toString()).hasMatch());
     QCOMPARE(m.currentStatus(), ClaudeStatus::Idle);
     QVERIFY(m_reports.isEmpty());
+}
+
+void TestStatusManager::danglingLinkIsNotFollowed()
+{
+    const QString outside = m_home->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(QFileInfo(m_statusPath).absolutePath()));
+    QCOMPARE(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(m_statusPath).constData()), 0);
+    StdoutCapture output;
+    manager().startMonitoring();
+    QVERIFY(!QFileInfo::exists(outside));
 }
 
 void TestStatusManager::unreadableFirstReadAppliesNothing()

@@ -1,7 +1,9 @@
 """Tests of the Claude Code hook script, run as Claude Code runs it, with HOME in a temporary folder."""
 
+import fcntl
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -37,12 +39,18 @@ class StatusWriterTest(unittest.TestCase):
     def tearDown(self):
         self._home.cleanup()
 
-    def run_hook(self, *args, stdin=b"", home=None):
+    def run_hook(self, *args, stdin=b"", home=None, file_size_limit=None):
         if isinstance(stdin, dict):
             stdin = json.dumps(stdin).encode()
         env = {"HOME": home or self.home, "PATH": os.environ.get("PATH", "")}
+
+        def limit_file_size():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
+        # Claude Code waits for the hook: one that does not end within the timeout fails the test.
         done = subprocess.run([sys.executable, SCRIPT, *args], input=stdin, env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=15,
+                              preexec_fn=limit_file_size if file_size_limit is not None else None)
         self.assertEqual(done.returncode, 0)
         self.assertEqual(done.stdout, b"")
         self.assertEqual(done.stderr, b"")
@@ -187,6 +195,75 @@ class StatusWriterTest(unittest.TestCase):
         with open(target, encoding="utf-8") as file:
             self.assertEqual(file.read(), "keep")
         self.assertFalse(os.path.exists(dangling))
+
+    def test_held_lock_on_the_status_file_does_not_stall_the_hook(self):
+        self.run_hook("SessionStart", stdin=PAYLOADS["SessionStart"])
+        with open(self.status_path, "rb") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            self.run_hook("PreToolUse", stdin=PAYLOADS["PreToolUse"])
+        self.assertEqual(self.status()["status"], "idle")  # given up, not mixed
+        self.assertEqual(self.session_file()["status"], "working")
+
+    def test_standard_input_left_open_does_not_stall_the_hook(self):
+        env = {"HOME": self.home, "PATH": os.environ.get("PATH", "")}
+        hook = subprocess.Popen([sys.executable, SCRIPT, "PreToolUse"], stdin=subprocess.PIPE, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            hook.stdin.write(b'{"tool_name": "Bash"')  # and never closed
+            hook.stdin.flush()
+            self.assertEqual(hook.wait(timeout=15), 0)
+        finally:
+            hook.kill()
+            hook.communicate()
+        self.assertEqual(self.status()["status"], "working")
+
+    def test_hard_link_in_place_of_the_status_file_is_not_written(self):
+        os.makedirs(self.data)
+        target = os.path.join(self.home, "elsewhere")
+        with open(target, "w", encoding="utf-8") as file:
+            file.write("keep")
+        os.link(target, self.status_path)
+        self.run_hook("Stop", stdin=PAYLOADS["Stop"])
+        with open(target, encoding="utf-8") as file:
+            self.assertEqual(file.read(), "keep")
+        self.assertEqual(self.session_file()["status"], "completed")
+
+    def test_link_in_place_of_the_sessions_folder_is_not_followed(self):
+        os.makedirs(self.data)
+        elsewhere = os.path.join(self.home, "elsewhere")
+        os.makedirs(elsewhere)
+        os.symlink(elsewhere, self.sessions)
+        self.run_hook("PreToolUse", stdin=PAYLOADS["PreToolUse"])
+        self.assertEqual(self.status()["status"], "working")
+        self.assertEqual(os.listdir(elsewhere), [])
+
+    def test_file_size_limit_writes_whole_records_or_none(self):
+        # The sizes of the two records, measured in a home of their own.
+        with tempfile.TemporaryDirectory() as measure:
+            self.run_hook("PreToolUse", stdin=PAYLOADS["PreToolUse"], home=measure)
+            status_size = os.path.getsize(os.path.join(measure, ".purrview", "status.json"))
+            session_size = os.path.getsize(os.path.join(measure, ".purrview", "sessions", SESSION + ".json"))
+        self.assertLess(status_size, session_size)
+        old = b'{"status":"idle","timestamp":"x"}'
+        cases = [
+            # (name, file-size limit, status record written, session file written)
+            ("nothing fits", len(old) + 5, False, False),
+            ("only the status record fits", status_size, True, False),
+            ("both fit", session_size, True, True),
+        ]
+        for name, limit, status_written, session_written in cases:
+            with self.subTest(name):
+                os.makedirs(self.sessions, exist_ok=True)
+                for entry in os.listdir(self.sessions):
+                    os.remove(os.path.join(self.sessions, entry))
+                with open(self.status_path, "wb") as file:
+                    file.write(old)
+                self.run_hook("PreToolUse", stdin=PAYLOADS["PreToolUse"], file_size_limit=limit)
+                self.assertEqual(self.status()["status"], "working" if status_written else "idle")
+                names = os.listdir(self.sessions)
+                self.assertEqual(names, [SESSION + ".json"] if session_written else [])
+                if session_written:
+                    self.assertEqual(self.session_file()["status"], "working")
 
     def test_the_installer_sees_idle_prompt_support(self):
         with open(SCRIPT, encoding="utf-8") as file:

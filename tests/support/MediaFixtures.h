@@ -4,6 +4,7 @@
 // file must hold what our writer never writes (disposal modes, damaged frames).
 
 #include "GifWriter.h"
+#include "ImageFrames.h"
 #include "Mp4Encoder.h"
 #include "TestFiles.h"
 
@@ -122,6 +123,76 @@ inline bool writeAudioOnlyMp4(const QString &path)
     return av_write_trailer(context) >= 0;
 }
 
+// How a clip's pictures are stored and tagged; unspecified tags stay out of the file.
+struct ColourTags {
+    AVColorSpace space;
+    AVColorPrimaries primaries;
+    AVColorTransferCharacteristic transfer;
+    AVColorRange range;
+    AVPixelFormat format = AV_PIX_FMT_YUV420P;
+};
+
+// An H.264 clip of `frames` pictures of one colour, converted to YUV with the tags' matrix and
+// range (BT.601 where the matrix is unspecified), as a camera would write it.
+inline bool writeColourClip(const QString &path, QSize size, QColor colour, const ColourTags &tags, int frames = 3)
+{
+    const QByteArray name = path.toUtf8();
+    MediaHandles::OutputFormat format;
+    AVFormatContext *context = nullptr;
+    if (avformat_alloc_output_context2(&context, nullptr, "mp4", name.constData()) < 0)
+        return false;
+    format.reset(context);
+    const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
+    MediaHandles::CodecContext encoder(avcodec_alloc_context3(codec));
+    encoder->width = size.width();
+    encoder->height = size.height();
+    encoder->pix_fmt = tags.format;
+    encoder->time_base = AVRational{1, 30};
+    encoder->framerate = AVRational{30, 1};
+    encoder->colorspace = tags.space;
+    encoder->color_primaries = tags.primaries;
+    encoder->color_trc = tags.transfer;
+    encoder->color_range = tags.range;
+    encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVStream *stream = avformat_new_stream(context, nullptr);
+    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0
+        || avio_open(&context->pb, name.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(context, nullptr) < 0)
+        return false;
+    stream->time_base = encoder->time_base;
+
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    const MediaHandles::Frame bgra = ImageFrames::fromImage(image);
+    MediaHandles::Frame frame = ImageFrames::allocate(size.width(), size.height(), tags.format);
+    MediaHandles::Scale scale(sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(), size.height(),
+                                             tags.format, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!bgra || !frame || !scale)
+        return false;
+    const int space = tags.space == AVCOL_SPC_UNSPECIFIED ? SWS_CS_ITU601 : int(tags.space);
+    sws_setColorspaceDetails(scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(space),
+                             tags.range == AVCOL_RANGE_JPEG ? 1 : 0, 0, 1 << 16, 1 << 16);
+    sws_scale(scale.get(), bgra->data, bgra->linesize, 0, size.height(), frame->data, frame->linesize);
+    frame->colorspace = tags.space;
+    frame->color_primaries = tags.primaries;
+    frame->color_trc = tags.transfer;
+    frame->color_range = tags.range;
+    MediaHandles::Packet packet = MediaHandles::makePacket();
+    for (int i = 0; i <= frames; ++i) {
+        if (i < frames)
+            frame->pts = i;
+        if (avcodec_send_frame(encoder.get(), i < frames ? frame.get() : nullptr) < 0)
+            return false;
+        while (avcodec_receive_packet(encoder.get(), packet.get()) >= 0) {
+            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(context, packet.get()) < 0)
+                return false;
+        }
+    }
+    return av_write_trailer(context) >= 0;
+}
+
 // Appends a "free" box so that the MP4 file is exactly `size` bytes long and still plays.
 inline bool padMp4(const QString &path, qint64 size)
 {
@@ -202,6 +273,19 @@ inline QByteArray lottie(int width, int height)
                           R"({"ty":1,"ind":1,"sc":"#ff0000","sw":%1,"sh":%2,"ip":0,"op":30,"st":0,"ks":{)"
                           R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[%3,%4,0]},)"
                           R"("a":{"a":0,"k":[%3,%4,0]},"s":{"a":0,"k":[100,100,100]}}}]})")
+        .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
+}
+
+// A width x height animation of one shape layer: a blue rectangle covering it. Each shape's
+// "ty" comes first, as animation tools write it and as rlottie's parser needs it.
+inline QByteArray lottieShape(int width, int height)
+{
+    return QStringLiteral(R"({"v":"5.7.4","fr":30,"ip":0,"op":30,"w":%1,"h":%2,"layers":[)"
+                          R"({"ty":4,"ind":1,"ip":0,"op":30,"st":0,"ks":{)"
+                          R"("o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[0,0,0]},)"
+                          R"("a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},"shapes":[)"
+                          R"({"ty":"rc","d":1,"s":{"a":0,"k":[%1,%2]},"p":{"a":0,"k":[%3,%4]},"r":{"a":0,"k":0}},)"
+                          R"({"ty":"fl","c":{"a":0,"k":[0,0,1,1]},"o":{"a":0,"k":100},"r":1}]}]})")
         .arg(width).arg(height).arg(width / 2).arg(height / 2).toUtf8();
 }
 

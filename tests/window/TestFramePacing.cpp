@@ -1,8 +1,6 @@
-#include "LottieFrameCache.h"
 #include "VideoFramePacer.h"
 #include "VideoPlayback.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -15,10 +13,6 @@ private Q_SLOTS:
     void playersMoveOnTogetherOnOneTick();
     void playbackShowsTheFrameDueAndLoops();
     void pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle();
-
-    void cacheKeepsFramesPerClipAndSize();
-    void cacheGivesWayToTheNewestClip();
-    void clipLargerThanTheBudgetIsNotKept();
 };
 
 namespace {
@@ -40,18 +34,6 @@ struct TickCounter : VideoFramePacer::Client {
     QList<qint64> ticks;
     void tick(qint64 nowMs) override { ticks.append(nowMs); }
 };
-
-QImage picture(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::red);
-    return image;
-}
-
-LottieFrameCache::Clip clip(const QString &path, int side)
-{
-    return {path, QDateTime::fromSecsSinceEpoch(1000), QSize(side, side)};
-}
 } // namespace
 
 // Every player of the process moves on at the same moment, so that a window of cats is drawn
@@ -116,53 +98,6 @@ void TestFramePacing::pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle()
     const int before = playback.frameIndex();
     playback.replaceClip(clipOf(30, 40));
     QCOMPARE(playback.frameIndex(), before);
-}
-
-void TestFramePacing::cacheKeepsFramesPerClipAndSize()
-{
-    LottieFrameCache cache(1024 * 1024);
-    cache.insert(clip("a.json", 20), 3, 10, picture(20));
-
-    QCOMPARE(cache.frame(clip("a.json", 20), 3).size(), QSize(20, 20));
-    QVERIFY(cache.frame(clip("a.json", 20), 4).isNull());
-    QVERIFY(cache.frame(clip("a.json", 40), 3).isNull());
-    QVERIFY(cache.frame(clip("b.json", 20), 3).isNull());
-    LottieFrameCache::Clip rewritten = clip("a.json", 20);
-    rewritten.modified = rewritten.modified.addSecs(1);
-    QVERIFY(cache.frame(rewritten, 3).isNull());
-    QCOMPARE(cache.usedBytes(), picture(20).sizeInBytes());
-}
-
-void TestFramePacing::cacheGivesWayToTheNewestClip()
-{
-    const qint64 frameBytes = picture(20).sizeInBytes();
-    LottieFrameCache cache(4 * frameBytes);
-    for (int frame = 0; frame < 2; ++frame) {
-        cache.insert(clip("old.json", 20), frame, 2, picture(20));
-        cache.insert(clip("used.json", 20), frame, 2, picture(20));
-    }
-    QVERIFY(!cache.frame(clip("used.json", 20), 0).isNull());
-
-    cache.insert(clip("new.json", 20), 0, 2, picture(20));
-
-    QVERIFY(cache.frame(clip("old.json", 20), 0).isNull());
-    QVERIFY(!cache.frame(clip("used.json", 20), 1).isNull());
-    QVERIFY(!cache.frame(clip("new.json", 20), 0).isNull());
-    QVERIFY(cache.usedBytes() <= 4 * frameBytes);
-}
-
-void TestFramePacing::clipLargerThanTheBudgetIsNotKept()
-{
-    const qint64 frameBytes = picture(20).sizeInBytes();
-    LottieFrameCache cache(2 * frameBytes);
-    for (int frame = 0; frame < 4; ++frame)
-        cache.insert(clip("long.json", 20), frame, 4, picture(20));
-
-    QVERIFY(cache.usedBytes() <= 2 * frameBytes);
-    QVERIFY(!cache.frame(clip("long.json", 20), 0).isNull());
-    QVERIFY(cache.frame(clip("long.json", 20), 3).isNull());
-    cache.insert(clip("huge.json", 40), 0, 1, picture(40));
-    QVERIFY(cache.frame(clip("huge.json", 40), 0).isNull());
 }
 
 QTEST_MAIN(TestFramePacing)

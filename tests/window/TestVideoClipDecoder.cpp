@@ -183,7 +183,8 @@ void TestVideoClipDecoder::stopsWhenCancelled()
 
 void TestVideoClipDecoder::storeDecodesEachClipOnceForAllViews()
 {
-    VideoClipStore store;
+    FrameCache cache;
+    VideoClipStore store(cache);
     std::shared_ptr<const DecodedVideoClip> first;
     std::shared_ptr<const DecodedVideoClip> second;
     const QString clip = path(QStringLiteral("twelve.mp4"));
@@ -208,7 +209,8 @@ void TestVideoClipDecoder::storeDecodesEachClipOnceForAllViews()
 void TestVideoClipDecoder::storeKeepsClipsWithinItsBudget()
 {
     const qint64 clipBytes = 12 * 40 * 40 * 4;
-    VideoClipStore store(2 * clipBytes);
+    FrameCache cache(2 * clipBytes);
+    VideoClipStore store(cache);
     const QString clip = path(QStringLiteral("twelve.mp4"));
     std::shared_ptr<const DecodedVideoClip> held;
     bool done = false;
@@ -219,17 +221,24 @@ void TestVideoClipDecoder::storeKeepsClipsWithinItsBudget()
         store.request(clip, QSize(40, 40), radius, [&](auto, const QString &) { done = true; });
         QTRY_VERIFY(done);
     }
-    QCOMPARE(store.keptBytes(), 2 * clipBytes);
+    QCOMPARE(cache.usedBytes(), 2 * clipBytes);
     // The oldest gave way, but a view still holds it: it is not decoded again.
     QCOMPARE(store.request(clip, QSize(40, 40), 0, [](auto, const QString &) {}), 0u);
     held.reset();
-    QVERIFY(store.request(clip, QSize(40, 40), 1, [](auto, const QString &) {}) != 0);
-    QVERIFY(store.keptBytes() <= 2 * clipBytes);
+    QVERIFY(store.request(clip, QSize(40, 40), 0, [](auto, const QString &) {}) != 0);
+    // Still kept: at hand, with its frames' times.
+    std::shared_ptr<const DecodedVideoClip> kept;
+    QCOMPARE(store.request(clip, QSize(40, 40), 2, [&](auto decoded, const QString &) { kept = decoded; }), 0u);
+    QCOMPARE(kept->frames.size(), 12);
+    QVERIFY(qAbs(kept->startsMs.at(6) - 200) <= 1);
+    QVERIFY(qAbs(kept->loopMs - 400) <= 2);
+    QVERIFY(cache.usedBytes() <= 2 * clipBytes);
 }
 
 void TestVideoClipDecoder::storeCallsNoCancelledRequest()
 {
-    VideoClipStore store;
+    FrameCache cache;
+    VideoClipStore store(cache);
     bool called = false;
     const quint64 request = store.request(path(QStringLiteral("phone.mp4")), QSize(100, 100), 0,
                                           [&](auto, const QString &) { called = true; });

@@ -25,10 +25,11 @@ QColor downBands(double, double y)
     return acrossBands(y, 0);
 }
 
-// A decoded frame of `format` with the colours of `pattern`, as a decoder of a stream tagged
-// with `space` and `range` hands it over.
+// A decoded frame of `format` with the colours of `pattern` in the matrix `encoded` (BT.601 or
+// BT.709), as a decoder of a stream tagged with `space` and `range` hands it over.
 MediaHandles::Frame frameOf(QSize size, AVPixelFormat format, const Pattern &pattern,
-                            AVColorSpace space = AVCOL_SPC_UNSPECIFIED, AVColorRange range = AVCOL_RANGE_MPEG)
+                            AVColorSpace space = AVCOL_SPC_UNSPECIFIED, AVColorRange range = AVCOL_RANGE_MPEG,
+                            int encoded = SWS_CS_ITU601)
 {
     // Made at even sides, as decoders do for odd pictures, then cut to the size.
     const QSize coded((size.width() + 1) & ~1, (size.height() + 1) & ~1);
@@ -49,8 +50,7 @@ MediaHandles::Frame frameOf(QSize size, AVPixelFormat format, const Pattern &pat
     }
     MediaHandles::Scale scale(sws_getContext(coded.width(), coded.height(), AV_PIX_FMT_BGRA, coded.width(),
                                              coded.height(), format, SWS_POINT, nullptr, nullptr, nullptr));
-    const int matrix = space == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601;
-    sws_setColorspaceDetails(scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(matrix),
+    sws_setColorspaceDetails(scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(encoded),
                              range == AVCOL_RANGE_JPEG ? 1 : 0, 0, 1 << 16, 1 << 16);
     sws_scale(scale.get(), bgra->data, bgra->linesize, 0, coded.height(), frame->data, frame->linesize);
     frame->width = size.width();
@@ -114,7 +114,9 @@ void TestVideoFrameScaler::fillsTheSizeWithTheFramesCentre()
     QFETCH(bool, whole);
 
     VideoFrameScaler scaler;
-    const QImage image = scaler.scaledToFill(frameOf(frameSize, format, acrossBands).get(), shownSize);
+    const int matrix = frameSize.height() >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    const QImage image = scaler.scaledToFill(
+        frameOf(frameSize, format, acrossBands, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_MPEG, matrix).get(), shownSize);
     QCOMPARE(image.size(), shownSize);
     QVERIFY(image.hasAlphaChannel());
     const QPoint centre(shownSize.width() / 2, shownSize.height() / 2);
@@ -207,24 +209,32 @@ void TestVideoFrameScaler::readsTheColoursAsTheStreamIsTagged_data()
 {
     QTest::addColumn<int>("space");
     QTest::addColumn<int>("range");
-    QTest::newRow("untagged, limited") << int(AVCOL_SPC_UNSPECIFIED) << int(AVCOL_RANGE_MPEG);
-    QTest::newRow("BT.709, limited") << int(AVCOL_SPC_BT709) << int(AVCOL_RANGE_MPEG);
-    QTest::newRow("BT.709, full") << int(AVCOL_SPC_BT709) << int(AVCOL_RANGE_JPEG);
-    QTest::newRow("BT.601, full") << int(AVCOL_SPC_SMPTE170M) << int(AVCOL_RANGE_JPEG);
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("encoded");
+    const QSize small(32, 32);
+    const QSize hd(1280, 720);
+    QTest::newRow("untagged, limited") << int(AVCOL_SPC_UNSPECIFIED) << int(AVCOL_RANGE_MPEG) << small
+                                       << SWS_CS_ITU601;
+    // Players take an untagged HD picture for BT.709.
+    QTest::newRow("untagged HD") << int(AVCOL_SPC_UNSPECIFIED) << int(AVCOL_RANGE_MPEG) << hd << SWS_CS_ITU709;
+    QTest::newRow("BT.709, limited") << int(AVCOL_SPC_BT709) << int(AVCOL_RANGE_MPEG) << small << SWS_CS_ITU709;
+    QTest::newRow("BT.709, full") << int(AVCOL_SPC_BT709) << int(AVCOL_RANGE_JPEG) << small << SWS_CS_ITU709;
+    QTest::newRow("BT.601 HD, full") << int(AVCOL_SPC_SMPTE170M) << int(AVCOL_RANGE_JPEG) << hd << SWS_CS_ITU601;
 }
 
 void TestVideoFrameScaler::readsTheColoursAsTheStreamIsTagged()
 {
     QFETCH(int, space);
     QFETCH(int, range);
+    QFETCH(QSize, size);
+    QFETCH(int, encoded);
     // Read with the wrong matrix or range, this orange is off by 20 or more in some channel.
     const QColor orange(230, 140, 30);
     VideoFrameScaler scaler;
-    const QImage image = scaler.scaledToFill(frameOf(QSize(32, 32), AV_PIX_FMT_YUV420P,
-                                                     [&](double, double) { return orange; }, AVColorSpace(space),
-                                                     AVColorRange(range)).get(),
-                                             QSize(16, 16));
-    QVERIFY2(near(image.pixelColor(8, 8), orange, 8), qPrintable(describe(image.pixelColor(8, 8))));
+    const QImage image = scaler.scaledToFill(frameOf(size, AV_PIX_FMT_YUV420P, [&](double, double) { return orange; },
+                                                     AVColorSpace(space), AVColorRange(range), encoded).get(),
+                                             QSize(64, 64));
+    QVERIFY2(near(image.pixelColor(32, 32), orange, 8), qPrintable(describe(image.pixelColor(32, 32))));
 }
 
 void TestVideoFrameScaler::unreadableFramesAndSizesGiveNoPicture()
