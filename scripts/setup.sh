@@ -11,7 +11,9 @@ packages=(
   qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
-  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest
+  # The non-native file dialog of QtQuick.Dialogs lists folders with it
+  qml6-module-qt-labs-folderlistmodel
   # GStreamer's players, X and OpenGL sinks: the floors the benchmarks measure the cats against
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-gl gstreamer1.0-x
   # Media import

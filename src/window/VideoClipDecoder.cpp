@@ -1,10 +1,8 @@
 #include "VideoClipDecoder.h"
 
+#include "RoundedCorners.h"
 #include "VideoFrameScaler.h"
 #include "skins/VideoDecoder.h"
-
-#include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -34,28 +32,6 @@ Plan planFor(const VideoDecoder &decoder, QSize size, qreal radius, qint64 budge
     return {shown, radius * shown.width() / size.width(), int(std::max(1.0, std::ceil(shownBytes / budgetBytes)))};
 }
 
-void cutCorners(QImage &image, const QPainterPath &corners)
-{
-    if (corners.isEmpty())
-        return;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillPath(corners, Qt::transparent);
-}
-
-QPainterPath cornersOf(QSize size, qreal radius)
-{
-    if (radius <= 0)
-        return {};
-    const QRect whole(QPoint(), size);
-    QPainterPath outside;
-    outside.addRect(whole);
-    QPainterPath rounded;
-    rounded.addRoundedRect(whole, radius, radius);
-    return outside.subtracted(rounded);
-}
-
 // Presentation times that do not rise (a damaged or oddly muxed file) give way to the frame rate.
 void evenOutTimes(DecodedVideoClip &clip, double frameMs, int stride)
 {
@@ -78,7 +54,7 @@ VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize siz
     if (decoder.open() != VideoDecoder::OpenResult::Opened)
         return {nullptr, cancelled.load() ? QString() : decoder.errorString()};
     const Plan plan = planFor(decoder, size, radius, budgetBytes);
-    const QPainterPath corners = cornersOf(plan.size, plan.radius);
+    RoundedCorners corners;
     const double frameMs = 1000.0 / av_q2d(decoder.frameRate());
     const VideoFrameScaler::Display display{decoder.rotation(), decoder.sampleAspectRatio()};
     VideoFrameScaler scaler;
@@ -101,7 +77,7 @@ VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize siz
         QImage picture = scaler.scaledToFill(frame, plan.size, display);
         if (picture.isNull())
             return {nullptr, QStringLiteral("Could not convert the pictures of %1").arg(path)};
-        cutCorners(picture, corners);
+        corners.cut(picture, plan.radius);
         clip->bytes += picture.sizeInBytes();
         clip->frames.append(picture);
         clip->startsMs.append(startMs);
