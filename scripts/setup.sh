@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest
   qml6-module-qtmultimedia
+  # The non-native file dialog of QtQuick.Dialogs lists folders with it
+  qml6-module-qt-labs-folderlistmodel
   # Video playback, and the GStreamer headers that tune its pipelines
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   # GStreamer's OpenGL and X elements: the players are tested, and measured against their floors, with them
