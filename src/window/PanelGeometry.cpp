@@ -126,6 +126,12 @@ std::optional<Qt::Edge> PanelGeometry::snapEdge(const QRect &frame, const Screen
     return std::nullopt;
 }
 
+QPoint PanelGeometry::keptInside(const QRect &frame, const QRect &area)
+{
+    return {std::max(area.x(), std::min(frame.x(), maxX(area) - frame.width())),
+            std::max(area.y(), std::min(frame.y(), maxY(area) - frame.height()))};
+}
+
 QPoint PanelGeometry::snapTarget(Qt::Edge edge, QPoint position, QSize size, const Screen &screen)
 {
     const QRect &free = screen.available;
