@@ -265,7 +265,10 @@ QString AnalyticsManager::appBuild()
 
 void AnalyticsManager::setBaseUrl(const QString &baseUrl)
 {
+    const bool hadService = hasService();
     m_baseUrl = baseUrl;
+    if (hasService() != hadService)
+        Q_EMIT hasServiceChanged();
 }
 
 void AnalyticsManager::setClock(std::function<QDateTime()> clock)

@@ -30,6 +30,7 @@ class AnalyticsManager : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(bool hasService READ hasService NOTIFY hasServiceChanged)
 
 public:
     static inline const QString enabledKey = QStringLiteral("analyticsEnabled");
@@ -90,6 +91,7 @@ public:
 
 Q_SIGNALS:
     void isEnabledChanged();
+    void hasServiceChanged();
 
 private:
     AnalyticsManager();

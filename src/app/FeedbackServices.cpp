@@ -25,5 +25,7 @@ void install(FeedbackPromptManager &manager)
                      Qt::UniqueConnection);
     QObject::connect(&analytics, &AnalyticsManager::isEnabledChanged, &manager,
                      &FeedbackPromptManager::analyticsAvailabilityChanged, Qt::UniqueConnection);
+    QObject::connect(&analytics, &AnalyticsManager::hasServiceChanged, &manager,
+                     &FeedbackPromptManager::analyticsAvailabilityChanged, Qt::UniqueConnection);
 }
 } // namespace FeedbackServices

@@ -1,5 +1,7 @@
 #include "ClaudeSettingsFile.h"
 
+#include "SettingsJsonReader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -70,23 +72,42 @@ QString shellQuoted(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-HookInstallerFailure invalid(const QString &detail)
+QString kindOf(const QJsonValue &value)
 {
-    return HookInstallerFailure::installerError(HookInstallerError::InvalidSettingsJSON, detail);
-}
-
-std::variant<QJsonDocument, HookInstallerFailure> parse(const QByteArray &content)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
-    if (error.error != QJsonParseError::NoError) {
-        return invalid(QStringLiteral("(%1 at character %2.)").arg(error.errorString()).arg(error.offset));
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
     }
-    return document;
+    return QStringLiteral("missing");
 }
 
-// Our entry in place of the user's version of it: our hook object replaces the first of ours, and
-// whatever else the entry holds (another hook the user added to it, other members) stays.
+HookInstallerFailure unexpected(const QString &place, const QString &expected, const QJsonValue &value)
+{
+    return HookInstallerFailure::settingsRefused(
+        HookInstallerFailure::SettingsProblem::UnexpectedForm,
+        QStringLiteral("%1 is %2, not %3").arg(SettingsJsonReader::shown(place), kindOf(value), expected));
+}
+
+bool holdsOnlyOurHooks(const QJsonValue &entry)
+{
+    const QJsonArray hooks = entry.toObject().value(HooksKey).toArray();
+    return std::all_of(hooks.begin(), hooks.end(), isOurHook);
+}
+
+// An entry of ours brought up to date: our hook object replaces the first of ours, and other
+// members stay. Its matcher is ours to set, since no hook of the user's runs through it.
 QJsonObject updatedEntry(QJsonObject entry, const QString &event, const QString &scriptPath)
 {
     QJsonArray hooks = entry.value(HooksKey).toArray();
@@ -102,6 +123,62 @@ QJsonObject updatedEntry(QJsonObject entry, const QString &event, const QString 
     return entry;
 }
 
+QJsonObject withoutOurHooks(QJsonObject entry)
+{
+    QJsonArray others;
+    for (const QJsonValue &hook : entry.value(HooksKey).toArray()) {
+        if (!isOurHook(hook))
+            others.append(hook);
+    }
+    entry.insert(HooksKey, others);
+    return entry;
+}
+
+// One event's entries with ours up to date. An entry that also holds a hook of the user's is
+// changed only by taking our hook out of it, so the user's hook keeps its matcher and runs for
+// the same tools as before; ours then runs from an entry of its own, right after it. The first
+// entry that is ours alone is replaced in its place; later ones stay as they are.
+QJsonArray withOurEntry(const QJsonArray &entries, const QString &event, const QString &scriptPath)
+{
+    QJsonArray merged;
+    bool placed = false;
+    std::optional<qsizetype> afterShared;
+    for (const QJsonValue &entry : entries) {
+        if (!ClaudeSettingsFile::entryHoldsOurCommand(entry)) {
+            merged.append(entry);
+        } else if (!holdsOnlyOurHooks(entry)) {
+            merged.append(withoutOurHooks(entry.toObject()));
+            if (!afterShared)
+                afterShared = merged.size();
+        } else if (!placed) {
+            merged.append(updatedEntry(entry.toObject(), event, scriptPath));
+            placed = true;
+        } else {
+            merged.append(entry);
+        }
+    }
+    if (!placed)
+        merged.insert(afterShared.value_or(merged.size()), ClaudeSettingsFile::hookEntry(event, scriptPath));
+    return merged;
+}
+
+// The event's list of entries, empty when the event is missing; any other shape is refused.
+std::variant<QJsonArray, HookInstallerFailure> entriesOf(const QJsonObject &hooks, const QString &event)
+{
+    const QString place = SettingsJsonReader::member(SettingsJsonReader::member({}, HooksKey), event);
+    const QJsonValue value = hooks.value(event);
+    if (value.isUndefined())
+        return QJsonArray();
+    if (!value.isArray())
+        return unexpected(place, QStringLiteral("a list of entries"), value);
+    const QJsonArray entries = value.toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i).isObject())
+            return unexpected(SettingsJsonReader::element(place, i), QStringLiteral("an entry object"), entries.at(i));
+    }
+    return entries;
+}
+
 // The event's entries with our hook objects taken out; an entry left without hooks goes.
 QJsonArray withoutOurHookObjects(const QJsonArray &entries)
 {
@@ -111,16 +188,9 @@ QJsonArray withoutOurHookObjects(const QJsonArray &entries)
             kept.append(value);
             continue;
         }
-        QJsonObject entry = value.toObject();
-        QJsonArray others;
-        for (const QJsonValue &hook : entry.value(HooksKey).toArray()) {
-            if (!isOurHook(hook))
-                others.append(hook);
-        }
-        if (others.isEmpty())
-            continue;
-        entry.insert(HooksKey, others);
-        kept.append(entry);
+        const QJsonObject entry = withoutOurHooks(value.toObject());
+        if (!entry.value(HooksKey).toArray().isEmpty())
+            kept.append(entry);
     }
     return kept;
 }
@@ -207,31 +277,25 @@ ClaudeSettingsFile::InstallEdit ClaudeSettingsFile::withOurHooks(const std::opti
 {
     QJsonObject settings;
     if (content && !content->isEmpty()) {
-        auto parsed = parse(*content);
-        if (auto *failure = std::get_if<HookInstallerFailure>(&parsed))
+        const auto parsed = SettingsJsonReader::read(*content);
+        if (const auto *failure = std::get_if<HookInstallerFailure>(&parsed))
             return *failure;
         const QJsonDocument document = std::get<QJsonDocument>(parsed);
         if (!document.isObject())
-            return invalid(QStringLiteral("(Its top level is not an object.)"));
+            return unexpected({}, QStringLiteral("an object"), QJsonValue(document.array()));
         settings = document.object();
     }
 
     const QJsonValue hooksValue = settings.value(HooksKey);
     if (!hooksValue.isUndefined() && !hooksValue.isObject())
-        return invalid(QStringLiteral("(Its \"hooks\" is not an object.)"));
+        return unexpected(SettingsJsonReader::member({}, HooksKey), QStringLiteral("an object"), hooksValue);
     QJsonObject hooks = hooksValue.toObject();
 
     for (const QString &event : hookEvents()) {
-        const QJsonValue value = hooks.value(event);
-        auto entries = value.isUndefined() ? std::optional<QJsonArray>(QJsonArray()) : listOfObjects(value);
-        if (!entries)
-            return invalid(QStringLiteral("(Its \"hooks\" member \"%1\" is not a list of entries.)").arg(event));
-        const auto ours = std::find_if(entries->begin(), entries->end(), entryHoldsOurCommand);
-        if (ours == entries->end())
-            entries->append(hookEntry(event, scriptPath));
-        else
-            *ours = updatedEntry(ours->toObject(), event, scriptPath);
-        hooks.insert(event, *entries);
+        const auto entries = entriesOf(hooks, event);
+        if (const auto *failure = std::get_if<HookInstallerFailure>(&entries))
+            return *failure;
+        hooks.insert(event, withOurEntry(std::get<QJsonArray>(entries), event, scriptPath));
     }
     settings.insert(HooksKey, hooks);
     return serialise(settings);
@@ -239,8 +303,8 @@ ClaudeSettingsFile::InstallEdit ClaudeSettingsFile::withOurHooks(const std::opti
 
 ClaudeSettingsFile::UninstallEdit ClaudeSettingsFile::withoutOurHooks(const QByteArray &content)
 {
-    auto parsed = parse(content);
-    if (auto *failure = std::get_if<HookInstallerFailure>(&parsed))
+    const auto parsed = SettingsJsonReader::read(content);
+    if (const auto *failure = std::get_if<HookInstallerFailure>(&parsed))
         return *failure;
     const QJsonDocument document = std::get<QJsonDocument>(parsed);
     if (!document.isObject())

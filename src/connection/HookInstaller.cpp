@@ -2,6 +2,7 @@
 
 #include "ClaudeSettingsFile.h"
 #include "HookInstallerReports.h"
+#include "InstallUndo.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/Console.h"
 #include "platform/HomeFolder.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -27,6 +29,8 @@ namespace {
 constexpr qint64 MaxSettingsBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxScriptBytes = 1024 * 1024;
 constexpr mode_t ScriptMode = 0755;
+// An install takes milliseconds; waiting longer means the other side hangs.
+constexpr int LockWaitMs = 5000;
 
 QString homeFile(const QString &relativePath)
 {
@@ -38,12 +42,26 @@ HookInstallerFailure fileError(const QString &what, const QString &path, const Q
     return HookInstallerFailure::fileSystemError(QStringLiteral("Could not %1 %2: %3").arg(what, path, reason));
 }
 
-std::optional<HookInstallerFailure> makeFolder(const QString &path)
+// Makes the folder and its missing parents, each of them noted so that a failed install takes it
+// back (only while it is still empty).
+std::optional<HookInstallerFailure> makeFolder(const QString &path, InstallUndo &undo)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error)
-        return fileError(QStringLiteral("create the folder"), path, QString::fromStdString(error.message()));
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(path); !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+         folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (QFileInfo(folder).path() == folder)
+            break;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mkdir(native.constData(), 0777) == 0)
+            undo.add([native] { ::rmdir(native.constData()); });
+        else if (errno != EEXIST)
+            return fileError(QStringLiteral("create the folder"), path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!QFileInfo(path).isDir())
+        return fileError(QStringLiteral("create the folder"), path, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     return std::nullopt;
 }
 
@@ -127,19 +145,35 @@ bool folderTakesFiles(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-// Whether the settings file can be replaced (or made): the file itself, the folder of the file a
-// link points at (its new content is renamed in there) and the link's own folder (for the backup)
-// take writes; a folder still to be made counts by the nearest one that exists.
+// The file that a write through `path` makes or replaces: the end of its chain of symbolic links.
+QString linkedFile(QString path)
+{
+    constexpr int MaxLinks = 40;
+    for (int link = 0; link < MaxLinks && QFileInfo(path).isSymLink(); ++link) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
+        if (error)
+            break;
+        path = QDir(QFileInfo(path).absolutePath()).absoluteFilePath(QFile::decodeName(target.c_str()));
+    }
+    return QDir::cleanPath(path);
+}
+
+// Whether the settings file can be replaced (or made): the file it leads to takes writes, the
+// folder of that file (its new content is renamed in there) exists and takes files, and so does
+// the folder of the path itself (for the backup and the lock), where a folder still to be made
+// counts by the nearest one that exists.
 std::optional<HookInstallerFailure> checkWritable(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    QStringList folders{QFileInfo(path).absolutePath()};
-    if (fileExists(path)) {
-        if (::access(native.constData(), W_OK) != 0)
-            return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
-        folders << QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+    const QString file = linkedFile(path);
+    if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
+        return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
+    const QString fileFolder = QFileInfo(file).absolutePath();
+    if (file != QDir::cleanPath(path) && !QFileInfo(fileFolder).isDir()) {
+        return fileError(QStringLiteral("write"), path,
+                         QStringLiteral("it links to %1, whose folder does not exist").arg(file));
     }
-    for (QString folder : folders) {
+    for (QString folder : {QFileInfo(path).absolutePath(), fileFolder}) {
         while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
             folder = QFileInfo(folder).absolutePath();
         if (!QFileInfo(folder).isDir())
@@ -148,6 +182,31 @@ std::optional<HookInstallerFailure> checkWritable(const QString &path)
             return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
     }
     return std::nullopt;
+}
+
+// Notes how `path` is now so that the undo puts it back: a link as the same link, a file with its
+// content and mode, no file as no file. A file too large to keep stays replaced.
+void rememberFile(const QString &path, qint64 maxBytes, InstallUndo &undo)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
+        if (!error) {
+            undo.add([path, target] {
+                QFile::remove(path);
+                std::error_code ignored;
+                std::filesystem::create_symlink(target, QFile::encodeName(path).toStdString(), ignored);
+            });
+        }
+    } else if (info.exists()) {
+        if (const auto content = BoundedFileReader::read(path, maxBytes)) {
+            const mode_t mode = permissionBits(path);
+            undo.add([path, content, mode] { replaceFile(path, *content, mode); });
+        }
+    } else {
+        undo.add([path] { QFile::remove(path); });
+    }
 }
 
 } // namespace
@@ -275,39 +334,80 @@ std::optional<HookInstallerFailure> HookInstaller::install()
     return std::nullopt;
 }
 
-// The settings file is read, edited and checked for writing before anything is installed, so a
-// refused install leaves nothing behind. The script goes in before the entries that run it, so
-// Claude Code never runs a missing script.
+// The lock's folder is made first, and taken back after the lock when the install fails.
 std::optional<HookInstallerFailure> HookInstaller::installSteps()
 {
+    InstallUndo lockFolder;
+    auto failure = makeFolder(QFileInfo(m_settingsPath).path(), lockFolder);
+    if (!failure) {
+        failure = whileLocked([this] {
+            InstallUndo undo;
+            auto changeFailure = installChanges(undo);
+            if (changeFailure)
+                undo.run();
+            return changeFailure;
+        });
+    }
+    if (failure)
+        lockFolder.run();
+    return failure;
+}
+
+// Installers in other windows or other processes wait for each other, so the entries and the
+// script always change together. The lock file beside the settings goes when it is released.
+std::optional<HookInstallerFailure> HookInstaller::whileLocked(const std::function<std::optional<HookInstallerFailure>()> &steps) const
+{
+    const QString path = m_settingsPath + QStringLiteral(".purrview-lock");
+    QLockFile lock(path);
+    if (!lock.tryLock(LockWaitMs)) {
+        const QString reason = lock.error() == QLockFile::LockFailedError
+            ? QStringLiteral("another Purrview is changing Claude Code's settings")
+            : (lock.error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
+                                                          : QStringLiteral("the lock file could not be made"));
+        return fileError(QStringLiteral("lock"), path, reason);
+    }
+    return steps();
+}
+
+// The settings file is read, edited and checked for writing, and the script is found, before
+// anything is made. The script goes in before the entries that run it, so Claude Code never runs
+// a missing script; every step notes how to take itself back.
+std::optional<HookInstallerFailure> HookInstaller::installChanges(InstallUndo &undo)
+{
     const auto settings = prepareSettings();
-    if (auto *failure = std::get_if<HookInstallerFailure>(&settings))
+    if (const auto *failure = std::get_if<HookInstallerFailure>(&settings))
         return *failure;
-    if (auto failure = makeFolder(QFileInfo(m_hookScriptPath).path()))
+    const auto script = bundledScript();
+    if (const auto *failure = std::get_if<HookInstallerFailure>(&script))
+        return *failure;
+    if (auto failure = makeFolder(QFileInfo(m_hookScriptPath).path(), undo))
         return failure;
-    if (auto failure = makeFolder(m_sessionsDirectoryPath))
+    if (auto failure = makeFolder(m_sessionsDirectoryPath, undo))
         return failure;
-    if (auto failure = installScript())
+    if (auto failure = installScript(std::get<QByteArray>(script), undo))
         return failure;
     const SettingsEdit &edit = std::get<SettingsEdit>(settings);
-    if (auto failure = writeSettings(edit.content, edit.previous))
+    if (auto failure = writeSettings(edit.content, edit.previous, undo))
         return failure;
     if (!areHooksConfigured())
         return HookInstallerFailure::installerError(HookInstallerError::SettingsVerificationFailed);
     return std::nullopt;
 }
 
-std::optional<HookInstallerFailure> HookInstaller::installScript()
+std::variant<QByteArray, HookInstallerFailure> HookInstaller::bundledScript()
 {
     const QString resources = ResourceLocator::resourcesDirectory();
     const QString source = QDir(resources).filePath(QStringLiteral("hooks/status_writer.py"));
     if (resources.isEmpty() || !fileExists(source))
         return HookInstallerFailure::installerError(HookInstallerError::ScriptNotFoundInBundle);
-    const auto content = readFile(source, MaxScriptBytes);
-    if (auto *failure = std::get_if<HookInstallerFailure>(&content))
-        return *failure;
+    return readFile(source, MaxScriptBytes);
+}
+
+std::optional<HookInstallerFailure> HookInstaller::installScript(const QByteArray &content, InstallUndo &undo)
+{
+    rememberFile(m_hookScriptPath, MaxScriptBytes, undo);
     // Replaced by a rename, never removed first: a failed copy leaves the previous script working.
-    if (auto failure = replaceFile(m_hookScriptPath, std::get<QByteArray>(content), ScriptMode))
+    if (auto failure = replaceFile(m_hookScriptPath, content, ScriptMode))
         return failure;
     if (!QFileInfo(m_hookScriptPath).isExecutable())
         return HookInstallerFailure::installerError(HookInstallerError::ScriptNotExecutable);
@@ -334,24 +434,33 @@ std::variant<HookInstaller::SettingsEdit, HookInstallerFailure> HookInstaller::p
 // The backup holds exactly the bytes that were read and edited, with the settings file's mode
 // (the file can hold secrets). It is written before the settings file and stays afterwards.
 std::optional<HookInstallerFailure> HookInstaller::writeSettings(const QByteArray &content,
-                                                                 const std::optional<QByteArray> &previous)
+                                                                 const std::optional<QByteArray> &previous,
+                                                                 InstallUndo &undo)
 {
     if (previous) {
+        rememberFile(settingsBackupPath(), MaxSettingsBytes, undo);
         if (auto failure = replaceFile(settingsBackupPath(), *previous, permissionBits(m_settingsPath)))
             return failure;
     }
-    return writeThrough(m_settingsPath, content);
+    const QString written = linkedFile(m_settingsPath);
+    if (auto failure = writeThrough(m_settingsPath, content))
+        return failure;
+    const QString settingsPath = m_settingsPath;
+    undo.add([settingsPath, written, previous] {
+        if (previous)
+            writeThrough(settingsPath, *previous);
+        else
+            QFile::remove(written);
+    });
+    return std::nullopt;
 }
 
 std::optional<HookInstallerFailure> HookInstaller::uninstall()
 {
-    // The entries go before the script, so Claude Code never runs a command whose script is gone.
-    auto failure = removeHooksFromSettings();
-    if (!failure && (fileExists(m_hookScriptPath) || QFileInfo(m_hookScriptPath).isSymLink())) {
-        QFile script(m_hookScriptPath);
-        if (!script.remove())
-            failure = fileError(QStringLiteral("remove"), m_hookScriptPath, script.errorString());
-    }
+    // Without the settings folder there is neither a script nor entries, and nothing to lock.
+    const auto failure = QFileInfo(QFileInfo(m_settingsPath).path()).isDir()
+        ? whileLocked([this] { return uninstallSteps(); })
+        : uninstallSteps();
     if (failure) {
         setState(InstallationStatus::Error, QStringLiteral("❌ Uninstall failed: ") + failure->localizedDescription());
         Console::printLine(m_statusMessage);
@@ -359,6 +468,19 @@ std::optional<HookInstallerFailure> HookInstaller::uninstall()
     }
     setState(InstallationStatus::NotInstalled, QStringLiteral("🗑️ Hooks uninstalled"));
     NotificationCenter::shared().post(NotificationCenter::HookStatusChanged);
+    return std::nullopt;
+}
+
+// The entries go before the script, so Claude Code never runs a command whose script is gone.
+std::optional<HookInstallerFailure> HookInstaller::uninstallSteps()
+{
+    if (auto failure = removeHooksFromSettings())
+        return failure;
+    if (fileExists(m_hookScriptPath) || QFileInfo(m_hookScriptPath).isSymLink()) {
+        QFile script(m_hookScriptPath);
+        if (!script.remove())
+            return fileError(QStringLiteral("remove"), m_hookScriptPath, script.errorString());
+    }
     return std::nullopt;
 }
 
@@ -375,5 +497,7 @@ std::optional<HookInstallerFailure> HookInstaller::removeHooksFromSettings()
         return *failure;
     if (std::holds_alternative<ClaudeSettingsFile::LeaveUnchanged>(edit))
         return std::nullopt;
-    return writeSettings(std::get<QByteArray>(edit), previous);
+    // The previous content stays in the backup; an uninstall is not taken back.
+    InstallUndo kept;
+    return writeSettings(std::get<QByteArray>(edit), previous, kept);
 }

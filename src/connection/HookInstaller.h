@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -21,6 +22,10 @@
 // settings.json holds the user's whole Claude Code configuration, so its write path is careful:
 // a file we do not understand is never rewritten, the previous content is backed up beside it,
 // and the new content replaces it atomically (keeping its mode, writing through a symbolic link).
+// Installs and uninstalls of every process take turns through a lock file beside the settings,
+// and a failed install takes back what it made.
+class InstallUndo;
+
 class HookInstaller : public QObject
 {
     Q_OBJECT
@@ -73,10 +78,15 @@ private:
     };
 
     std::optional<HookInstallerFailure> installSteps();
-    std::optional<HookInstallerFailure> installScript();
+    std::optional<HookInstallerFailure> whileLocked(const std::function<std::optional<HookInstallerFailure>()> &steps) const;
+    std::optional<HookInstallerFailure> installChanges(InstallUndo &undo);
+    static std::variant<QByteArray, HookInstallerFailure> bundledScript();
+    std::optional<HookInstallerFailure> installScript(const QByteArray &content, InstallUndo &undo);
     std::variant<SettingsEdit, HookInstallerFailure> prepareSettings() const;
+    std::optional<HookInstallerFailure> uninstallSteps();
     std::optional<HookInstallerFailure> removeHooksFromSettings();
-    std::optional<HookInstallerFailure> writeSettings(const QByteArray &content, const std::optional<QByteArray> &previous);
+    std::optional<HookInstallerFailure> writeSettings(const QByteArray &content, const std::optional<QByteArray> &previous,
+                                                      InstallUndo &undo);
     std::optional<QJsonObject> readHooksObject() const;
 
     InstallationStatus m_installationStatus = InstallationStatus::NotInstalled;

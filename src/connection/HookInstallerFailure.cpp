@@ -6,10 +6,30 @@ HookInstallerFailure::HookInstallerFailure(std::optional<HookInstallerError> err
 {
 }
 
-HookInstallerFailure HookInstallerFailure::installerError(HookInstallerError error, const QString &detail)
+HookInstallerFailure HookInstallerFailure::installerError(HookInstallerError error)
 {
-    const QString generic = HookInstall::errorDescription(error);
-    return HookInstallerFailure(error, detail.isEmpty() ? generic : generic + QLatin1Char(' ') + detail);
+    return HookInstallerFailure(error, HookInstall::errorDescription(error));
+}
+
+HookInstallerFailure HookInstallerFailure::settingsRefused(SettingsProblem problem, const QString &what)
+{
+    QString description;
+    switch (problem) {
+    case SettingsProblem::NotJSON:
+        description = QStringLiteral("Claude Code's settings.json is not valid JSON (%1)");
+        break;
+    case SettingsProblem::UnexpectedForm:
+        description = QStringLiteral("Claude Code's settings.json is not in the expected form (%1)");
+        break;
+    case SettingsProblem::RepeatedKey:
+        description = QStringLiteral("Claude Code's settings.json names a key twice (%1)");
+        break;
+    }
+    HookInstallerFailure failure(HookInstallerError::InvalidSettingsJSON,
+                                 description.arg(what) + QStringLiteral("; it was left unchanged."));
+    failure.m_settingsProblem = problem;
+    failure.m_settingsProblemText = what;
+    return failure;
 }
 
 HookInstallerFailure HookInstallerFailure::fileSystemError(const QString &description)

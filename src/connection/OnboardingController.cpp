@@ -180,9 +180,28 @@ QString OnboardingController::errorMessage(const HookInstallerFailure &failure)
     case HookInstallerError::PermissionDenied:
         return QStringLiteral("Permission denied.\nCheck folder permissions for ~/.claude");
     case HookInstallerError::InvalidSettingsJSON:
-        return QStringLiteral("Your settings.json file contains invalid JSON.\nPlease fix it manually or delete it to start fresh.");
+        return settingsMessage(failure);
     }
     return {};
+}
+
+// Each reason asks for something else, and none of them for deleting the file: it holds all of the
+// user's Claude Code settings.
+QString OnboardingController::settingsMessage(const HookInstallerFailure &failure)
+{
+    QString message;
+    switch (failure.settingsProblem().value_or(HookInstallerFailure::SettingsProblem::NotJSON)) {
+    case HookInstallerFailure::SettingsProblem::NotJSON:
+        message = QStringLiteral("Your settings.json file contains invalid JSON\n(%1).\nPlease fix it manually; it was left unchanged.");
+        break;
+    case HookInstallerFailure::SettingsProblem::UnexpectedForm:
+        message = QStringLiteral("Your settings.json file has an unexpected form:\n%1.\nPlease fix it manually; it was left unchanged.");
+        break;
+    case HookInstallerFailure::SettingsProblem::RepeatedKey:
+        message = QStringLiteral("Your settings.json file names a key twice:\n%1.\nPlease merge the two; it was left unchanged.");
+        break;
+    }
+    return message.arg(failure.settingsProblemText());
 }
 
 QString OnboardingController::errorType(const HookInstallerFailure &failure)

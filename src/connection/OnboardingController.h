@@ -97,6 +97,7 @@ private:
     void setScreen(Screen screen, const QString &errorMessage = {});
     void report(const QString &event, QVariantMap properties = {});
     void writeCompletedRecord() const;
+    static QString settingsMessage(const HookInstallerFailure &failure);
 
     const OnboardingReason m_reason;
     HookInstaller *m_installer;

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Purrview.Platform
 import Purrview.Connection
 
@@ -18,21 +17,16 @@ Item {
     width: 420
     height: 380
 
+    // Rounded by its own background, not through a shader mask, so that it shows under the
+    // software scene graph too; the grid's faint lines end where the corners begin.
     Item {
         id: card
 
         anchors.fill: parent
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: card.width
-                height: card.height
-                radius: 16
-            }
-        }
 
         Rectangle {
             anchors.fill: parent
+            radius: 16
             gradient: Gradient {
                 GradientStop { position: 0; color: "#1f1714" }
                 GradientStop { position: 1; color: "#120e0b" }
@@ -41,6 +35,7 @@ Item {
 
         GridPatternView {
             anchors.fill: parent
+            anchors.margins: 16
             gridSize: 40
             lineColor: Qt.rgba(1, 1, 1, 0.03)
         }

@@ -120,10 +120,12 @@ void FeedbackPromptManager::recordMenuOpened()
 
 QString FeedbackPromptManager::submitUnavailableReason() const
 {
-    if (!analyticsEnabled())
-        return usageDataOffReason;
+    // A build without a service cannot send at all: advice to turn usage data on would only lead
+    // to a second refusal.
     if (!m_services.analyticsServiceAvailable || !m_services.analyticsServiceAvailable())
         return noServiceReason;
+    if (!analyticsEnabled())
+        return usageDataOffReason;
     return {};
 }
 

@@ -71,7 +71,7 @@ public:
     QString submitUnavailableReason() const;
 
 public Q_SLOTS:
-    // The usage-data flag changed: the reason may have changed with it.
+    // The usage-data flag or service changed: the reason may have changed with it.
     void analyticsAvailabilityChanged();
 
 Q_SIGNALS:

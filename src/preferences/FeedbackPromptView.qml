@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Purrview.Platform
 import Purrview.Status
 import Purrview.Skins
@@ -91,18 +90,12 @@ Item {
                     width: 100
                     height: 100
                     anchors.horizontalCenter: parent.horizontalCenter
-                    layer.enabled: true
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle {
-                            width: catClip.width
-                            height: catClip.height
-                            radius: 16
-                        }
-                    }
 
+                    // The player rounds its own pictures: no layer and mask pass on every frame.
                     VideoPlayerView {
                         anchors.fill: parent
                         manager: videoPlayer
+                        radius: 16
                     }
                 }
             }

@@ -28,7 +28,7 @@ void FeedbackWindowController::show()
 
 void FeedbackWindowController::showAtLaunch(bool onboardingWindowOpen)
 {
-    if (onboardingWindowOpen || !m_manager.shouldShowPrompt())
+    if (onboardingWindowOpen || !isPromptDue())
         return;
     QTimer::singleShot(launchDelayMs, this, &FeedbackWindowController::show);
 }
@@ -36,7 +36,7 @@ void FeedbackWindowController::showAtLaunch(bool onboardingWindowOpen)
 void FeedbackWindowController::showAfterOnboarding()
 {
     QTimer::singleShot(afterOnboardingDelayMs, this, [this] {
-        if (m_manager.shouldShowPrompt())
+        if (isPromptDue())
             show();
     });
 }
@@ -45,6 +45,11 @@ void FeedbackWindowController::showFromMenu()
 {
     m_manager.recordMenuOpened();
     show();
+}
+
+bool FeedbackWindowController::isPromptDue()
+{
+    return m_manager.submitUnavailableReason().isEmpty() && m_manager.shouldShowPrompt();
 }
 
 bool FeedbackWindowController::submit(int formId, int rating, const QString &comment)

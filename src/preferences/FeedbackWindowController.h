@@ -29,11 +29,14 @@ public:
     bool userTookAction() const { return m_userTookAction; }
 
     void show();
+    // The automatic showings come only when feedback can be sent: a form whose stars are disabled
+    // asks for what it cannot take.
     // At launch: shown launchDelayMs later when no onboarding window is open and the prompt is due.
     void showAtLaunch(bool onboardingWindowOpen);
     // After the onboarding window closed: afterOnboardingDelayMs later, when the prompt is due then.
     void showAfterOnboarding();
-    // "Give Feedback...": reported, and shown whether due or not.
+    // "Give Feedback...": reported, and shown whether due or not, with the reason when feedback
+    // cannot be sent.
     void showFromMenu();
 
     // The form's answers. Each marks the form answered; ask-later and don't-ask-again also close
@@ -57,6 +60,7 @@ Q_SIGNALS:
 
 private:
     bool isCurrent(int formId) const { return m_isOpen && formId == m_formId; }
+    bool isPromptDue();
     void answerAndClose(int formId, void (FeedbackPromptManager::*record)());
 
     FeedbackPromptManager &m_manager;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import QtQuick.Window
 import Purrview.Platform
 import Purrview.SkinUi
 
@@ -227,6 +228,9 @@ Column {
 
     FileDialog {
         id: fileDialog
+        objectName: "fileDialog"
+        // Found by itself only when the tile is already in a window as it is made.
+        parentWindow: root.Window.window
         title: UploadFileTypes.messagePrefix(root.animationFormat) + root.title
         fileMode: FileDialog.OpenFile
         nameFilters: UploadFileTypes.nameFilters(root.animationFormat)

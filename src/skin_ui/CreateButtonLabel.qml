@@ -16,6 +16,13 @@ Item {
     readonly property var progress: SkinManager.importProgress
     readonly property bool showsProgress: busy && progress !== undefined && progress !== null
     readonly property real padding: 16
+    readonly property int messageFadeMs: 350
+    // Counts up (or down) to the library's percentage instead of jumping to it.
+    property real shownPercentage: showsProgress ? Math.max(0, Math.min(100, progress.percentage)) : 0
+
+    Behavior on shownPercentage {
+        NumberAnimation { duration: 100; easing.type: Easing.InOutQuad }
+    }
 
     implicitHeight: busy ? panel.implicitHeight : caption.implicitHeight + 2 * padding
 
@@ -64,13 +71,71 @@ Item {
                     running: root.busy
                 }
 
-                Text {
-                    objectName: "progressMessage"
+                Item {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.showsProgress ? root.progress.message : "Creating..."
-                    textFormat: Text.PlainText
-                    font: Theme.systemFont(Theme.font("subheadline").pixelSize, Font.Medium)
-                    color: Qt.rgba(0.15, 0.15, 0.15, 1)
+                    implicitWidth: Math.max(message.implicitWidth, fadingMessage.implicitWidth)
+                    implicitHeight: message.implicitHeight
+
+                    // A step's message fades in, and the one it replaces fades out at the same
+                    // time; "Creating..." comes and goes without a fade.
+                    Text {
+                        id: message
+                        objectName: "progressMessage"
+
+                        property string previous: ""
+                        property bool previousWasStep: false
+
+                        anchors.centerIn: parent
+                        text: root.showsProgress ? root.progress.message : "Creating..."
+                        textFormat: Text.PlainText
+                        font: Theme.systemFont(Theme.font("subheadline").pixelSize, Font.Medium)
+                        color: Qt.rgba(0.15, 0.15, 0.15, 1)
+
+                        onTextChanged: {
+                            fadeIn.stop()
+                            fadeOut.stop()
+                            fadingMessage.text = previousWasStep ? previous : ""
+                            if (previousWasStep)
+                                fadeOut.start()
+                            opacity = 1
+                            if (root.showsProgress)
+                                fadeIn.start()
+                            previous = text
+                            previousWasStep = root.showsProgress
+                        }
+                        Component.onCompleted: {
+                            previous = text
+                            previousWasStep = root.showsProgress
+                        }
+
+                        NumberAnimation on opacity {
+                            id: fadeIn
+                            running: false
+                            from: 0
+                            to: 1
+                            duration: root.messageFadeMs
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
+
+                    Text {
+                        id: fadingMessage
+                        objectName: "fadingProgressMessage"
+                        anchors.centerIn: parent
+                        opacity: 0
+                        textFormat: Text.PlainText
+                        font: message.font
+                        color: message.color
+
+                        NumberAnimation on opacity {
+                            id: fadeOut
+                            running: false
+                            from: 1
+                            to: 0
+                            duration: root.messageFadeMs
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
                 }
             }
 
@@ -78,7 +143,7 @@ Item {
                 objectName: "progressPercentage"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.showsProgress
-                text: root.showsProgress ? root.progress.percentage + "%" : ""
+                text: root.showsProgress ? Math.round(root.shownPercentage) + "%" : ""
                 font: Theme.systemFont(32, Font.Bold)
                 color: Qt.rgba(0.1, 0.1, 0.1, 1)
             }

@@ -4,10 +4,10 @@ import QtQuick.Window
 import Purrview.Platform
 import Purrview.SkinUi
 
-// The custom skin creator, a modal window of its own: a name, the format and one file per
-// state; Create asks the skin library to import them and shows its progress. Closing it (Cancel,
-// the window's close button, or a successful import) emits `dismissed`; its owner destroys it,
-// so every opening starts afresh.
+// The custom skin creator, a window of its own, modal to the preferences window: a name, the
+// format and one file per state; Create asks the skin library to import them and shows its
+// progress. Closing it (Cancel, the window's close button, or a successful import) emits
+// `dismissed`; its owner destroys it, so every opening starts afresh.
 Window {
     id: root
 
@@ -24,7 +24,9 @@ Window {
     maximumHeight: 700
     title: "Create Custom Skin"
     flags: Qt.Dialog
-    modality: Qt.ApplicationModal
+    // Only the preferences window waits for it: the floating cat and its menu stay usable during
+    // an import that can take minutes.
+    modality: Qt.WindowModal
     color: palette.window
 
     onVisibleChanged: {

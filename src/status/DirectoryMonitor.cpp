@@ -128,9 +128,12 @@ void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sess
     const auto update = SessionStatusUpdate::fromJson(*content);
     if (!update)
         return;
-    const auto instance = SessionInstance::fromUpdate(*update, readTime);
-    if (!instance || !FileNames::isPlain(instance->sessionId))
+    auto instance = SessionInstance::fromUpdate(*update, readTime);
+    if (!instance)
         return;
+    // The file's name is the session's identity, as its removal is reported by that name: an id
+    // inside that differs (a copy under another name) would leave a session that never ends.
+    instance->sessionId = sessionId;
 
     auto known = m_knownSessions.find(sessionId);
     if (known == m_knownSessions.end()) {

@@ -5,6 +5,7 @@
 #include "platform/InotifyWatch.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -55,6 +56,21 @@ bool isStillLinked(int fd)
     struct stat info {};
     return ::fstat(fd, &info) != 0 || info.st_nlink > 0;
 }
+
+bool isSameFile(int fd, const QString &path)
+{
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(fd, &open) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return true; // nothing new under the name (yet)
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Watching the descriptor's own inode follows the file we opened, whatever happens to its name.
+std::unique_ptr<InotifyWatch> watchDescriptor(int fd, QString *error)
+{
+    return InotifyWatch::create(QStringLiteral("/proc/self/fd/%1").arg(fd), IN_MODIFY | IN_ATTRIB, error);
+}
 } // namespace
 
 std::unique_ptr<FileMonitor> FileMonitor::create(const QString &path, FileMonitorError &error)
@@ -63,9 +79,8 @@ std::unique_ptr<FileMonitor> FileMonitor::create(const QString &path, FileMonito
     if (fd < 0)
         return nullptr;
 
-    // Watching the descriptor's own inode follows the file we opened, whatever happens to its name.
     QString reason;
-    auto watch = InotifyWatch::create(QStringLiteral("/proc/self/fd/%1").arg(fd), IN_MODIFY | IN_ATTRIB, &reason);
+    auto watch = watchDescriptor(fd, &reason);
     if (!watch) {
         error = {FileMonitorError::Kind::CannotOpenFile, path, reason};
         ::close(fd);
@@ -76,16 +91,28 @@ std::unique_ptr<FileMonitor> FileMonitor::create(const QString &path, FileMonito
 
 FileMonitor::FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWatch> watch)
     : m_path(path)
-    , m_fd(fd)
-    , m_watch(std::move(watch))
 {
-    QObject::connect(m_watch.get(), &InotifyWatch::changed, m_watch.get(), [this] { handleFileChange(); });
+    watchFile(fd, std::move(watch));
+    // Without it, only the file opened now is followed.
+    m_folderWatch = InotifyWatch::create(QFileInfo(path).absolutePath(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+    if (m_folderWatch)
+        QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { followReplacement(); });
 }
 
 FileMonitor::~FileMonitor()
 {
+    m_folderWatch.reset();
     m_watch.reset();
     ::close(m_fd);
+}
+
+void FileMonitor::watchFile(int fd, std::unique_ptr<InotifyWatch> watch)
+{
+    m_watch = std::move(watch);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    QObject::connect(m_watch.get(), &InotifyWatch::changed, m_watch.get(), [this] { handleFileChange(); });
 }
 
 void FileMonitor::handleFileChange()
@@ -96,4 +123,21 @@ void FileMonitor::handleFileChange()
     const auto update = content ? StatusUpdate::fromJson(*content) : std::nullopt;
     if (m_delegate)
         m_delegate->fileMonitorDidRead(*this, update);
+}
+
+void FileMonitor::followReplacement()
+{
+    if (isSameFile(m_fd, m_path))
+        return;
+    FileMonitorError error {};
+    const int fd = openRegularFile(m_path, error);
+    if (fd < 0)
+        return;
+    auto watch = watchDescriptor(fd, nullptr);
+    if (!watch) {
+        ::close(fd);
+        return;
+    }
+    watchFile(fd, std::move(watch));
+    handleFileChange();
 }

@@ -9,9 +9,10 @@
 class FileMonitorDelegate;
 class InotifyWatch;
 
-// Watches the status file that was open at creation: in-place writes, truncations and attribute
-// changes of that file are read whole and decoded. A file put in its place by rename, or deleted
-// and made again, is not followed. Destroying the watcher stops it; nothing is delivered afterwards.
+// Watches the status file: in-place writes, truncations and attribute changes of the file it has
+// open are read whole and decoded. A file put in its place by a rename, or deleted and made again
+// (as editors and many tools write), is opened and followed instead, and read at once. Destroying
+// the watcher stops it; nothing is delivered afterwards.
 class FileMonitor
 {
 public:
@@ -33,10 +34,14 @@ public:
 
 private:
     FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWatch> watch);
+    void watchFile(int fd, std::unique_ptr<InotifyWatch> watch);
     void handleFileChange();
+    void followReplacement();
 
     QString m_path;
-    int m_fd;
+    int m_fd = -1;
     std::unique_ptr<InotifyWatch> m_watch;
+    // The folder's new names, where a replacement of the file shows.
+    std::unique_ptr<InotifyWatch> m_folderWatch;
     FileMonitorDelegate *m_delegate = nullptr;
 };

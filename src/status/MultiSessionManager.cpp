@@ -7,6 +7,7 @@
 #include "platform/ProcessActivity.h"
 
 #include <QJSEngine>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -28,6 +29,11 @@ MultiSessionManager::MultiSessionManager(Services services)
 {
     if (!m_services.now)
         m_services.now = [] { return QDateTime::currentDateTimeUtc(); };
+    m_retryTimer.setInterval(m_services.retryIntervalMs);
+    // Tried quietly: the failure was printed once, and the user may take a while to mend it.
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { beginMonitoring(false); });
+    m_staleCheckTimer.setInterval(StaleCheckIntervalMs);
+    connect(&m_staleCheckTimer, &QTimer::timeout, this, &MultiSessionManager::removeStaleSessions);
 }
 
 MultiSessionManager::~MultiSessionManager() = default;
@@ -62,8 +68,12 @@ void MultiSessionManager::resetShared()
 
 void MultiSessionManager::startMonitoring()
 {
-    if (m_isMonitoring)
-        return;
+    if (!m_isMonitoring)
+        beginMonitoring(true);
+}
+
+void MultiSessionManager::beginMonitoring(bool printFailure)
+{
     m_isMonitoring = true;
     // Sessions are watched for the life of the process, so the activity is never ended.
     if (!m_activity)
@@ -72,10 +82,14 @@ void MultiSessionManager::startMonitoring()
     DirectoryMonitorError error;
     m_directoryMonitor = DirectoryMonitor::create(m_sessionsDirectoryPath, &error);
     if (!m_directoryMonitor) {
-        Console::printLine(QStringLiteral("❌ Failed to start directory monitor: ") + error.description);
+        if (printFailure)
+            Console::printLine(QStringLiteral("❌ Failed to start directory monitor: ") + error.description);
         m_isMonitoring = false;
+        m_retryTimer.start();
         return;
     }
+    m_retryTimer.stop();
+    m_staleCheckTimer.start();
     m_directoryMonitor->setDelegate(this);
     // Forget what the creation scan saw, so that sessions already running are added like new ones.
     m_directoryMonitor->clearKnownSessions();
@@ -131,6 +145,33 @@ void MultiSessionManager::removeSession(const QString &sessionId)
     // watcher, which still knows the file.
     if (m_directoryMonitor)
         m_directoryMonitor->deleteSessionFile(sessionId);
+}
+
+void MultiSessionManager::removeStaleSessions()
+{
+    if (m_staleTimeout <= 0)
+        return;
+    const QDateTime cutoff = m_services.now().addMSecs(-qint64(m_staleTimeout * 1000));
+    QStringList stale;
+    for (const SessionInstance &instance : std::as_const(m_instances)) {
+        const bool busy = instance.status == ClaudeStatus::Working || instance.status == ClaudeStatus::NeedsInput;
+        if (!busy && lastActivity(instance) <= cutoff)
+            stale << instance.sessionId;
+    }
+    for (const QString &sessionId : std::as_const(stale))
+        removeSession(sessionId);
+}
+
+// The later of the session's own time and its file's: a rewrite that keeps the status is not
+// reported, but it shows the session is alive.
+QDateTime MultiSessionManager::lastActivity(const SessionInstance &instance) const
+{
+    if (!m_directoryMonitor)
+        return instance.lastUpdate;
+    const auto known = m_directoryMonitor->knownSessions().constFind(instance.sessionId);
+    if (known == m_directoryMonitor->knownSessions().cend())
+        return instance.lastUpdate;
+    return std::max(instance.lastUpdate, QDateTime::fromMSecsSinceEpoch(known->modifiedNs / 1'000'000, QTimeZone::utc()));
 }
 
 void MultiSessionManager::setSkin(const QString &sessionId, const QUuid &skinId)

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -23,7 +24,6 @@ class DirectoryMonitor;
 class ProcessActivity;
 class QJSEngine;
 class QQmlEngine;
-class QTimer;
 
 // The model of every running Claude Code session: fed by the sessions folder watcher, it numbers the
 // sessions of each project folder, gives each new one a skin, keeps them newest first, holds the
@@ -53,9 +53,12 @@ public:
         std::function<double()> celebrationDuration;
         std::function<std::optional<QUuid>()> currentSkinId;
         std::function<std::optional<QUuid>()> nextBundledSkinId;
+        // How often a start that failed (the sessions folder unusable) is tried again.
+        int retryIntervalMs = 2000;
     };
 
     static constexpr int RecentlyClearedSkinSeconds = 60;
+    static constexpr int StaleCheckIntervalMs = 60'000;
 
     static MultiSessionManager &shared();
     // Makes the shared instance afresh with these collaborators.
@@ -67,7 +70,7 @@ public:
     ~MultiSessionManager() override;
 
     // Starts the sessions folder watcher once; every session file present is then added one
-    // main-loop turn later. A failed start may be tried again.
+    // main-loop turn later. A start that fails is printed and tried again until it succeeds.
     Q_INVOKABLE void startMonitoring();
     bool isMonitoring() const { return m_isMonitoring; }
     bool isInitialScanComplete() const { return m_isInitialScanComplete; }
@@ -86,6 +89,11 @@ public:
     void setMultiInstanceEnabled(bool enabled);
     double staleTimeout() const { return m_staleTimeout; }
     void setStaleTimeout(double seconds) { m_staleTimeout = seconds; }
+    // Removes, with their files, the sessions that are neither working nor waiting for the user
+    // and have had no update for the stale timeout: their Claude Code ended without saying so.
+    // Run once a minute while monitoring.
+    void removeStaleSessions();
+    bool isCheckingForStaleSessions() const { return m_staleCheckTimer.isActive(); }
 
     bool isSingleSessionMode() const;
     bool hasCelebrationTimer(const QString &sessionId) const { return m_celebrationTimers.contains(sessionId); }
@@ -124,6 +132,7 @@ private:
 
     explicit MultiSessionManager(Services services);
 
+    void beginMonitoring(bool printFailure);
     void handleSessionAdded(SessionInstance instance);
     void handleSessionUpdated(SessionInstance instance);
     void handleSessionRemoved(const QString &sessionId);
@@ -136,6 +145,7 @@ private:
     void cancelCelebrationTimer(const QString &sessionId);
     void endCelebration(const QString &sessionId);
 
+    QDateTime lastActivity(const SessionInstance &instance) const;
     void takeOut(const QString &sessionId);
     void setFocusedSessionId(const QString &sessionId);
     void publishInstances();
@@ -150,6 +160,8 @@ private:
     int m_instancesVersion = 0;
     std::unique_ptr<DirectoryMonitor> m_directoryMonitor;
     std::unique_ptr<ProcessActivity> m_activity;
+    QTimer m_retryTimer;
+    QTimer m_staleCheckTimer;
     QHash<QString, QTimer *> m_celebrationTimers;
     bool m_isMonitoring = false;
     bool m_isInitialScanComplete = false;

@@ -82,31 +82,43 @@ StatusManager::StatusManager(Services services)
 {
     m_celebrationTimer.setSingleShot(true);
     connect(&m_celebrationTimer, &QTimer::timeout, this, &StatusManager::endCelebration);
+    m_retryTimer.setInterval(m_services.retryIntervalMs);
+    // Tried quietly: the failure was printed once, and the user may take a while to mend it.
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { beginMonitoring(false); });
 }
 
 StatusManager::~StatusManager() = default;
 
 void StatusManager::startMonitoring()
 {
-    if (m_isMonitoring)
-        return;
+    if (!m_isMonitoring)
+        beginMonitoring(true);
+}
+
+void StatusManager::beginMonitoring(bool printFailure)
+{
     m_isMonitoring = true;
-    m_activity = std::make_unique<ProcessActivity>(QStringLiteral("Monitoring Claude Code status"));
+    if (!m_activity)
+        m_activity = std::make_unique<ProcessActivity>(QStringLiteral("Monitoring Claude Code status"));
     ensureStatusFile();
 
     FileMonitorError error {};
     m_fileMonitor = FileMonitor::create(m_statusFilePath, error);
     if (!m_fileMonitor) {
-        Console::printLine(QStringLiteral("❌ Failed to start file monitor: ") + error.description());
+        if (printFailure)
+            Console::printLine(QStringLiteral("❌ Failed to start file monitor: ") + error.description());
         m_isMonitoring = false;
+        m_retryTimer.start();
         return;
     }
+    m_retryTimer.stop();
     m_fileMonitor->setDelegate(this);
     readStatus();
 }
 
 void StatusManager::stopMonitoring()
 {
+    m_retryTimer.stop();
     m_fileMonitor.reset();
     m_celebrationTimer.stop();
     m_isMonitoring = false;

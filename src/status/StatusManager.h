@@ -39,6 +39,8 @@ public:
     {
         std::function<double()> celebrationDuration;
         std::function<bool()> sessionsPresent;
+        // How often a start that failed (the data folder unusable) is tried again.
+        int retryIntervalMs = 2000;
     };
 
     static constexpr int MaxHistoryItems = 100;
@@ -59,7 +61,8 @@ public:
     bool isCelebrating() const { return m_celebrationTimer.isActive(); }
     QString statusFilePath() const { return m_statusFilePath; }
 
-    // Starts once; later calls do nothing while monitoring runs.
+    // Starts once; later calls do nothing while monitoring runs. A start that fails is printed
+    // and tried again until it succeeds or monitoring is stopped.
     Q_INVOKABLE void startMonitoring();
     Q_INVOKABLE void stopMonitoring();
     // Applies one status with its history item, report and celebration.
@@ -81,6 +84,7 @@ Q_SIGNALS:
 private:
     explicit StatusManager(Services services);
 
+    void beginMonitoring(bool printFailure);
     void ensureStatusFile();
     void readStatus();
     void startCelebrationTimer();
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<FileMonitor> m_fileMonitor;
     std::unique_ptr<ProcessActivity> m_activity;
     QTimer m_celebrationTimer;
+    QTimer m_retryTimer;
     bool m_isMonitoring = false;
     const QString m_statusFilePath;
     const Services m_services;

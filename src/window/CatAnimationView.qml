@@ -1,10 +1,9 @@
 import QtQuick
-import Purrview.Platform
 import Purrview.Window
 
 // One cat's animation: the player view of the skin's format, showing what `animation` holds for
-// that format, filling the item and with its corners rounded to `radius`. Video rounds its own
-// pictures; the other formats are clipped through a layer.
+// that format, filling the item and with its corners rounded to `radius`. Each player rounds its
+// own pictures, so that they show under the software scene graph too.
 Item {
     id: root
 
@@ -36,26 +35,18 @@ Item {
 
     Component {
         id: lottieView
-        RoundedClip {
+        LottiePlayerView {
+            url: root.animation.lottieRenderer.currentURL
             radius: root.radius
-
-            LottiePlayerView {
-                anchors.fill: parent
-                url: root.animation.lottieRenderer.currentURL
-            }
         }
     }
 
     Component {
         id: gifView
-        RoundedClip {
+        GIFPlayerView {
+            url: root.animation.gifRenderer.currentURL
+            isPlaying: root.animation.gifRenderer.isPlaying
             radius: root.radius
-
-            GIFPlayerView {
-                anchors.fill: parent
-                url: root.animation.gifRenderer.currentURL
-                isPlaying: root.animation.gifRenderer.isPlaying
-            }
         }
     }
 }

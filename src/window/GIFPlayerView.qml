@@ -1,21 +1,23 @@
 import QtQuick
+import Purrview.Window
 
-// A GIF scaled to fit the view, animating while isPlaying. Pressing and dragging on it moves the
-// whole window. Clear when there is no file or the file is no image.
+// A GIF scaled to fit the view, animating while isPlaying, its corners rounded to `radius`.
+// Pressing and dragging on it moves the whole window. Clear when there is no file or the file is
+// no GIF.
 Item {
     id: root
 
     property url url
     property bool isPlaying: true
+    property real radius: 0
 
-    AnimatedImage {
+    GifAnimationItem {
         id: image
         objectName: "image"
         anchors.fill: parent
         source: root.url
         playing: root.isPlaying
-        fillMode: Image.PreserveAspectFit
-        smooth: true
+        radius: root.radius
     }
 
     WindowDragArea {

@@ -1,25 +1,22 @@
 #include "LottieAnimationItem.h"
 
 #include "FrameCache.h"
+#include "platform/MainThreadPost.h"
 #include "skins/LottieDocument.h"
 
 #include <QFileInfo>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
+#include <QThreadPool>
 
 #include <rlottie.h>
 
 #include <cmath>
 
 namespace {
-std::unique_ptr<rlottie::Animation> loadAnimation(const QUrl &url)
+std::shared_ptr<rlottie::Animation> loadAnimation(const QString &path)
 {
-    if (!url.isLocalFile())
-        return nullptr;
     // Read and checked as the skin import does: a skin folder's file is no more trusted than
     // the one the user chose, and an image path must not lead rlottie out of the folder.
-    auto animation = LottieDocument::read(url.toLocalFile()).load();
+    std::shared_ptr<rlottie::Animation> animation = LottieDocument::read(path).load();
     if (animation && (animation->totalFrame() == 0 || !(animation->frameRate() > 0)))
         return nullptr;
     return animation;
@@ -27,9 +24,8 @@ std::unique_ptr<rlottie::Animation> loadAnimation(const QUrl &url)
 } // namespace
 
 LottieAnimationItem::LottieAnimationItem(QQuickItem *parent)
-    : QQuickItem(parent)
+    : CatPictureItem(Scaling::Fill, parent)
 {
-    setFlag(ItemHasContents);
     m_ticker.setTimerType(Qt::PreciseTimer);
     connect(&m_ticker, &QTimer::timeout, this, &LottieAnimationItem::advance);
 }
@@ -47,24 +43,55 @@ void LottieAnimationItem::setSource(const QUrl &source)
 
 void LottieAnimationItem::load()
 {
+    const quint64 ticket = ++m_ticket;
+    setAnimation(nullptr);
+    if (!m_source.isLocalFile()) {
+        setLoading(false);
+        return;
+    }
+    setLoading(true);
+    const QString path = m_source.toLocalFile();
+    QThreadPool::globalInstance()->start([this, post = MainThreadPost(this), ticket, path] {
+        std::shared_ptr<rlottie::Animation> animation = loadAnimation(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        post([this, ticket, animation, modified] { loaded(ticket, animation, modified); });
+    });
+}
+
+void LottieAnimationItem::loaded(quint64 ticket, std::shared_ptr<rlottie::Animation> animation,
+                                 const QDateTime &modified)
+{
+    if (ticket != m_ticket)
+        return;
+    m_modified = modified;
+    setLoading(false);
+    setAnimation(std::move(animation));
+}
+
+void LottieAnimationItem::setAnimation(std::shared_ptr<rlottie::Animation> animation)
+{
     const bool wasLoaded = isLoaded();
-    m_animation = loadAnimation(m_source);
-    m_modified = QFileInfo(m_source.toLocalFile()).lastModified();
+    m_animation = std::move(animation);
     m_frame = -1;
     m_image = QImage();
-    m_imageChanged = true;
+    showPicture({});
     m_clock.start();
     if (wasLoaded != isLoaded())
         Q_EMIT loadedChanged();
-    updatePlayback();
-    update();
+    showingChanged();
 }
 
-void LottieAnimationItem::updatePlayback()
+void LottieAnimationItem::setLoading(bool loading)
 {
-    const bool shown = m_animation && window() && window()->isVisible() && isVisible() && width() > 0
-        && height() > 0;
-    if (!shown) {
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+void LottieAnimationItem::showingChanged()
+{
+    if (!m_animation || !isShown()) {
         m_ticker.stop();
         return;
     }
@@ -93,8 +120,8 @@ QSize LottieAnimationItem::renderSize() const
     m_animation->size(width, height);
     if (width == 0 || height == 0)
         return {};
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const qreal scale = std::max(this->width() / qreal(width), this->height() / qreal(height)) * ratio;
+    const QSizeF box = pixelSize();
+    const qreal scale = std::max(box.width() / qreal(width), box.height() / qreal(height));
     return QSize(int(std::ceil(qreal(width) * scale)), int(std::ceil(qreal(height) * scale)));
 }
 
@@ -115,52 +142,5 @@ void LottieAnimationItem::render()
         FrameCache::shared().insert(clip, m_frame, int(m_animation->totalFrame()), {image});
     }
     m_image = image;
-    m_imageChanged = true;
-    update();
-}
-
-QSGNode *LottieAnimationItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
-{
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
-        delete oldNode;
-        return nullptr;
-    }
-    auto *node = static_cast<QSGImageNode *>(oldNode);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-    }
-    if (m_imageChanged || !node->texture()) {
-        node->setTexture(window()->createTextureFromImage(m_image));
-        m_imageChanged = false;
-    }
-    // Show the centre of the scaled picture; what lies outside the item is cropped.
-    const QSizeF picture = m_image.size();
-    const qreal scale = std::max(width() / picture.width(), height() / picture.height());
-    const QSizeF visible(width() / scale, height() / scale);
-    node->setSourceRect(QRectF(QPointF((picture.width() - visible.width()) / 2, (picture.height() - visible.height()) / 2),
-                               visible));
-    node->setRect(boundingRect());
-    return node;
-}
-
-void LottieAnimationItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        updatePlayback();
-}
-
-void LottieAnimationItem::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange) {
-        // A hidden window shows nothing: no frames are rendered until it is shown again.
-        disconnect(m_windowShown);
-        if (value.window)
-            m_windowShown = connect(value.window, &QWindow::visibleChanged, this, &LottieAnimationItem::updatePlayback);
-    }
-    if (change == ItemSceneChange || change == ItemVisibleHasChanged || change == ItemDevicePixelRatioHasChanged)
-        updatePlayback();
+    showPicture(image);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CatPictureItem.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -15,15 +15,17 @@ class Animation;
 }
 
 // Plays a Lottie JSON file in a loop at normal speed, filling the item with the aspect ratio
-// kept (the overflow is cropped). Files are parsed once per path (rlottie's shared cache) and
-// each frame is drawn once per size (FrameCache).
-// Shows nothing when there is no source or the file cannot be read or decoded.
-class LottieAnimationItem : public QQuickItem
+// kept (the overflow is cropped). Files are read and parsed off the main thread, so that a large
+// one never freezes the window, once per path (rlottie's shared cache); each frame is drawn once
+// per size (FrameCache). Shows nothing when there is no source or the file cannot be read or
+// decoded.
+class LottieAnimationItem : public CatPictureItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(int frame READ frame NOTIFY frameChanged)
 
 public:
@@ -33,6 +35,7 @@ public:
     QUrl source() const { return m_source; }
     void setSource(const QUrl &source);
     bool isLoaded() const { return m_animation != nullptr; }
+    bool isLoading() const { return m_loading; }
     int frame() const { return m_frame; }
 
     // The picture of the current frame as last rendered (empty when nothing is shown).
@@ -41,27 +44,29 @@ public:
 Q_SIGNALS:
     void sourceChanged();
     void loadedChanged();
+    void loadingChanged();
     void frameChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void showingChanged() override;
 
 private:
     void load();
-    void updatePlayback();
+    void loaded(quint64 ticket, std::shared_ptr<rlottie::Animation> animation, const QDateTime &modified);
+    void setAnimation(std::shared_ptr<rlottie::Animation> animation);
+    void setLoading(bool loading);
     void advance();
     void render();
     QSize renderSize() const;
 
     QUrl m_source;
     QDateTime m_modified;
-    std::unique_ptr<rlottie::Animation> m_animation;
-    QMetaObject::Connection m_windowShown;
+    std::shared_ptr<rlottie::Animation> m_animation;
+    // Tells the answer to the latest load from those of files shown before.
+    quint64 m_ticket = 0;
+    bool m_loading = false;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     QImage m_image;
-    bool m_imageChanged = false;
     int m_frame = -1;
 };

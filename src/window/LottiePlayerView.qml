@@ -1,15 +1,17 @@
 import QtQuick
 import Purrview.Window
 
-// A Lottie animation playing in a loop, filling the view with its aspect ratio kept.
-// Clear when there is no file or the file cannot be played.
+// A Lottie animation playing in a loop, filling the view with its aspect ratio kept and its
+// corners rounded to `radius`. Clear when there is no file or the file cannot be played.
 Item {
     id: root
 
     property url url
+    property real radius: 0
 
     LottieAnimationItem {
         anchors.fill: parent
         source: root.url
+        radius: root.radius
     }
 }

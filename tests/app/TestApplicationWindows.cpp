@@ -1,6 +1,7 @@
 #include "AnalyticsManager.h"
 #include "ApplicationWindows.h"
 #include "FeedbackServices.h"
+#include "LoopbackHttpServer.h"
 #include "PreferencesManager.h"
 #include "connection/OnboardingController.h"
 #include "preferences/FeedbackPromptManager.h"
@@ -10,6 +11,8 @@
 #include <QSettings>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
@@ -29,6 +32,9 @@ private Q_SLOTS:
     void onboardingReplacesThePreviousWindow();
     void leavingOnboardingShowsDueFeedbackASecondLater();
     void replacedOnboardingShowsNoFeedback();
+
+private:
+    std::unique_ptr<LoopbackHttpServer> m_server;
 };
 
 void TestApplicationWindows::init()
@@ -37,7 +43,9 @@ void TestApplicationWindows::init()
         .clear();
     PreferencesManager::resetShared();
     AnalyticsManager::resetShared();
-    AnalyticsManager::shared().setBaseUrl(QString());
+    // Feedback comes unasked only where it can be sent.
+    m_server = std::make_unique<LoopbackHttpServer>();
+    AnalyticsManager::shared().setBaseUrl(m_server->baseUrl());
     FeedbackPromptManager::resetShared();
     FeedbackServices::install(FeedbackPromptManager::shared());
 }

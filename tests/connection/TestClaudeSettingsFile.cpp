@@ -62,7 +62,8 @@ private Q_SLOTS:
     void recognisesOurCommand();
     void notificationNeedsAnEntryOfOursMatchingAll();
     void installKeepsOtherEntriesInTheirPlaces();
-    void installKeepsWhatTheUserAddedToOurEntry();
+    void entriesHoldingUserHooksKeepTheirMeaning_data();
+    void entriesHoldingUserHooksKeepTheirMeaning();
     void installRefusesShapesItWouldHaveToReplace_data();
     void installRefusesShapesItWouldHaveToReplace();
     void installingTwiceGivesTheSameText();
@@ -168,21 +169,44 @@ void TestClaudeSettingsFile::installKeepsOtherEntriesInTheirPlaces()
     QCOMPARE(hooks.size(), 8);
 }
 
-void TestClaudeSettingsFile::installKeepsWhatTheUserAddedToOurEntry()
+void TestClaudeSettingsFile::entriesHoldingUserHooksKeepTheirMeaning_data()
 {
-    const QJsonObject userHook{{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("say done")}};
-    QJsonObject shared = ourEntry(QStringLiteral("Stop"));
-    shared.insert(QStringLiteral("hooks"), QJsonArray{userHook, QJsonObject{{QStringLiteral("command"), QStringLiteral("python3 status_writer.py")}}});
-    shared.insert(QStringLiteral("note"), QStringLiteral("mine"));
+    QTest::addColumn<QJsonArray>("before");
+    QTest::addColumn<QJsonArray>("afterInstall");
+    QTest::addColumn<QJsonArray>("afterUninstall");
 
-    const QJsonObject after = installed(QJsonDocument(withHooks({{QStringLiteral("Stop"), QJsonArray{shared}}})).toJson());
-    QJsonObject expected = shared;
-    expected.insert(QStringLiteral("hooks"), QJsonArray{userHook, ourEntry(QStringLiteral("Stop"))[QStringLiteral("hooks")][0]});
-    QCOMPARE(after[QStringLiteral("hooks")][QStringLiteral("Stop")].toArray(), QJsonArray{expected});
+    const QJsonObject lint{{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("lint.sh")}};
+    const QJsonObject old{{QStringLiteral("type"), QStringLiteral("command")},
+                          {QStringLiteral("command"), QStringLiteral("python3 /old/status_writer.py PreToolUse")}};
+    const QJsonObject shared{{QStringLiteral("matcher"), QStringLiteral("Bash")}, {QStringLiteral("note"), QStringLiteral("mine")},
+                             {QStringLiteral("hooks"), QJsonArray{old, lint}}};
+    QJsonObject userPart = shared;
+    userPart.insert(QStringLiteral("hooks"), QJsonArray{lint});
+    const QJsonObject oldOfOurs{{QStringLiteral("hooks"), QJsonArray{old}}};
+    const QJsonObject ours = ourEntry(QStringLiteral("PreToolUse"));
 
-    QJsonObject left = shared;
-    left.insert(QStringLiteral("hooks"), QJsonArray{userHook});
-    QCOMPARE(uninstalled(after)[QStringLiteral("hooks")][QStringLiteral("Stop")].toArray(), QJsonArray{left});
+    QTest::newRow("shared entry") << QJsonArray{shared} << QJsonArray{userPart, ours} << QJsonArray{userPart};
+    QTest::newRow("between entries of the user's")
+        << QJsonArray{otherEntry("a"), shared, otherEntry("b")} << QJsonArray{otherEntry("a"), userPart, ours, otherEntry("b")}
+        << QJsonArray{otherEntry("a"), userPart, otherEntry("b")};
+    QTest::newRow("shared, then one of ours alone") << QJsonArray{shared, otherEntry("a"), oldOfOurs}
+                                                    << QJsonArray{userPart, otherEntry("a"), ours}
+                                                    << QJsonArray{userPart, otherEntry("a")};
+}
+
+// A hook of the user's that shared an entry with our command keeps its matcher: only our hook is
+// taken out of the entry, and ours runs from an entry of its own.
+void TestClaudeSettingsFile::entriesHoldingUserHooksKeepTheirMeaning()
+{
+    QFETCH(QJsonArray, before);
+    QFETCH(QJsonArray, afterInstall);
+    QFETCH(QJsonArray, afterUninstall);
+    const QString event = QStringLiteral("PreToolUse");
+
+    const QJsonObject after = installed(QJsonDocument(withHooks({{event, before}})).toJson());
+    QCOMPARE(after[QStringLiteral("hooks")][event].toArray(), afterInstall);
+    QCOMPARE(installed(QJsonDocument(after).toJson()), after);
+    QCOMPARE(uninstalled(after)[QStringLiteral("hooks")][event].toArray(), afterUninstall);
 }
 
 void TestClaudeSettingsFile::installRefusesShapesItWouldHaveToReplace_data()

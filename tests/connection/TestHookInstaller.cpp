@@ -6,16 +6,20 @@
 #include "platform/ResourceLocator.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -23,6 +27,15 @@ namespace {
 const QByteArray CurrentScript = "#!/usr/bin/env python3\n# handles idle_prompt\n";
 const QByteArray OldScript = "#!/usr/bin/env python3\n# older script\n";
 const QByteArray NoFile = "<no file>";
+constexpr char RaceWorkerOption[] = "--installer-race-worker";
+
+// A file as a user has it after years of Claude Code: other settings, hooks of their own on many
+// events, and an older installation of ours, part of it sharing entries with their hooks.
+QByteArray yearsOldSettings()
+{
+    QFile file(QFINDTESTDATA("data/settings-years-old.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -60,13 +73,14 @@ bool holdsOurEntries(const QString &path)
 }
 
 // Every value of the user's with its path (list positions left out), empty lists and objects
-// included: what install and uninstall must keep. Our entries, our hook objects in an entry shared
-// with the user's, and the matcher of such an entry are the installer's own and left out.
+// included: what install and uninstall must keep. Our entries with their matchers and our hook
+// objects in an entry shared with the user's are the installer's own and left out; the matcher
+// of a shared entry is the user's.
 void collectUserContent(const QJsonValue &value, const QString &path, QStringList &out)
 {
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
-        const bool ourEntry = ClaudeSettingsFile::entryHoldsOurCommand(object);
+        const bool ourEntry = holdsOnlyOurHooks(object);
         if (object.isEmpty() && !holdsOurEntries(path))
             out << path + QStringLiteral("={}");
         for (auto it = object.begin(); it != object.end(); ++it) {
@@ -171,6 +185,7 @@ private Q_SLOTS:
     void uninstallLeavesSettingsWithoutOurEntriesAlone();
     void refusedInstallLeavesNothingBehind_data();
     void refusedInstallLeavesNothingBehind();
+    void racingInstallersKeepEntriesAndScriptTogether();
 
 private:
     void useHome(const QString &relativeHome);
@@ -185,6 +200,20 @@ private:
         return events;
     }
     QString scriptFilePath() const { return m_home + QStringLiteral("/.claude/hooks/status_writer.py"); }
+    // Every file, folder and link under the home folder, with the size of each file.
+    QStringList homeTree() const
+    {
+        QStringList entries;
+        QDirIterator it(m_home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            entries << info.filePath().mid(m_home.size()) + (info.isSymLink() ? QStringLiteral(" -> ") + info.symLinkTarget()
+                                                                               : QStringLiteral(" %1").arg(info.size()));
+        }
+        entries.sort();
+        return entries;
+    }
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_home;
@@ -330,6 +359,8 @@ void TestHookInstaller::fixtures_data()
     QTest::addColumn<QString>("checkMessage");
     QTest::addColumn<bool>("installs");
     QTest::addColumn<bool>("uninstalls");
+    // For a refused file: what the failure says is wrong and where.
+    QTest::addColumn<QString>("problem");
 
     const QString script = m_root->filePath(QStringLiteral("home/.claude/hooks/status_writer.py"));
     const QByteArray current = currentEntries(script);
@@ -341,28 +372,28 @@ void TestHookInstaller::fixtures_data()
         "PreToolUse": [{"matcher": "Bash", "hooks": [{"type": "command", "command": "lint.sh", "timeout": 30}]}],
         "UserPromptSubmit": [{"hooks": [{"type": "command", "command": "log.sh"}]}]}})";
 
-    QTest::newRow("none") << NoFile << notConfigured << true << true;
-    QTest::newRow("empty file") << QByteArray() << needUpdate << true << true;
-    QTest::newRow("empty object") << QByteArray("{}") << needUpdate << true << true;
+    QTest::newRow("none") << NoFile << notConfigured << true << true << QString();
+    QTest::newRow("empty file") << QByteArray() << needUpdate << true << true << QString();
+    QTest::newRow("empty object") << QByteArray("{}") << needUpdate << true << true << QString();
     QTest::newRow("other settings only")
         << QByteArray(R"j({"model": "opus", "env": {"API_KEY": "s3cret"}, "permissions": {"allow": ["Bash(ls:*)"], "deny": []}})j")
-        << needUpdate << true << true;
-    QTest::newRow("other hooks on same and other events") << otherHooks << needUpdate << true << true;
-    QTest::newRow("our entries current") << current << installed << true << true;
+        << needUpdate << true << true << QString();
+    QTest::newRow("other hooks on same and other events") << otherHooks << needUpdate << true << true << QString();
+    QTest::newRow("our entries current") << current << installed << true << true << QString();
     QTest::newRow("our entries after other hooks") << edited(current, [](QJsonObject &hooks) {
         QJsonArray stop = hooks[QStringLiteral("Stop")].toArray();
         stop.prepend(QJsonObject{{QStringLiteral("hooks"), QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("say done")}}}}});
         hooks[QStringLiteral("Stop")] = stop;
-    }) << installed << true << true;
+    }) << installed << true << true << QString();
     QTest::newRow("missing PermissionRequest")
-        << edited(current, [](QJsonObject &hooks) { hooks.remove(QStringLiteral("PermissionRequest")); }) << outdated << true << true;
+        << edited(current, [](QJsonObject &hooks) { hooks.remove(QStringLiteral("PermissionRequest")); }) << outdated << true << true << QString();
     QTest::newRow("Notification matcher not *") << edited(current, [](QJsonObject &hooks) {
         QJsonArray entries = hooks[QStringLiteral("Notification")].toArray();
         QJsonObject entry = entries[0].toObject();
         entry[QStringLiteral("matcher")] = QStringLiteral("Bash");
         entries[0] = entry;
         hooks[QStringLiteral("Notification")] = entries;
-    }) << outdated << true << true;
+    }) << outdated << true << true << QString();
     QTest::newRow("user hook in our entry") << edited(current, [](QJsonObject &hooks) {
         QJsonArray entries = hooks[QStringLiteral("PreToolUse")].toArray();
         QJsonObject entry = entries[0].toObject();
@@ -371,25 +402,42 @@ void TestHookInstaller::fixtures_data()
         entry[QStringLiteral("hooks")] = inner;
         entries[0] = entry;
         hooks[QStringLiteral("PreToolUse")] = entries;
-    }) << installed << true << true;
+    }) << installed << true << true << QString();
     QTest::newRow("two old entries of ours") << QByteArray(R"({"hooks": {"PreToolUse": [
         {"hooks": [{"type": "command", "command": "python3 /old/status_writer.py PreToolUse"}]},
         {"hooks": [{"type": "command", "command": "python3 /old/status_writer.py PreToolUse"}]}],
         "PostToolUse": [{"hooks": [{"type": "command", "command": "python3 /old/status_writer.py PostToolUse"}]}]}})")
-                                             << outdated << true << true;
+                                             << outdated << true << true << QString();
     QTest::newRow("unknown keys at every level") << QByteArray(R"({"zeta": {"nested": [1, {"deep": null}]},
         "hooks": {"FutureEvent": {"odd": true},
                   "Stop": [{"note": "mine", "hooks": [{"type": "command", "command": "say", "extra": [false]}]}],
                   "PreToolUse": [{"matcher": "*", "label": "ours", "hooks": [{"type": "command", "command": "python3 x/status_writer.py PreToolUse"}]}],
                   "PostToolUse": [{"matcher": "*", "hooks": [{"type": "command", "command": "python3 x/status_writer.py PostToolUse"}]}]}})")
-                                                 << outdated << true << true;
+                                                 << outdated << true << true << QString();
     QTest::newRow("text, numbers, escapes") << QByteArray(R"({"name": "Zoë ✓ \"q\" \\ /", "n": 12345678901, "f": 0.1, "neg": -2.5e-8, "t": true})")
-                                            << needUpdate << true << true;
-    QTest::newRow("comment") << QByteArray("{\n  // mine\n  \"model\": \"opus\"\n}") << needUpdate << false << false;
-    QTest::newRow("trailing comma") << QByteArray(R"({"model": "opus", "env": {"A": "1",},})") << needUpdate << false << false;
-    QTest::newRow("top-level list") << QByteArray(R"([{"model": "opus"}])") << needUpdate << false << true;
-    QTest::newRow("hooks a list") << QByteArray(R"({"model": "opus", "hooks": [{"Stop": []}]})") << needUpdate << false << true;
-    QTest::newRow("event list with text") << QByteArray(R"({"hooks": {"Stop": ["say"], "PreToolUse": []}})") << needUpdate << false << true;
+                                            << needUpdate << true << true << QString();
+    QTest::newRow("comment") << QByteArray("{\n  // mine\n  \"model\": \"opus\"\n}") << needUpdate << false << false << QStringLiteral("not valid JSON (line 2");
+    QTest::newRow("trailing comma") << QByteArray(R"({"model": "opus", "env": {"A": "1",},})") << needUpdate << false << false << QStringLiteral("not valid JSON (line 1");
+    QTest::newRow("top-level list") << QByteArray(R"([{"model": "opus"}])") << needUpdate << false << true << QStringLiteral("the top level is a list, not an object");
+    QTest::newRow("hooks a list") << QByteArray(R"({"model": "opus", "hooks": [{"Stop": []}]})") << needUpdate << false << true << QStringLiteral(".hooks is a list, not an object");
+    QTest::newRow("event list with text") << QByteArray(R"({"hooks": {"Stop": ["say"], "PreToolUse": []}})") << needUpdate << false << true << QStringLiteral(".hooks.Stop[0] is a text, not an entry object");
+    QTest::newRow("old command sharing the user's entry") << QByteArray(R"({"hooks": {"PreToolUse": [{"matcher": "Bash", "hooks": [
+        {"type": "command", "command": "python3 /home/old/.claude/hooks/status_writer.py PreToolUse"},
+        {"type": "command", "command": "lint.sh"}]}]}})") << needUpdate << true << true << QString();
+    QTest::newRow("years-old settings with many hooks") << yearsOldSettings() << outdated << true << true << QString();
+    QTest::newRow("hooks null") << QByteArray(R"({"model": "opus", "hooks": null})") << needUpdate << false << true
+                                << QStringLiteral(".hooks is null, not an object");
+    QTest::newRow("event an object") << QByteArray(R"({"hooks": {"Stop": {"hooks": [{"type": "command", "command": "say"}]}}})")
+                                     << needUpdate << false << true << QStringLiteral(".hooks.Stop is an object, not a list of entries");
+    QTest::newRow("number out of range") << QByteArray(R"({"cleanupPeriodDays": 1e400, "model": "opus"})") << needUpdate << false
+                                         << false << QStringLiteral("the number 1e400 at line 1, column 23");
+    QTest::newRow("event written twice") << QByteArray(R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "first.sh"}]}],
+        "Stop": [{"hooks": [{"type": "command", "command": "second.sh"}]}]}})")
+                                         << needUpdate << false << false << QStringLiteral("\"Stop\" in .hooks, again at line 2, column 9");
+    QTest::newRow("key twice beside our entries") << R"({"env": {"A": "1", "A": "2"},)" + current.mid(1)
+                                                  << installed << false << false << QStringLiteral("\"A\" in .env");
+    QTest::newRow("top-level key twice, once escaped") << QByteArray(R"({"model": "a", "mo\u0064el": "b"})") << needUpdate
+                                                       << false << false << QStringLiteral("\"model\" in the top level");
 }
 
 void TestHookInstaller::fixtures()
@@ -398,6 +446,7 @@ void TestHookInstaller::fixtures()
     QFETCH(QString, checkMessage);
     QFETCH(bool, installs);
     QFETCH(bool, uninstalls);
+    QFETCH(QString, problem);
 
     // Every file sits behind a symbolic link, as dotfile managers keep it, and is private.
     const QString target = m_root->filePath(QStringLiteral("dotfiles/claude-settings.json"));
@@ -419,6 +468,7 @@ void TestHookInstaller::fixtures()
     const QByteArray afterInstall = readAll(written);
     if (!installs) {
         QCOMPARE(installFailure->error(), HookInstallerError::InvalidSettingsJSON);
+        QVERIFY2(installFailure->localizedDescription().contains(problem), qPrintable(installFailure->localizedDescription()));
         QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
         QVERIFY(installer.statusMessage().startsWith(QStringLiteral("❌ Installation failed: ")));
         QCOMPARE(afterInstall, settings);
@@ -428,6 +478,9 @@ void TestHookInstaller::fixtures()
         QCOMPARE(readAll(installer.settingsBackupPath()), settings);
         installer.checkInstallation();
         QCOMPARE(installer.statusMessage(), QStringLiteral("✅ Hooks are installed and configured"));
+        // An update over our own result changes nothing more.
+        QVERIFY(!installer.install());
+        QCOMPARE(readAll(written), afterInstall);
     }
     if (settings != NoFile) {
         QVERIFY(QFileInfo(settingsFilePath()).isSymLink());
@@ -531,22 +584,28 @@ void TestHookInstaller::installingTwiceWritesTheSameText()
 void TestHookInstaller::failedWriteLeavesFilesWhole_data()
 {
     QTest::addColumn<int>("bundledScriptSize");
+    QTest::addColumn<bool>("hadScript");
     QTest::addColumn<QString>("failingFile");
 
     // The limit lets the old files and the backup through but not the new script or settings.
-    QTest::newRow("settings") << 0 << QStringLiteral("settings.json");
-    QTest::newRow("script") << 4096 << QStringLiteral("hooks/status_writer.py");
+    QTest::newRow("settings, over an old script") << 0 << true << QStringLiteral("settings.json");
+    QTest::newRow("settings, first install") << 0 << false << QStringLiteral("settings.json");
+    QTest::newRow("script") << 4096 << true << QStringLiteral("hooks/status_writer.py");
 }
 
+// Whatever step fails, the files are as the install found them: no new script without entries.
 void TestHookInstaller::failedWriteLeavesFilesWhole()
 {
     QFETCH(int, bundledScriptSize);
+    QFETCH(bool, hadScript);
     QFETCH(QString, failingFile);
     if (bundledScriptSize)
         TestFiles::write(m_resources + QStringLiteral("/hooks/status_writer.py"), QByteArray(bundledScriptSize, '#'));
     const QByteArray original = R"({"model": "opus"})";
     writeSettings(original);
-    writeScript(OldScript);
+    if (hadScript)
+        writeScript(OldScript);
+    const QStringList before = homeTree();
     HookInstaller installer;
     std::optional<HookInstallerFailure> failure;
     {
@@ -559,9 +618,8 @@ void TestHookInstaller::failedWriteLeavesFilesWhole()
     QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
     QTRY_VERIFY(reportedEvents().contains(QStringLiteral("hook_installation_failed error_type=\"file_system_error\"")));
     QCOMPARE(readAll(settingsFilePath()), original);
-    QCOMPARE(readAll(scriptFilePath()), bundledScriptSize ? OldScript : CurrentScript);
-    QCOMPARE(QDir(m_home + QStringLiteral("/.claude/hooks")).entryList(QDir::Files), QStringList{"status_writer.py"});
-    QVERIFY(QDir(m_home + QStringLiteral("/.claude")).entryList(QDir::Files).size() <= 2);
+    QCOMPARE(readAll(scriptFilePath()), hadScript ? OldScript : NoFile);
+    QCOMPARE(homeTree(), before);
 }
 
 void TestHookInstaller::ourFilesAreReplacedNotWrittenThrough()
@@ -691,31 +749,113 @@ void TestHookInstaller::refusedInstallLeavesNothingBehind_data()
     QTest::newRow("settings with a comment") << QStringLiteral("comment") << QStringLiteral("invalidSettingsJSON");
     QTest::newRow("settings a folder") << QStringLiteral("folder") << QStringLiteral("file_system_error");
     QTest::newRow(".claude a file") << QStringLiteral("claude file") << QStringLiteral("file_system_error");
+    QTest::newRow("settings a link into a missing folder") << QStringLiteral("dangling link") << QStringLiteral("file_system_error");
+    QTest::newRow("no bundled script, no .claude yet") << QStringLiteral("no script") << QStringLiteral("scriptNotFoundInBundle");
 }
 
-// Whether the settings can be read, edited and written is known before the script goes in.
+// Whether the settings can be read, edited and written, and whether there is a script to
+// install, is known before anything is made; what was made for the lock goes again.
 void TestHookInstaller::refusedInstallLeavesNothingBehind()
 {
     QFETCH(QString, shape);
     QFETCH(QString, errorType);
     const QString claude = m_home + QStringLiteral("/.claude");
-    if (shape == QStringLiteral("comment"))
+    if (shape == QStringLiteral("comment")) {
         writeSettings("{\n  // mine\n  \"model\": \"opus\"\n}");
-    else if (shape == QStringLiteral("folder"))
+    } else if (shape == QStringLiteral("folder")) {
         QVERIFY(QDir().mkpath(settingsFilePath()));
-    else
+    } else if (shape == QStringLiteral("claude file")) {
         TestFiles::write(claude, "not a folder");
+    } else if (shape == QStringLiteral("dangling link")) {
+        QVERIFY(QDir().mkpath(claude));
+        QVERIFY(QFile::link(m_root->filePath(QStringLiteral("dotfiles/claude/settings.json")), settingsFilePath()));
+    } else {
+        ResourceLocator::setResourcesDirectoryOverride(m_root->filePath(QStringLiteral("empty")));
+    }
+    const QStringList before = homeTree();
 
     HookInstaller installer;
     const auto failure = installer.install();
     QVERIFY(failure);
     QCOMPARE(failure->errorType(), errorType);
     QCOMPARE(installer.installationStatus(), InstallationStatus::Error);
-    QVERIFY(!QFileInfo::exists(scriptFilePath()));
-    QVERIFY(!QFileInfo::exists(claude + QStringLiteral("/hooks")));
-    QVERIFY(!QFileInfo::exists(installer.sessionsDirectoryPath()));
-    QVERIFY(!QFileInfo::exists(installer.settingsBackupPath()));
+    QCOMPARE(homeTree(), before);
+    installer.checkInstallation();
+    QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Hooks not installed"));
 }
 
-QTEST_GUILESS_MAIN(TestHookInstaller)
+// Installers in several processes at once, each installing or uninstalling at random. Between
+// any two steps the settings file is whole JSON, and under the installers' lock the entries and
+// the script are there together or not at all; no step fails, and the user's own settings stay.
+void TestHookInstaller::racingInstallersKeepEntriesAndScriptTogether()
+{
+    const QByteArray original = yearsOldSettings();
+    QVERIFY(!original.isEmpty());
+    writeSettings(original);
+    // Its old entries lack their script until an install brings the two together.
+    QVERIFY(!HookInstaller().install());
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < 4; ++i) {
+        auto &worker = workers.emplace_back(std::make_unique<QProcess>());
+        worker->start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(RaceWorkerOption), m_home, m_resources, QStringLiteral("25"), QString::number(i)});
+        QVERIFY(worker->waitForStarted());
+    }
+    const auto running = [&] {
+        return std::any_of(workers.begin(), workers.end(), [](const auto &worker) { return worker->state() != QProcess::NotRunning; });
+    };
+    int looks = 0;
+    do {
+        QVERIFY(QJsonDocument::fromJson(readAll(settingsFilePath())).isObject());
+        QLockFile lock(settingsFilePath() + QStringLiteral(".purrview-lock"));
+        QVERIFY(lock.tryLock(10000));
+        const auto hooks = ClaudeSettingsFile::hooksObject(readAll(settingsFilePath()));
+        const bool entries = hooks && ClaudeSettingsFile::eventHoldsOurCommand(*hooks, QStringLiteral("PreToolUse"));
+        QCOMPARE(entries, QFileInfo::exists(scriptFilePath()));
+        lock.unlock();
+        ++looks;
+        for (const auto &worker : workers)
+            worker->waitForFinished(2);
+    } while (running());
+
+    for (const auto &worker : workers) {
+        QCOMPARE(QString::fromLocal8Bit(worker->readAllStandardError()), QString());
+        QCOMPARE(worker->exitCode(), 0);
+    }
+    QVERIFY(looks > 1);
+    QCOMPARE(missingUserContent(original, readAll(settingsFilePath())), QStringList());
+}
+
+namespace {
+// One process of the race: `rounds` installs or uninstalls at random in the given home.
+int raceWorker(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    qputenv("HOME", QFile::encodeName(arguments.at(2)));
+    ResourceLocator::setResourcesDirectoryOverride(arguments.at(3));
+    QRandomGenerator random(arguments.at(5).toUInt());
+    HookInstaller installer;
+    for (int round = 0; round < arguments.at(4).toInt(); ++round) {
+        const auto failure = random.bounded(2) ? installer.install() : installer.uninstall();
+        if (failure) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure->localizedDescription()));
+            return 1;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+// The test program is also the race's other processes.
+int main(int argc, char **argv)
+{
+    if (argc == 6 && qstrcmp(argv[1], RaceWorkerOption) == 0)
+        return raceWorker(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestHookInstaller test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "TestHookInstaller.moc"

@@ -288,28 +288,51 @@ void TestOnboardingController::completedRecordNeverWritesThroughLinks()
 
 void TestOnboardingController::realFailuresShowTheirMessage_data()
 {
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("errorType");
 
-    QTest::newRow("settings.json with invalid JSON")
-        << "invalid json" << "Your settings.json file contains invalid JSON.\nPlease fix it manually or delete it to start fresh."
+    const QString keep = "Please fix it manually; it was left unchanged.";
+    QTest::newRow("not JSON") << QByteArray("{\n  \"model\": \"opus\",\n  \"hooks\": {\n")
+                              << "Your settings.json file contains invalid JSON\n(line 4, column 1: unterminated object).\n" + keep
+                              << "invalid_settings_json";
+    QTest::newRow("hooks null") << QByteArray(R"({"model": "opus", "hooks": null})")
+                                << "Your settings.json file has an unexpected form:\n.hooks is null, not an object.\n" + keep
+                                << "invalid_settings_json";
+    QTest::newRow("event an object")
+        << QByteArray(R"({"hooks": {"Stop": {"hooks": [{"type": "command", "command": "say"}]}}})")
+        << "Your settings.json file has an unexpected form:\n.hooks.Stop is an object, not a list of entries.\n" + keep
         << "invalid_settings_json";
+    QTest::newRow("number out of range")
+        << QByteArray("{\n  \"cleanupPeriodDays\": 1e400\n}")
+        << "Your settings.json file has an unexpected form:\nthe number 1e400 at line 2, column 24 is too large or too small.\n" + keep
+        << "invalid_settings_json";
+    QTest::newRow("key twice") << QByteArray("{\"hooks\": {\n  \"Stop\": [],\n  \"Stop\": []\n}}")
+                               << "Your settings.json file names a key twice:\n\"Stop\" in .hooks, again at line 3, column 3.\n"
+                                  "Please merge the two; it was left unchanged."
+                               << "invalid_settings_json";
     QTest::newRow("~/.claude is a file")
-        << "claude file" << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not write "
-        << "unknown";
+        << QByteArray() << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not create the folder " << "unknown";
+    QTest::newRow("settings a link into a missing folder")
+        << QByteArray() << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not write " << "unknown";
 }
 
+// The real installer in a fresh home: each kind of refusal has its own text, none of them
+// suggests deleting the file, and the file stays as it was.
 void TestOnboardingController::realFailuresShowTheirMessage()
 {
-    QFETCH(QString, fault);
+    QFETCH(QByteArray, settings);
     QFETCH(QString, message);
     QFETCH(QString, errorType);
-    const QByteArray broken = "{\n  \"model\": \"opus\",\n  \"hooks\": {\n";
-    if (fault == "invalid json")
-        TestFiles::write(homeFile(".claude/settings.json"), broken);
-    else
+    const QString settingsPath = homeFile(".claude/settings.json");
+    if (QString(QTest::currentDataTag()).contains("is a file")) {
         TestFiles::write(homeFile(".claude"), "not a folder");
+    } else if (QString(QTest::currentDataTag()).contains("link")) {
+        QDir().mkpath(homeFile(".claude"));
+        QVERIFY(QFile::link(homeFile("dotfiles/claude/settings.json"), settingsPath));
+    } else {
+        TestFiles::write(settingsPath, settings);
+    }
     auto flow = controller(OnboardingReason::Misconfigured);
     QSignalSpy reported(flow.get(), &OnboardingController::usageEvent);
 
@@ -318,12 +341,17 @@ void TestOnboardingController::realFailuresShowTheirMessage()
 
     QCOMPARE(flow->currentScreen(), Screen::Error);
     QCOMPARE(flow->connectionStatus(), Pill::NotConnected);
-    QVERIFY2(flow->errorMessage().startsWith(message), qPrintable(flow->errorMessage()));
+    if (errorType == "unknown")
+        QVERIFY2(flow->errorMessage().startsWith(message), qPrintable(flow->errorMessage()));
+    else
+        QCOMPARE(flow->errorMessage(), message);
+    QVERIFY(!flow->errorMessage().contains("delete"));
     QCOMPARE(events(reported), (QStringList{"onboarding_started reason=misconfigured",
                                             "onboarding_failed error_type=" + errorType + " reason=misconfigured"}));
-    QVERIFY(!QFile::exists(homeFile(".purrview/status.json")));
-    if (fault == "invalid json")
-        QCOMPARE(readAll(homeFile(".claude/settings.json")), broken);
+    QVERIFY(!QFile::exists(homeFile(".purrview")));
+    QVERIFY(!QFile::exists(homeFile(".claude/hooks")));
+    if (!settings.isEmpty())
+        QCOMPARE(readAll(settingsPath), settings);
 }
 
 void TestOnboardingController::readOnlyClaudeFolderFails()
@@ -357,9 +385,6 @@ void TestOnboardingController::errorMapping_data()
                                   << "Settings could not be verified.\nTry the manual setup below." << "verification_failed";
     QTest::newRow("permission") << std::optional(E::PermissionDenied)
                                 << "Permission denied.\nCheck folder permissions for ~/.claude" << "permission_denied";
-    QTest::newRow("invalid json") << std::optional(E::InvalidSettingsJSON)
-                                  << "Your settings.json file contains invalid JSON.\nPlease fix it manually or delete it to start fresh."
-                                  << "invalid_settings_json";
     QTest::newRow("file system") << std::optional<E>()
                                  << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nDisk full"
                                  << "unknown";
@@ -370,7 +395,7 @@ void TestOnboardingController::errorMapping()
     QFETCH(std::optional<HookInstallerError>, error);
     QFETCH(QString, message);
     QFETCH(QString, errorType);
-    const HookInstallerFailure failure = error ? HookInstallerFailure::installerError(*error, "detail")
+    const HookInstallerFailure failure = error ? HookInstallerFailure::installerError(*error)
                                                : HookInstallerFailure::fileSystemError("Disk full");
     QCOMPARE(OnboardingController::errorMessage(failure), message);
     QCOMPARE(OnboardingController::errorType(failure), errorType);

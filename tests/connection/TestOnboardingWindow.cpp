@@ -163,7 +163,8 @@ void TestOnboardingWindow::buttonsDriveTheFlowAndReportWhenUsageDataIsOn()
     QCOMPARE(item("title")->property("text").toString(), "Connecting to Claude Code...");
     m_timeline.advance(500ms);
     QTRY_COMPARE(item("errorMessage")->property("text").toString(),
-                 "Your settings.json file contains invalid JSON.\nPlease fix it manually or delete it to start fresh.");
+                 "Your settings.json file contains invalid JSON\n(line 1, column 11: unterminated object).\n"
+                 "Please fix it manually; it was left unchanged.");
 
     click("manualSetupLink");
     QTRY_VERIFY(sheet->isVisible());
@@ -339,6 +340,12 @@ void TestOnboardingWindow::renderEveryScreen()
     m_timeline.advance(500ms);
     QTest::qWait(500);
     QVERIFY(m_window->grabWindow().save(folder + "/error.png"));
+    TestFiles::write(homeFile(".claude/settings.json"),
+                     "{\"hooks\": {\n  \"PreToolUse\": [],\n  \"Stop\": [{\"hooks\": []}],\n  \"Stop\": []\n}}");
+    m_flow->retryConnection();
+    m_timeline.advance(500ms);
+    QTest::qWait(500);
+    QVERIFY(m_window->grabWindow().save(folder + "/error-repeated-key.png"));
     m_flow->openManualSetup();
     auto *sheet = m_window->findChild<QQuickWindow *>("manualSetupSheet");
     QTRY_VERIFY(sheet->isExposed());

@@ -217,7 +217,7 @@ void TestFeedbackPromptManager::submitRefusedWhenFeedbackCannotBeSent_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("usage data off") << false << true << FeedbackPromptManager::usageDataOffReason;
     QTest::newRow("no service built in") << true << false << FeedbackPromptManager::noServiceReason;
-    QTest::newRow("neither") << false << false << FeedbackPromptManager::usageDataOffReason;
+    QTest::newRow("neither") << false << false << FeedbackPromptManager::noServiceReason;
 }
 
 void TestFeedbackPromptManager::submitRefusedWhenFeedbackCannotBeSent()

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void launchShowsAfterDelayWhenDue_data();
     void launchShowsAfterDelayWhenDue();
     void afterOnboardingAsksAgainWhenTheDelayEnds();
+    void noAutomaticShowingWhileFeedbackCannotBeSent_data();
+    void noAutomaticShowingWhileFeedbackCannotBeSent();
 
 private:
     QStringList events() const { return eventNames(*m_events); }
@@ -202,6 +204,36 @@ void TestFeedbackWindowController::afterOnboardingAsksAgainWhenTheDelayEnds()
     m_store.dontAskAgain = true;
     QVERIFY(!requests.wait(FeedbackWindowController::afterOnboardingDelayMs + 300));
     QCOMPARE(requests.count(), 1);
+}
+
+void TestFeedbackWindowController::noAutomaticShowingWhileFeedbackCannotBeSent_data()
+{
+    QTest::addColumn<bool>("analyticsEnabled");
+    QTest::addColumn<bool>("serviceAvailable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("usage data off") << false << true << FeedbackPromptManager::usageDataOffReason;
+    QTest::newRow("no service built in") << true << false << FeedbackPromptManager::noServiceReason;
+    QTest::newRow("neither") << false << false << FeedbackPromptManager::noServiceReason;
+}
+
+void TestFeedbackWindowController::noAutomaticShowingWhileFeedbackCannotBeSent()
+{
+    QFETCH(bool, analyticsEnabled);
+    QFETCH(bool, serviceAvailable);
+    QFETCH(QString, reason);
+    m_store.analyticsEnabled = analyticsEnabled;
+    m_store.serviceAvailable = serviceAvailable;
+    QVERIFY(FeedbackPromptManager::shared().shouldShowPrompt());
+    QSignalSpy requests(m_controller.get(), &FeedbackWindowController::showRequested);
+    m_controller->showAtLaunch(false);
+    m_controller->showAfterOnboarding();
+    QVERIFY(!requests.wait(FeedbackWindowController::launchDelayMs + 300));
+    QVERIFY(!m_controller->isOpen());
+
+    // Asked for, it comes, and the form says why it cannot send.
+    m_controller->showFromMenu();
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(FeedbackPromptManager::shared().submitUnavailableReason(), reason);
 }
 
 QTEST_GUILESS_MAIN(TestFeedbackWindowController)

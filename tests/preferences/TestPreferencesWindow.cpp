@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "app/AnalyticsManager.h"
 #include "app/PreferencesManager.h"
+#include "connection/ClaudeSettingsFile.h"
 #include "connection/HookInstaller.h"
 #include "connection/ManualSetup.h"
 #include "platform/LoginItem.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void manualSetupStaysOpenAcrossClosing();
     void troubleshootingNamesWhatExists();
     void instructionsOpenTheInstalledDocument();
+    void instructionsMatchWhatConnectWrites();
 
     void historyListsNewestFirstWithTools();
     void historyKeepsTheNewestHundred();
@@ -116,6 +118,7 @@ private Q_SLOTS:
     void multiCatSectionFollowsTheSwitch();
     void layoutPickerStoresTheLayout();
     void usageDataSwitch();
+    void privacyTextFollowsTheBuild();
     void launchAtLoginShowsTheAutostartEntry();
     void failedLoginRegistrationLeavesItOff();
 
@@ -433,7 +436,7 @@ void TestPreferencesWindow::connectOnInvalidSettingsShowsTheFailureAndLeavesTheF
     QVERIFY(!controller()->showingUninstallAlert());
     const QString message = controller()->alertMessage();
     QVERIFY2(message.startsWith(QStringLiteral("❌ Connection failed: ")), qPrintable(message));
-    QVERIFY2(message.contains(HookInstall::errorDescription(HookInstallerError::InvalidSettingsJSON)),
+    QVERIFY2(message.contains(QStringLiteral("is not valid JSON (line 4, column 1: unterminated object); it was left unchanged.")),
              qPrintable(message));
     QTRY_VERIFY(find(QStringLiteral("installAlert"))->property("opened").toBool());
     QCOMPARE(find(QStringLiteral("installAlert"))->property("title").toString(), QStringLiteral("Installation"));
@@ -626,6 +629,26 @@ void TestPreferencesWindow::instructionsOpenTheInstalledDocument()
                                          QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("DEV_CONTAINERS.md")))}));
 }
 
+void TestPreferencesWindow::instructionsMatchWhatConnectWrites()
+{
+    QFile document(QDir(ResourceLocator::resourcesDirectory()).filePath(QStringLiteral("DEV_CONTAINERS.md")));
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(document.readAll());
+    // Connect writes the script's absolute path in the user's home, and the document says so.
+    QVERIFY(text.contains(ClaudeSettingsFile::hookCommand(QStringLiteral("/home/you/.claude/hooks/status_writer.py"),
+                                                          QStringLiteral("Stop"))));
+    QVERIFY(!text.contains(QStringLiteral("python3 ~/")));
+    // The mounts that the window copies, and the one that puts that path inside the container.
+    for (const QString &line : ManualSetup::devContainerMounts().split(u'\n')) {
+        QString mount = line.trimmed();
+        if (mount.endsWith(u','))
+            mount.chop(1);
+        if (mount.contains(QStringLiteral("source=")))
+            QVERIFY2(text.contains(mount), qPrintable(mount));
+    }
+    QVERIFY(text.contains(QStringLiteral("\"source=${localEnv:HOME}/.claude,target=${localEnv:HOME}/.claude,type=bind\"")));
+}
+
 void TestPreferencesWindow::historyListsNewestFirstWithTools()
 {
     showWindow(PreferencesController::HistoryTab);
@@ -769,6 +792,25 @@ void TestPreferencesWindow::usageDataSwitch()
     QVERIFY(box->property("checked").toBool());
     QTest::qWait(200);
     QCOMPARE(m_server->requests().size(), 2);
+}
+
+void TestPreferencesWindow::privacyTextFollowsTheBuild()
+{
+    showWindow(PreferencesController::AboutTab);
+    QQuickItem *text = item(QStringLiteral("privacyText"));
+    const QString listed = text->property("text").toString();
+    // What the code sends besides the obvious: each of these once went unmentioned.
+    for (const char *sent : {"random device id", "daily heartbeat", "most sessions at once",
+                             "time from connecting to the first status change", "setup assistant",
+                             "feedback prompt", "rating", "when you turn this off"})
+        QVERIFY2(listed.contains(QLatin1String(sent)), sent);
+    render(QStringLiteral("privacy-with-service"));
+
+    // A build without a service sends nothing, and says so instead.
+    AnalyticsManager::shared().setBaseUrl(QString());
+    QCOMPARE(text->property("text").toString(),
+             QStringLiteral("This build of Purrview has no usage-data service built in: it sends nothing."));
+    render(QStringLiteral("privacy-without-service"));
 }
 
 void TestPreferencesWindow::launchAtLoginShowsTheAutostartEntry()

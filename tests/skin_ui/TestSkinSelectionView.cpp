@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
@@ -34,7 +36,9 @@ private Q_SLOTS:
     void deleteThenCancelChangesNothing();
     void failedDeletionKeepsTheSkinAndPrintsTheError();
     void creatorMadeFromThePaneAddsTheSkinAndCloses();
+    void creatorBlocksOnlyThePreferencesWindow();
     void progressLabelFollowsTheLibrary();
+    void percentageCountsAndMessagesFade();
     void uploadTileTakesOnlyItsFormatsFiles();
 
 private:
@@ -48,6 +52,26 @@ private:
 };
 
 namespace {
+// Counts the presses that reach a window.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(QWindow *window)
+    {
+        window->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++count;
+        return false;
+    }
+};
+
 void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
 {
     for (QQuickItem *child : item->childItems()) {
@@ -300,6 +324,30 @@ void TestSkinSelectionView::creatorMadeFromThePaneAddsTheSkinAndCloses()
     QTRY_VERIFY(!pane->property("showingCustomCreator").toBool());
 }
 
+void TestSkinSelectionView::creatorBlocksOnlyThePreferencesWindow()
+{
+    QVERIFY(show("SkinSelectionView {}", QSize(500, 1000)));
+    // Another window of the application, as the floating cat's is: its menu stays usable while
+    // an import runs.
+    QQuickView cat;
+    cat.resize(100, 100);
+    cat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cat));
+    click(qobject_cast<QQuickItem *>(find("createCustomSkinButton")));
+    auto *creator = m_view->rootObject()->property("creatorWindow").value<QQuickWindow *>();
+    QVERIFY(QTest::qWaitForWindowExposed(creator));
+    QCOMPARE(creator->transientParent(), m_view.get());
+
+    PressCounter catPresses(&cat);
+    PressCounter panePresses(m_view.get());
+    QTest::mouseClick(&cat, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(&cat, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(catPresses.count, 2);
+    QCOMPARE(panePresses.count, 0);
+    creator->close();
+}
+
 void TestSkinSelectionView::progressLabelFollowsTheLibrary()
 {
     QQuickItem *label = show("CreateButtonLabel { width: 568; isCreating: false; canCreate: false }", QSize(568, 200));
@@ -321,7 +369,7 @@ void TestSkinSelectionView::progressLabelFollowsTheLibrary()
     label->setProperty("isCreating", true);
     QVERIFY(panel->isVisible() && !caption->isVisible());
     QCOMPARE(text("progressMessage"), QStringLiteral("Processing"));
-    QCOMPARE(text("progressPercentage"), QStringLiteral("45%"));
+    QTRY_COMPARE(text("progressPercentage"), QStringLiteral("45%"));
     QCOMPARE(text("progressCount"), QStringLiteral("2/4 Videos"));
     auto *fill = qobject_cast<QQuickItem *>(find("progressFill"));
     QTRY_COMPARE(fill->width(), fill->parentItem()->width() * 0.45);
@@ -342,6 +390,43 @@ void TestSkinSelectionView::progressLabelFollowsTheLibrary()
     QVERIFY(panel->isVisible());
     library.setIsLoading(false);
     QVERIFY(caption->isVisible());
+}
+
+void TestSkinSelectionView::percentageCountsAndMessagesFade()
+{
+    QVERIFY(show("CreateButtonLabel { width: 568; isCreating: true; canCreate: true }", QSize(568, 200)));
+    SkinManager &library = SkinManager::shared();
+    library.setImportProgress(ImportProgress{1, 4, QStringLiteral("Validating"), 10, 1});
+    QObject *percentage = find("progressPercentage");
+    QObject *message = find("progressMessage");
+    QObject *fading = find("fadingProgressMessage");
+    QVERIFY(percentage && message && fading);
+    QTRY_COMPARE(percentage->property("text").toString(), QStringLiteral("10%"));
+    QTRY_COMPARE(message->property("opacity").toReal(), 1.0);
+
+    // The next step: the number counts up to its new value, the new message fades in over the
+    // old one, which fades out.
+    QSignalSpy shown(percentage, SIGNAL(textChanged(QString)));
+    library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Compressing video..."), 90, 2});
+    QCOMPARE(message->property("text").toString(), QStringLiteral("Compressing video..."));
+    QCOMPARE(fading->property("text").toString(), QStringLiteral("Validating"));
+    QVERIFY(message->property("opacity").toReal() < 0.5);
+    QVERIFY(fading->property("opacity").toReal() > 0.5);
+    QTRY_COMPARE(percentage->property("text").toString(), QStringLiteral("90%"));
+    QList<int> counted;
+    for (const auto &change : std::as_const(shown))
+        counted << change.at(0).toString().chopped(1).toInt();
+    QVERIFY2(counted.size() > 2 && std::is_sorted(counted.begin(), counted.end()) && counted.first() > 10,
+             qPrintable(QStringLiteral("shown: %1").arg(QVariant::fromValue(counted).toStringList().join(u' '))));
+    QTRY_COMPARE(message->property("opacity").toReal(), 1.0);
+    QTRY_COMPARE(fading->property("opacity").toReal(), 0.0);
+
+    // Between the last step and the result, "Creating..." comes at once.
+    library.setImportProgress(std::nullopt);
+    QCOMPARE(message->property("text").toString(), QStringLiteral("Creating..."));
+    QCOMPARE(message->property("opacity").toReal(), 1.0);
+    QCOMPARE(fading->property("text").toString(), QStringLiteral("Compressing video..."));
+    QTRY_COMPARE(fading->property("opacity").toReal(), 0.0);
 }
 
 void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()

@@ -223,12 +223,15 @@ void TestDirectoryMonitor::craftedSessionIdDeletesNothingOutside()
     TestFiles::write(file("evil.json"), sessionJson("../../.claude/settings", "working"));
     TestFiles::write(file("dot.json"), sessionJson("..", "working"));
     monitor->scan();
-    QVERIFY(m_recorder.events.isEmpty());
+    // Sessions are known by their files' names; the ids inside play no part.
+    m_recorder.events.sort();
+    QCOMPARE(m_recorder.events, (QStringList{"added dot working", "added evil working"}));
 
     QVERIFY(!monitor->deleteSessionFile("../../.claude/settings"));
-    QVERIFY(!monitor->deleteSessionFile("evil")); // refused, so never tracked
+    QVERIFY(!monitor->deleteSessionFile(".."));
     QVERIFY(QFile::exists(settings));
-    QVERIFY(QFile::exists(file("evil.json")));
+    QVERIFY(monitor->deleteSessionFile("evil"));
+    QVERIFY(QFile::exists(settings));
 }
 
 void TestDirectoryMonitor::deletesOnlyTrackedFiles()

@@ -38,8 +38,8 @@ private Q_SLOTS:
     void attributeChangeRereadsUnchangedContent();
     void unreadableContentGivesNothing_data();
     void unreadableContentGivesNothing();
-    void replacedFileIsNotFollowed_data();
-    void replacedFileIsNotFollowed();
+    void replacedFileIsFollowed_data();
+    void replacedFileIsFollowed();
     void releasedWatcherDeliversNothing();
     void creationFails_data();
     void creationFails();
@@ -134,31 +134,46 @@ void TestFileMonitor::unreadableContentGivesNothing()
     QTRY_COMPARE(delegate.lastStatus(), QStringLiteral("working"));
 }
 
-void TestFileMonitor::replacedFileIsNotFollowed_data()
+void TestFileMonitor::replacedFileIsFollowed_data()
 {
-    QTest::addColumn<bool>("byRename");
-    QTest::newRow("renamed over") << true;
-    QTest::newRow("deleted and made again") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("renamed over") << QStringLiteral("rename");
+    QTest::newRow("deleted and made again") << QStringLiteral("recreate");
+    QTest::newRow("deleted, made again later") << QStringLiteral("recreate later");
 }
 
-void TestFileMonitor::replacedFileIsNotFollowed()
+void TestFileMonitor::replacedFileIsFollowed()
 {
-    QFETCH(bool, byRename);
+    QFETCH(QString, how);
     RecordingDelegate delegate;
     auto monitor = startWatching(delegate);
     QVERIFY(monitor);
+    QFile old(m_path);
+    QVERIFY(old.open(QIODevice::ReadWrite)); // the replaced file, still written by someone
 
-    if (byRename) {
+    if (how == QStringLiteral("rename")) {
         const QString other = m_dir->filePath(QStringLiteral("new.json"));
         TestFiles::write(other, workingRecord);
         QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_path).constData()), 0);
     } else {
         QVERIFY(QFile::remove(m_path));
+        if (how == QStringLiteral("recreate later")) {
+            settle();
+            QVERIFY(delegate.reads.isEmpty());
+        }
         TestFiles::write(m_path, workingRecord);
     }
-    TestFiles::writeInPlace(m_path, workingRecord);
+    QTRY_COMPARE(delegate.lastStatus(), QStringLiteral("working"));
+
+    // Later in-place writes of the new file are seen, those of the replaced one are not.
+    old.write(R"({"status":"completed","timestamp":"x"})");
+    old.flush();
+    TestFiles::writeInPlace(m_path, R"({"status":"needs_input","timestamp":"x"})");
+    QTRY_COMPARE(delegate.lastStatus(), QStringLiteral("needs_input"));
     settle();
-    QVERIFY(delegate.reads.isEmpty());
+    QCOMPARE(delegate.lastStatus(), QStringLiteral("needs_input"));
+    for (const auto &read : delegate.reads)
+        QVERIFY(!read || read->status != QStringLiteral("completed"));
 }
 
 void TestFileMonitor::releasedWatcherDeliversNothing()

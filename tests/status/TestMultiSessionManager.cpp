@@ -1,6 +1,7 @@
 #include "MultiSessionManager.h"
 #include "SessionListModel.h"
 #include "StatusManager.h"
+#include "StdoutCapture.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemModelTester>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void cleanup();
     void sessionsPresentAtStart();
     void sessionsFollowTheirFiles();
+    void sessionIsKnownByItsFileName();
     void numberingWithinFolders();
     void recentlyClearedSkin_data();
     void recentlyClearedSkin();
@@ -60,6 +64,10 @@ private Q_SLOTS:
     void singleSessionMode();
     void modelFollowsTheOrder();
     void startFailureCanBeRetried();
+    void staleSessionsAreRemoved_data();
+    void staleSessionsAreRemoved();
+    void unusableFolderIsPickedUpOnceUsable_data();
+    void unusableFolderIsPickedUpOnceUsable();
     void viewsReadTheSharedInstance();
 
 private:
@@ -89,6 +97,7 @@ void TestMultiSessionManager::init()
     services.celebrationDuration = [this] { return m_celebration; };
     services.currentSkinId = [] { return std::optional(CurrentSkin); };
     services.nextBundledSkinId = [this] { return std::optional(BundledSkins.at(m_nextBundled++ % BundledSkins.size())); };
+    services.retryIntervalMs = 20;
     m_manager = &MultiSessionManager::setUpShared(services);
     connect(m_manager, &MultiSessionManager::sessionSkinSelected, this, [this](const QUuid &id) { m_selected << id; });
     connect(m_manager, &MultiSessionManager::sessionCountChanged, this,
@@ -170,6 +179,21 @@ void TestMultiSessionManager::sessionsFollowTheirFiles()
     QTRY_VERIFY(!m_manager->instances().contains("s1"));
     QCOMPARE(m_manager->orderedSessionIds(), (QStringList{"s3", "s2"}));
     QCOMPARE(m_reports.last(), "count 2");
+}
+
+void TestMultiSessionManager::sessionIsKnownByItsFileName()
+{
+    // A copy of a session's file under another name, as a backup or a sync tool leaves it.
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "working"));
+    TestFiles::write(sessionFile("copy"), sessionJson("s1", "needs_input"));
+    m_manager->startMonitoring();
+    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"copy", "s1"}));
+    QCOMPARE(m_manager->instances().value("copy").sessionId, "copy");
+    QCOMPARE(m_manager->instances().value("copy").status, ClaudeStatus::NeedsInput);
+
+    QVERIFY(QFile::remove(sessionFile("copy")));
+    QTRY_COMPARE(m_manager->instances().keys(), QStringList{"s1"});
+    QCOMPARE(m_manager->orderedSessionIds(), QStringList{"s1"});
 }
 
 void TestMultiSessionManager::numberingWithinFolders()
@@ -258,7 +282,12 @@ void TestMultiSessionManager::removeSessionDeletesOnlyTheTrackedFile()
     TestFiles::write(sessionFile("s2"), sessionJson("s2", "working"));
     TestFiles::write(sessionFile("evil"), sessionJson("../../.claude/settings", "working"));
     m_manager->startMonitoring();
-    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"s1", "s2"}));
+    QTRY_COMPARE(m_manager->instances().keys(), (QStringList{"evil", "s1", "s2"}));
+    m_manager->removeSession("../../.claude/settings");
+    QVERIFY(QFile::exists(settings));
+    m_reports.clear();
+    m_manager->removeSession("evil");
+    QTRY_COMPARE(m_reports, QStringList{"count 2"}); // the watcher saw the file go
     m_reports.clear();
 
     m_manager->focusSession("s1");
@@ -271,11 +300,7 @@ void TestMultiSessionManager::removeSessionDeletesOnlyTheTrackedFile()
     QVERIFY(QFile::exists(sessionFile("s2")));
     QVERIFY(m_reports.isEmpty()); // the watcher's report of the removal does the rest
     QTRY_COMPARE(m_reports, QStringList{"count 1"});
-
-    m_manager->removeSession("../../.claude/settings");
-    m_manager->removeSession("evil");
     QVERIFY(QFile::exists(settings));
-    QVERIFY(QFile::exists(sessionFile("evil")));
 }
 
 void TestMultiSessionManager::celebrationPerSession()
@@ -417,6 +442,79 @@ void TestMultiSessionManager::startFailureCanBeRetried()
     m_manager->startMonitoring();
     QVERIFY(m_manager->isMonitoring());
     QTRY_VERIFY(m_manager->instances().contains("s1"));
+}
+
+void TestMultiSessionManager::staleSessionsAreRemoved_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("minutesQuiet");
+    QTest::addColumn<bool>("removed");
+    // The stale timeout is 30 minutes.
+    QTest::newRow("idle, quiet for longer") << QStringLiteral("idle") << 31 << true;
+    QTest::newRow("idle, quiet for less") << QStringLiteral("idle") << 29 << false;
+    QTest::newRow("completed, quiet for longer") << QStringLiteral("completed") << 31 << true;
+    QTest::newRow("working, however long") << QStringLiteral("working") << 600 << false;
+    QTest::newRow("waiting for the user, however long") << QStringLiteral("needs_input") << 600 << false;
+}
+
+void TestMultiSessionManager::staleSessionsAreRemoved()
+{
+    QFETCH(QString, status);
+    QFETCH(int, minutesQuiet);
+    QFETCH(bool, removed);
+    m_celebration = 0;
+    m_manager->setStaleTimeout(1800);
+    // The file's own time and the clock agree: the file is written now.
+    m_now = QDateTime::currentDateTimeUtc();
+    TestFiles::write(sessionFile("old"), sessionJson("old", status).replace("2025-01-31T09:30:00Z",
+                                                                            m_now.toString(Qt::ISODate).toUtf8()));
+    m_manager->startMonitoring();
+    QTRY_VERIFY(m_manager->instances().contains("old"));
+    QVERIFY(m_manager->isCheckingForStaleSessions());
+
+    m_now = m_now.addSecs(minutesQuiet * 60);
+    m_manager->removeStaleSessions();
+    QCOMPARE(m_manager->instances().contains("old"), !removed);
+    QCOMPARE(QFile::exists(sessionFile("old")), !removed);
+    if (removed)
+        QTRY_COMPARE(m_reports.last(), "count 0"); // the watcher saw the file go
+}
+
+void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<bool>("asFile");
+    QTest::newRow("sessions folder is a file") << QStringLiteral("/.purrview/sessions") << true;
+    QTest::newRow("data folder is a file") << QStringLiteral("/.purrview") << true;
+    QTest::newRow("sessions folder without permission") << QStringLiteral("/.purrview/sessions") << false;
+}
+
+void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable()
+{
+    QFETCH(QString, blocked);
+    QFETCH(bool, asFile);
+    if (!asFile && ::geteuid() == 0)
+        QSKIP("permissions do not bind the superuser");
+    const QString path = QDir::homePath() + blocked;
+    if (asFile)
+        TestFiles::write(path, "a file where the folder should be");
+    else
+        QVERIFY(QDir().mkpath(path) && QFile::setPermissions(path, {}));
+    StdoutCapture output;
+    m_manager->startMonitoring();
+    QVERIFY(!m_manager->isMonitoring());
+    QTest::qWait(100); // several quiet retries
+    QCOMPARE(output.lines().filter(QStringLiteral("❌ Failed to start directory monitor: ")).size(), 1);
+
+    // The user mends it; nothing else calls the manager.
+    if (asFile)
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "working"));
+    QTRY_VERIFY(m_manager->instances().contains("s1"));
+    QVERIFY(m_manager->isMonitoring());
+    QCOMPARE(output.lines().filter(QStringLiteral("❌ Failed to start directory monitor: ")).size(), 1);
 }
 
 void TestMultiSessionManager::viewsReadTheSharedInstance()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void danglingLinkIsNotFollowed();
     void unreadableFirstReadAppliesNothing();
     void watchedWritesAreApplied();
+    void fileReplacedByARenameIsFollowed();
     void invalidUpdatesChangeNothing_data();
     void invalidUpdatesChangeNothing();
     void nothingIsReportedWhileSessionsExist();
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void secondStartDoesNothing();
     void stopEndsWatchingAndCelebration();
     void failedStartIsPrintedAndRetried();
+    void unusableDataFolderIsPickedUpOnceUsable();
     void homeFallsBackToTheAccount();
     void viewsReadTheSharedInstance();
 
@@ -94,6 +96,7 @@ StatusManager &TestStatusManager::manager()
     StatusManager &m = StatusManager::setUpShared({
         [this] { return m_celebration; },
         [this] { return m_sessionsPresent; },
+        20,
     });
     connect(&m, &StatusManager::statusChanged, this,
             [this](ClaudeStatus from, ClaudeStatus to) { m_reports.append({from, to}); });
@@ -192,6 +195,21 @@ void TestStatusManager::watchedWritesAreApplied()
     QCOMPARE(m.currentStatus(), ClaudeStatus::Working);
     QCOMPARE(m.statusHistory()->items().first().tool, QStringLiteral("Read"));
     QCOMPARE(m_reports, (QList<Report> {{ClaudeStatus::Idle, ClaudeStatus::Working}}));
+}
+
+void TestStatusManager::fileReplacedByARenameIsFollowed()
+{
+    StatusManager &m = manager();
+    startAndSettle(m);
+
+    const QString other = m_home->filePath(QStringLiteral(".purrview/status.json.new"));
+    TestFiles::write(other, record("working", "Edit"));
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_statusPath).constData()), 0);
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Working);
+    QCOMPARE(m.statusHistory()->items().first().tool, QStringLiteral("Edit"));
+
+    TestFiles::writeInPlace(m_statusPath, record("needs_input"));
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::NeedsInput);
 }
 
 void TestStatusManager::invalidUpdatesChangeNothing_data()
@@ -344,6 +362,24 @@ void TestStatusManager::failedStartIsPrintedAndRetried()
         QCOMPARE(failures.size(), attempt);
         QVERIFY(failures.last().contains(m_statusPath));
     }
+}
+
+void TestStatusManager::unusableDataFolderIsPickedUpOnceUsable()
+{
+    const QString folder = m_home->filePath(QStringLiteral(".purrview"));
+    TestFiles::write(folder, "a file where the folder should be");
+    StdoutCapture output;
+    StatusManager &m = manager();
+    m.startMonitoring();
+    QVERIFY(!m.isMonitoring());
+    QTest::qWait(100); // several quiet retries
+    QCOMPARE(output.lines().filter(QStringLiteral("❌ Failed to start file monitor: ")).size(), 1);
+
+    QVERIFY(QFile::remove(folder)); // the user mends it; nothing else calls the manager
+    QTRY_VERIFY(m.isMonitoring());
+    QTRY_COMPARE(m.statusHistory()->items().size(), 1);
+    TestFiles::writeInPlace(m_statusPath, record("working"));
+    QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Working);
 }
 
 void TestStatusManager::homeFallsBackToTheAccount()

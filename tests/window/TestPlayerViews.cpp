@@ -1,5 +1,8 @@
 #include "MediaFixtures.h"
+#include "FrameCache.h"
 #include "GIFRenderer.h"
+#include "GifAnimationItem.h"
+#include "skins/GifWriter.h"
 #include "LottieAnimationItem.h"
 #include "LottieRenderer.h"
 #include "VideoClips.h"
@@ -11,8 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <sys/stat.h>
@@ -33,14 +34,17 @@ private Q_SLOTS:
     void lottieViewPlaysAndLoopsFillingItsFrame();
     void lottieViewIsClearWithoutAPlayableFile_data();
     void lottieViewIsClearWithoutAPlayableFile();
-    void gifViewPlaysLoopsAndPauses();
+    void gifViewLoopsForEverAndPauses_data();
+    void gifViewLoopsForEverAndPauses();
+    void gifFramesAreKeptOnceAtTheSizeShown();
+    void gifViewRoundsItsCorners();
     void gifViewIsClearWithoutAnImage_data();
     void gifViewIsClearWithoutAnImage();
     void dragOnTheGifMovesTheWindow();
 
     void videoViewRaisesTheActivePlayer();
-    void videoFrameFillsTheItemWithRoundedCorners_data();
-    void videoFrameFillsTheItemWithRoundedCorners();
+    void videoViewShowsClipsAtItsOwnSize_data();
+    void videoViewShowsClipsAtItsOwnSize();
 
 private:
     QUrl file(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
@@ -68,6 +72,13 @@ void TestPlayerViews::initTestCase()
     TestFiles::write(m_dir.filePath(QStringLiteral("broken.gif")), "GIF89a broken");
     QVERIFY(MediaFixtures::writeGif(m_dir.filePath(QStringLiteral("cat.gif")), 40, 40, {2, 2, 2}));
     VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
+    for (const int side : {100, 150})
+        QVERIFY(MediaFixtures::writeClip(m_dir.filePath(QStringLiteral("red%1.mp4").arg(side)),
+                                         {side, side, 3, 0, 30, {1, 1}, "libx264", [side](int) {
+                                              QImage image(side, side, QImage::Format_RGB32);
+                                              image.fill(Qt::red);
+                                              return image;
+                                          }}));
 }
 
 QQuickItem *TestPlayerViews::show(const QByteArray &qml, const QVariantMap &properties)
@@ -132,7 +143,7 @@ void TestPlayerViews::lottieViewPlaysAndLoopsFillingItsFrame()
                             {{QStringLiteral("url"), file(QStringLiteral("cat.json"))}});
     QVERIFY(view);
     auto *animation = view->findChild<LottieAnimationItem *>();
-    QVERIFY(animation->isLoaded());
+    QTRY_VERIFY(animation->isLoaded());
     QTRY_COMPARE(animation->frame(), 5);
     QTRY_COMPARE(animation->frame(), 0);
 
@@ -141,6 +152,14 @@ void TestPlayerViews::lottieViewPlaysAndLoopsFillingItsFrame()
     QCOMPARE(image.size(), QSize(200, 100));
     QCOMPARE(image.pixelColor(100, 50), QColor(Qt::red));
     QCOMPARE(image.pixelColor(50, 0), QColor(Qt::red));
+    QCOMPARE(animation->shownPicture().size(), QSize(100, 100));
+
+    // Rounded, the corners show the window (white) under the software scene graph too.
+    view->setProperty("radius", 20);
+    QCOMPARE(qAlpha(animation->shownPicture().pixel(0, 0)), 0);
+    QCOMPARE(animation->shownPicture().pixelColor(50, 50), QColor(Qt::red));
+    QTRY_COMPARE(m_view->grabWindow().pixelColor(1, 1), QColor(Qt::white));
+    QCOMPARE(m_view->grabWindow().pixelColor(50, 50), QColor(Qt::red));
 }
 
 void TestPlayerViews::lottieViewIsClearWithoutAPlayableFile_data()
@@ -161,32 +180,114 @@ void TestPlayerViews::lottieViewIsClearWithoutAPlayableFile()
                             {{QStringLiteral("url"), name.isEmpty() ? QUrl() : file(name)}});
     QVERIFY(view);
     auto *animation = view->findChild<LottieAnimationItem *>();
+    QTRY_VERIFY(!animation->isLoading());
     QVERIFY(!animation->isLoaded());
     QVERIFY(animation->renderedImage().isNull());
 
-    // A playable file shown afterwards plays; taking it away clears the view again.
+    // A playable file shown afterwards is read off the main thread, then plays; taking it away
+    // clears the view again.
     view->setProperty("url", file(QStringLiteral("cat.json")));
-    QVERIFY(animation->isLoaded());
+    QVERIFY(animation->isLoading());
+    QVERIFY(!animation->isLoaded());
+    QTRY_VERIFY(animation->isLoaded());
     QTRY_VERIFY(!animation->renderedImage().isNull());
     view->setProperty("url", QUrl());
     QVERIFY(!animation->isLoaded());
     QVERIFY(animation->renderedImage().isNull());
 }
 
-void TestPlayerViews::gifViewPlaysLoopsAndPauses()
+namespace {
+// Three 40 x 40 frames of 20 ms, with the given loop extension (none: the file plays once).
+bool writeLoopingGif(const QString &path, std::optional<int> loopCount)
 {
-    QQuickItem *view = show("GIFPlayerView { width: 100; height: 100 }",
-                            {{QStringLiteral("url"), file(QStringLiteral("cat.gif"))}});
+    GifWriter writer(path);
+    if (!writer.open(40, 40, loopCount))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!writer.addFrame(MediaFixtures::splitFrame(40, 40, QColor::fromHsv(i * 60, 255, 255), Qt::blue), 2))
+            return false;
+    }
+    return writer.finish();
+}
+
+int countStarts(const QList<int> &frames)
+{
+    return int(std::count(frames.begin(), frames.end(), 0));
+}
+} // namespace
+
+void TestPlayerViews::gifViewLoopsForEverAndPauses_data()
+{
+    // -1: no loop extension.
+    QTest::addColumn<int>("loopCount");
+    QTest::newRow("no loop extension") << -1;
+    QTest::newRow("two repeats") << 2;
+    QTest::newRow("for ever") << GifWriter::InfiniteLoop;
+}
+
+// A cat animates for as long as it is shown, whatever the file asks of other players.
+void TestPlayerViews::gifViewLoopsForEverAndPauses()
+{
+    QFETCH(int, loopCount);
+    const QString path = m_dir.filePath(QStringLiteral("loop-%1.gif").arg(loopCount));
+    QVERIFY(writeLoopingGif(path, loopCount < 0 ? std::nullopt : std::optional<int>(loopCount)));
+    QQuickItem *view = show("GIFPlayerView { width: 100; height: 100 }", {{QStringLiteral("url"), QUrl::fromLocalFile(path)}});
     QVERIFY(view);
-    QObject *image = view->findChild<QObject *>(QStringLiteral("image"));
+    auto *image = view->findChild<GifAnimationItem *>(QStringLiteral("image"));
     QVERIFY(image);
-    QCOMPARE(image->property("frameCount").toInt(), 3);
-    QVERIFY(image->property("playing").toBool());
-    QTRY_COMPARE(image->property("currentFrame").toInt(), 2);
-    QTRY_COMPARE(image->property("currentFrame").toInt(), 0);
+    QList<int> frames;
+    connect(image, &GifAnimationItem::currentFrameChanged, this, [&] { frames.append(image->currentFrame()); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(countStarts(frames) >= 6, 10000);
+    QCOMPARE(image->frameCount(), 3);
+    QVERIFY(image->isPlaying());
+    QVERIFY(frames.contains(1) && frames.contains(2));
 
     view->setProperty("isPlaying", false);
-    QVERIFY(!image->property("playing").toBool());
+    QVERIFY(!image->isPlaying());
+    const int still = image->currentFrame();
+    QTest::qWait(200);
+    QCOMPARE(image->currentFrame(), still);
+    QVERIFY(!image->shownPicture().isNull());
+}
+
+// A large GIF costs the frames it shows at the view's size, once for all views that show it.
+void TestPlayerViews::gifFramesAreKeptOnceAtTheSizeShown()
+{
+    const QString path = m_dir.filePath(QStringLiteral("large.gif"));
+    QVERIFY(MediaFixtures::writeGif(path, 400, 400, QVector<int>(20, 2)));
+    const qint64 before = FrameCache::shared().usedBytes();
+    QQuickItem *view = show("import QtQuick\nRow { GIFPlayerView { objectName: \"a\"; width: 50; height: 50; url: \"" + QUrl::fromLocalFile(path).toEncoded()
+                            + "\" } GIFPlayerView { objectName: \"b\"; width: 50; height: 50; url: \"" + QUrl::fromLocalFile(path).toEncoded()
+                            + "\" } }");
+    QVERIFY(view);
+    const QList<GifAnimationItem *> images = view->findChildren<GifAnimationItem *>(QStringLiteral("image"));
+    QCOMPARE(images.size(), 2);
+    for (GifAnimationItem *image : images) {
+        QTRY_VERIFY_WITH_TIMEOUT(image->currentFrame() == 19, 10000);
+        QCOMPARE(image->shownPicture().size(), QSize(50, 50));
+    }
+    const qint64 frameBytes = 50 * 50 * 4;
+    QCOMPARE(FrameCache::shared().usedBytes() - before, 20 * frameBytes);
+}
+
+void TestPlayerViews::gifViewRoundsItsCorners()
+{
+    QQuickItem *view = show("GIFPlayerView { width: 100; height: 100; radius: 20 }",
+                            {{QStringLiteral("url"), file(QStringLiteral("cat.gif"))}});
+    QVERIFY(view);
+    auto *image = view->findChild<GifAnimationItem *>(QStringLiteral("image"));
+    QTRY_VERIFY(!image->shownPicture().isNull());
+    const QImage picture = image->shownPicture();
+    QCOMPARE(picture.size(), QSize(100, 100));
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(picture.pixel(99, 99)), 0);
+    QCOMPARE(qAlpha(picture.pixel(50, 50)), 255);
+
+    // Drawn by the software scene graph, the window shows through the corners.
+    const QImage window = m_view->grabWindow();
+    QCOMPARE(window.pixelColor(1, 1), QColor(Qt::white));
+    QCOMPARE(window.pixelColor(75, 60), QColor(Qt::blue));
 }
 
 void TestPlayerViews::gifViewIsClearWithoutAnImage_data()
@@ -203,9 +304,10 @@ void TestPlayerViews::gifViewIsClearWithoutAnImage()
     QQuickItem *view = show("GIFPlayerView { width: 100; height: 100 }",
                             {{QStringLiteral("url"), name.isEmpty() ? QUrl() : file(name)}});
     QVERIFY(view);
-    QObject *image = view->findChild<QObject *>(QStringLiteral("image"));
-    QCOMPARE(image->property("frameCount").toInt(), 0);
-    QVERIFY(image->property("sourceSize").toSize().isEmpty());
+    auto *image = view->findChild<GifAnimationItem *>(QStringLiteral("image"));
+    QTest::qWait(100);
+    QCOMPARE(image->frameCount(), 0);
+    QVERIFY(image->shownPicture().isNull());
 }
 
 void TestPlayerViews::dragOnTheGifMovesTheWindow()
@@ -236,12 +338,10 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QVERIFY(layerA->isVisible() && !layerB->isVisible());
     QVERIFY(background->isVisible());
 
-    // When the layer is raised, its output already holds the clip's first frame.
-    auto *sink = layerB->childItems().constFirst()->property("videoSink").value<QVideoSink *>();
-    QVERIFY(sink);
+    // When the layer is raised, its player already holds the clip's first frame.
     bool frameWhenRaised = false;
     connect(&manager, &VideoPlayerManager::activePlayerIndexChanged, this,
-            [&] { frameWhenRaised = sink->videoFrame().isValid(); });
+            [&] { frameWhenRaised = !manager.playerB()->frame().isNull(); });
     manager.switchTo(file(QStringLiteral("red.mp4")));
     QTRY_COMPARE(manager.activePlayerIndex(), 1);
     QVERIFY(frameWhenRaised);
@@ -251,30 +351,50 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QVERIFY(!background->isVisible());
 }
 
-void TestPlayerViews::videoFrameFillsTheItemWithRoundedCorners_data()
+// The view's whole frame path, from the file to the window, with clips of the view's own size,
+// a pixel more and less, and odd sizes: a clip of the view's size once made the scaler write past
+// its picture (this test also runs under memcheck).
+void TestPlayerViews::videoViewShowsClipsAtItsOwnSize_data()
 {
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("radius");
-    QTest::newRow("square") << 0;
-    QTest::newRow("rounded") << 20;
+    QTest::addColumn<QSize>("pictures");
+    QTest::newRow("clip of the view's size") << "red100.mp4" << QSize(100, 100) << 20 << QSize(100, 100);
+    QTest::newRow("view a pixel smaller") << "red100.mp4" << QSize(99, 99) << 20 << QSize(99, 99);
+    // Never decoded larger than the clip: the view stretches its pictures.
+    QTest::newRow("view a pixel larger") << "red100.mp4" << QSize(101, 101) << 0 << QSize(100, 100);
+    QTest::newRow("odd view") << "red150.mp4" << QSize(75, 75) << 10 << QSize(75, 75);
+    QTest::newRow("odd, not square") << "red150.mp4" << QSize(61, 97) << 10 << QSize(61, 97);
 }
 
-void TestPlayerViews::videoFrameFillsTheItemWithRoundedCorners()
+void TestPlayerViews::videoViewShowsClipsAtItsOwnSize()
 {
+    QFETCH(QString, clip);
+    QFETCH(QSize, size);
     QFETCH(int, radius);
-    QQuickItem *item = show("VideoFrameItem { width: 100; height: 100 }", {{QStringLiteral("radius"), radius}});
-    QVERIFY(item);
-    QVideoFrame frame(QVideoFrameFormat(QSize(64, 32), QVideoFrameFormat::Format_BGRA8888));
-    QVERIFY(frame.map(QVideoFrame::WriteOnly));
-    std::fill_n(reinterpret_cast<quint32 *>(frame.bits(0)), frame.mappedBytes(0) / 4, 0xffff0000u);
-    frame.unmap();
-    item->property("videoSink").value<QVideoSink *>()->setVideoFrame(frame);
+    QFETCH(QSize, pictures);
+    VideoPlayerManager manager;
+    QQuickItem *view = show("VideoPlayerView {}", {{QStringLiteral("manager"), QVariant::fromValue(&manager)},
+                                                   {QStringLiteral("width"), size.width()},
+                                                   {QStringLiteral("height"), size.height()},
+                                                   {QStringLiteral("radius"), radius}});
+    QVERIFY(view);
+    manager.switchTo(file(clip));
+    QTRY_COMPARE_WITH_TIMEOUT(manager.currentVideoURL(), file(clip), 20000);
+    QCOMPARE(manager.visiblePlayer()->frame().size(), pictures);
 
-    // The window's background shows through the cut corners; the 2:1 frame covers the square.
-    const auto shows = [this](QPoint point) { return m_view->grabWindow().pixelColor(point) == QColor(Qt::red); };
-    QTRY_VERIFY(shows(QPoint(50, 50)));
-    QVERIFY(shows(QPoint(50, 1)) && shows(QPoint(1, 50)) && shows(QPoint(98, 50)));
-    QCOMPARE(shows(QPoint(1, 1)), radius == 0);
-    QCOMPARE(shows(QPoint(98, 98)), radius == 0);
+    // The window's background shows through the cut corners.
+    // Red after the trip through YUV, within a few levels.
+    const auto red = [this](QPoint point) {
+        const QColor colour = m_view->grabWindow().pixelColor(point);
+        return colour.red() > 230 && colour.green() < 30 && colour.blue() < 30;
+    };
+    const QPoint last(std::min(size.width(), 100) - 2, std::min(size.height(), 100) - 2);
+    QTRY_VERIFY(red(QPoint(size.width() / 2, size.height() / 2)));
+    QVERIFY(red(QPoint(size.width() / 2, 1)) && red(QPoint(1, size.height() / 2)) && red(QPoint(last.x(), 50)));
+    QCOMPARE(red(QPoint(1, 1)), radius == 0);
+    QCOMPARE(red(last), radius == 0 || size.width() > 100);
 }
 
 QTEST_MAIN(TestPlayerViews)

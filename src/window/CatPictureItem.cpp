@@ -1,0 +1,107 @@
+#include "CatPictureItem.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <cmath>
+
+CatPictureItem::CatPictureItem(Scaling scaling, QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_scaling(scaling)
+{
+    setFlag(ItemHasContents);
+}
+
+void CatPictureItem::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_radius, radius))
+        return;
+    m_radius = radius;
+    showPicture(m_picture);
+    Q_EMIT radiusChanged();
+}
+
+QSize CatPictureItem::pixelSize() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+}
+
+bool CatPictureItem::isShown() const
+{
+    return window() && window()->isVisible() && isVisible() && width() > 0 && height() > 0;
+}
+
+void CatPictureItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        showingChanged();
+}
+
+void CatPictureItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        // A hidden window shows nothing: no frames are made until it is shown again.
+        disconnect(m_windowShown);
+        if (value.window)
+            m_windowShown = connect(value.window, &QWindow::visibleChanged, this, [this] { showingChanged(); });
+    }
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged || change == ItemDevicePixelRatioHasChanged)
+        showingChanged();
+}
+
+void CatPictureItem::showPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_shown = picture.isNull() ? QImage() : shaped(picture);
+    m_shownChanged = true;
+    update();
+}
+
+QImage CatPictureItem::shaped(const QImage &picture)
+{
+    QImage image = picture;
+    if (m_scaling == Scaling::Fill) {
+        // Keep the centre of a picture that covers the item; what lies outside is cropped.
+        const QSizeF box = pixelSize();
+        const qreal scale = std::min(picture.width() / box.width(), picture.height() / box.height());
+        const QSize visible = (box * scale).toSize().boundedTo(picture.size());
+        if (visible != picture.size() && !visible.isEmpty())
+            image = picture.copy(QRect(QPoint((picture.width() - visible.width()) / 2,
+                                              (picture.height() - visible.height()) / 2),
+                                       visible));
+    }
+    if (m_radius <= 0)
+        return image;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal shownScale = m_scaling == Scaling::Fill ? image.width() / std::max(1.0, width() * ratio) : 1.0;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_corners.cut(image, m_radius * ratio * shownScale);
+    return image;
+}
+
+QSGNode *CatPictureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    if (m_shown.isNull() || width() <= 0 || height() <= 0) {
+        delete oldNode;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    if (std::exchange(m_shownChanged, false) || !node->texture())
+        node->setTexture(window()->createTextureFromImage(m_shown));
+    QRectF rect = boundingRect();
+    if (m_scaling == Scaling::Fit) {
+        const QSizeF fitted = QSizeF(m_shown.size()).scaled(size(), Qt::KeepAspectRatio);
+        rect = QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    }
+    node->setRect(rect);
+    return node;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RoundedCorners.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// Shows one picture of a cat's animation at a time, fitted into or filling the item, with its
+// corners rounded to `radius`. The rounding is cut into the picture itself, so it shows under
+// every scene graph, the software one included, without a shader or an offscreen layer.
+class CatPictureItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+
+public:
+    enum class Scaling { Fit, Fill };
+
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+
+    // The picture as it is drawn: cropped (when filling), rounded; null when nothing is shown.
+    QImage shownPicture() const { return m_shown; }
+
+Q_SIGNALS:
+    void radiusChanged();
+
+protected:
+    CatPictureItem(Scaling scaling, QQuickItem *parent);
+
+    // `picture` at about the item's pixel size; a null picture clears the item.
+    void showPicture(const QImage &picture);
+    // The item's size in device pixels.
+    QSize pixelSize() const;
+    // In a visible window, visible itself and of some size: only then are frames worth making.
+    bool isShown() const;
+    // Runs when the item may have been shown or hidden, or changed its pixel size.
+    virtual void showingChanged() {}
+
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    QImage shaped(const QImage &picture);
+
+    const Scaling m_scaling;
+    QMetaObject::Connection m_windowShown;
+    qreal m_radius = 0;
+    QImage m_picture;
+    QImage m_shown;
+    bool m_shownChanged = false;
+    RoundedCorners m_corners;
+};
