@@ -8,17 +8,14 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   # Qt
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
-  qt6-multimedia-dev qt6-qpa-plugins
+  qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest
-  qml6-module-qtmultimedia
   # The non-native file dialog of QtQuick.Dialogs lists folders with it
   qml6-module-qt-labs-folderlistmodel
-  # Video playback, and the GStreamer headers that tune its pipelines
-  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  # GStreamer's OpenGL and X elements: the players are tested, and measured against their floors, with them
-  gstreamer1.0-gl gstreamer1.0-x
+  # GStreamer's players, X and OpenGL sinks: the floors the benchmarks measure the cats against
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-gl gstreamer1.0-x
   # Media import
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons, fonts, headless windows

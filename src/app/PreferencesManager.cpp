@@ -3,10 +3,13 @@
 #include "platform/Console.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
+#include "window/WindowSizeSteps.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -68,6 +71,16 @@ std::optional<SnapEdge> loadSnapEdge(const UserDefaults &defaults, const QString
     return text ? Snap::edgeFromRawValue(*text) : std::nullopt;
 }
 
+// No control sets the opacity; a stored one is kept faint at most, never invisible.
+constexpr double MinimumWindowOpacity = 0.2;
+// Beyond any screen: a saved place farther out is no place.
+constexpr double FarthestWindowPosition = 1e6;
+
+double drawableOpacity(double opacity)
+{
+    return std::isfinite(opacity) ? std::clamp(opacity, MinimumWindowOpacity, 1.0) : 1.0;
+}
+
 LayoutMode loadLayoutMode(const UserDefaults &defaults, const QString &key)
 {
     const auto text = defaults.get<QString>(key);
@@ -76,8 +89,8 @@ LayoutMode loadLayoutMode(const UserDefaults &defaults, const QString &key)
 } // namespace
 
 PreferencesManager::PreferencesManager()
-    : m_windowOpacity(m_defaults.read(windowOpacityKey, 1.0))
-    , m_windowSize(m_defaults.read(windowSizeKey, 200.0))
+    : m_windowOpacity(drawableOpacity(m_defaults.read(windowOpacityKey, 1.0)))
+    , m_windowSize(WindowSizeSteps::nearestStep(m_defaults.read(windowSizeKey, 200.0)))
     , m_showOverlay(m_defaults.read(showOverlayKey, true))
     , m_launchAtLogin(m_defaults.read(launchAtLoginKey, false))
     , m_celebrationDuration(m_defaults.read(celebrationDurationKey, 5.0))
@@ -122,6 +135,7 @@ void PreferencesManager::resetShared()
 
 void PreferencesManager::setWindowOpacity(double opacity)
 {
+    opacity = drawableOpacity(opacity);
     m_windowOpacity = opacity;
     Q_EMIT windowOpacityChanged();
     m_defaults.set(windowOpacityKey, opacity);
@@ -129,6 +143,7 @@ void PreferencesManager::setWindowOpacity(double opacity)
 
 void PreferencesManager::setWindowSize(double size)
 {
+    size = WindowSizeSteps::nearestStep(size);
     const double previous = m_windowSize;
     m_windowSize = size;
     Q_EMIT windowSizeChanged();
@@ -235,7 +250,8 @@ std::optional<QPointF> PreferencesManager::savedWindowPosition() const
 {
     const auto x = m_defaults.get<double>(windowPositionXKey);
     const auto y = m_defaults.get<double>(windowPositionYKey);
-    if (!x || !y)
+    const auto onSomeScreen = [](double value) { return std::abs(value) <= FarthestWindowPosition; };
+    if (!x || !y || !onSomeScreen(*x) || !onSomeScreen(*y))
         return std::nullopt;
     return QPointF(*x, *y);
 }

@@ -6,12 +6,15 @@
 #include "platform/DisplayServer.h"
 #include "platform/HomeFolder.h"
 #include "platform/RunningCopyChannel.h"
+#include "platform/SceneGraphChoice.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    if (SceneGraphChoice::isProbe())
+        return SceneGraphChoice::runProbe(argc, argv);
     // Before anything reads it: the settings store and the watchers must agree on the home folder.
     HomeFolder::exportIfUnset();
     DisplayServer::applyPreferredPlatform();
@@ -29,6 +32,7 @@ int main(int argc, char *argv[])
             Console::printLine(QStringLiteral("Its window is shown."));
         return 0;
     }
+    SceneGraphChoice::apply();
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
 

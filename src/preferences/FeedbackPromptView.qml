@@ -91,6 +91,7 @@ Item {
                     height: 100
                     anchors.horizontalCenter: parent.horizontalCenter
 
+                    // The player rounds its own pictures: no layer and mask pass on every frame.
                     VideoPlayerView {
                         anchors.fill: parent
                         manager: videoPlayer

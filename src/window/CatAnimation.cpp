@@ -54,7 +54,7 @@ void CatAnimation::setPlaying(const QString &format, bool playing)
         // A clip still loading would start playing once shown; it is loaded again on the next show().
         if (!playing)
             m_videoPlayer->cancelPendingSwitch();
-        playing ? visibleVideo()->play() : visibleVideo()->pause();
+        playing ? m_videoPlayer->visiblePlayer()->play() : m_videoPlayer->visiblePlayer()->pause();
         break;
     case AnimationFormat::Lottie:
         break;
@@ -62,11 +62,6 @@ void CatAnimation::setPlaying(const QString &format, bool playing)
         m_gifRenderer.setIsPlaying(playing);
         break;
     }
-}
-
-QMediaPlayer *CatAnimation::visibleVideo() const
-{
-    return m_videoPlayer->activePlayerIndex() == 0 ? m_videoPlayer->playerA() : m_videoPlayer->playerB();
 }
 
 VideoPlayerManager *CatAnimation::ensureVideoPlayer()

@@ -10,7 +10,7 @@
 
 // The players of one cat view, one per animation format, and which of them gets a state's file.
 // Only the player of the skin's format is fed; the others keep what they hold. The video player
-// is made on the first MP4 file, so a view showing a GIF or Lottie skin runs no media pipeline.
+// is made on the first MP4 file, so a view showing a GIF or Lottie skin holds no decoded clips.
 class CatAnimation : public QObject
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     Q_INVOKABLE void stop(const QString &format);
     // Undoes stop(): plays the visible video or the GIF again.
     Q_INVOKABLE void resume(const QString &format);
-    // Drops the video player with its decoders and last frames; the next MP4 file makes a new one.
+    // Drops the video player with its decoded clips; the next MP4 file makes a new one.
     Q_INVOKABLE void releaseVideo();
 
 Q_SIGNALS:
@@ -41,7 +41,6 @@ Q_SIGNALS:
 
 private:
     VideoPlayerManager *ensureVideoPlayer();
-    QMediaPlayer *visibleVideo() const;
     void setPlaying(const QString &format, bool playing);
 
     VideoPlayerManager *m_videoPlayer = nullptr;

@@ -9,6 +9,13 @@ constexpr int ToolbarHeight = 40;
 constexpr int ListRowHeight = 38;
 constexpr int ListMinimumWidth = 250;
 
+// The top-left that moves `frame` the least to lie within `area` (its top-left when too large).
+QPoint keptWithin(const QRect &frame, const QRect &area)
+{
+    return {std::max(area.x(), std::min(frame.x(), area.x() + area.width() - frame.width())),
+            std::max(area.y(), std::min(frame.y(), area.y() + area.height() - frame.height()))};
+}
+
 int maxX(const QRect &rect)
 {
     return rect.x() + rect.width();
@@ -77,8 +84,9 @@ QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, c
         const QRect frame(*saved, size);
         const bool shown = std::any_of(screens.begin(), screens.end(),
                                        [&frame](const Screen &screen) { return screen.full.intersects(frame); });
+        // A panel that hangs off its screen is brought back whole, so that it can be grabbed.
         if (shown)
-            return *saved;
+            return keptWithin(frame, screenOf(frame, screens)->full);
     }
     if (screens.isEmpty())
         return {0, 0};

@@ -4,10 +4,11 @@
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
 
+#include <cmath>
 #include <memory>
 
 namespace {
-// Owns the texture it shows: a new one replaces the old with every frame.
+// Owns the texture it shows.
 class PictureNode : public QSGSimpleTextureNode
 {
 public:
@@ -26,7 +27,19 @@ VideoFrameItem::VideoFrameItem(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &VideoFrameItem::show);
+}
+
+void VideoFrameItem::setPlayback(VideoPlayback *playback)
+{
+    if (m_playback == playback)
+        return;
+    disconnect(m_frameConnection);
+    m_playback = playback;
+    if (playback)
+        m_frameConnection = connect(playback, &VideoPlayback::frameChanged, this, &VideoFrameItem::refresh);
+    requestShape();
+    refresh();
+    Q_EMIT playbackChanged();
 }
 
 void VideoFrameItem::setRadius(qreal radius)
@@ -34,14 +47,8 @@ void VideoFrameItem::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
-    refresh();
+    requestShape();
     Q_EMIT radiusChanged();
-}
-
-void VideoFrameItem::show(const QVideoFrame &frame)
-{
-    m_frame = frame;
-    refresh();
 }
 
 void VideoFrameItem::refresh()
@@ -50,28 +57,32 @@ void VideoFrameItem::refresh()
     update();
 }
 
+void VideoFrameItem::requestShape()
+{
+    if (!m_playback || !window())
+        return;
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    m_playback->requestShape(pixels, m_radius * ratio);
+}
+
 void VideoFrameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        requestShape();
         refresh();
+    }
 }
 
-qreal VideoFrameItem::pixelRatio() const
+void VideoFrameItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    return window() ? window()->effectiveDevicePixelRatio() : 1.0;
-}
-
-QImage VideoFrameItem::picture()
-{
-    const qreal ratio = pixelRatio();
-    QImage image = m_scaler.scaledToFill(m_frame, (size() * ratio).toSize());
-    if (image.isNull() || m_radius <= 0)
-        return image;
-    // The scaler's pictures are opaque, so their bytes are already premultiplied.
-    image.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
-    m_corners.cut(image, m_radius * ratio);
-    return image;
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        requestShape();
+    // A raised layer shows its player's picture in the same frame as it appears.
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        refresh();
 }
 
 QSGNode *VideoFrameItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
@@ -79,7 +90,7 @@ QSGNode *VideoFrameItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     auto *shown = static_cast<PictureNode *>(node);
     if (!std::exchange(m_pictureStale, false))
         return shown;
-    const QImage image = picture();
+    const QImage image = m_playback ? m_playback->frame() : QImage();
     if (image.isNull()) {
         delete shown;
         return nullptr;

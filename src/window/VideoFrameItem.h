@@ -1,50 +1,45 @@
 #pragma once
 
-#include "RoundedCorners.h"
-#include "VideoFrameScaler.h"
+#include "VideoPlayback.h"
 
+#include <QPointer>
 #include <QQuickItem>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
 
-// Shows the frames handed to its video sink, cropped to fill the item and with its corners rounded
-// to `radius`, as a plain texture of the item's own pixel size. Unlike Qt's VideoOutput it never
-// gives its sink the scene graph's graphics context, so GStreamer starts no OpenGL context and
-// thread of its own for each view; and rounding the picture itself spares the window an offscreen
-// layer and a mask pass per cat on every frame.
+// Shows the frames of a video player as one texture of the item's own pixel size. The player's
+// pictures come decoded at that size with the corners already cut to `radius`, so drawing a frame
+// is showing a picture: no scaling, and no layer or mask pass per cat on every frame. Tells the
+// player the shape it shows it at.
 class VideoFrameItem : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVideoSink *videoSink READ videoSink CONSTANT)
+    Q_PROPERTY(VideoPlayback *playback READ playback WRITE setPlayback NOTIFY playbackChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
 
 public:
     explicit VideoFrameItem(QQuickItem *parent = nullptr);
 
-    QVideoSink *videoSink() { return &m_sink; }
+    VideoPlayback *playback() const { return m_playback; }
+    void setPlayback(VideoPlayback *playback);
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
 
 Q_SIGNALS:
+    void playbackChanged();
     void radiusChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void show(const QVideoFrame &frame);
     void refresh();
-    qreal pixelRatio() const;
-    QImage picture();
+    void requestShape();
 
-    QVideoSink m_sink;
-    QVideoFrame m_frame;
+    QPointer<VideoPlayback> m_playback;
+    QMetaObject::Connection m_frameConnection;
     qreal m_radius = 0;
     bool m_pictureStale = false;
-    // Used on the render thread only, while the main thread waits for it.
-    VideoFrameScaler m_scaler;
-    RoundedCorners m_corners;
 };

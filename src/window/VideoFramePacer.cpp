@@ -2,6 +2,7 @@
 
 VideoFramePacer::VideoFramePacer()
 {
+    m_clock.start();
     m_timer.setInterval(TickMilliseconds);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &VideoFramePacer::tick);
@@ -13,40 +14,29 @@ VideoFramePacer &VideoFramePacer::shared()
     return pacer;
 }
 
-void VideoFramePacer::submit(QVideoSink *view, const QVideoFrame &frame)
+void VideoFramePacer::add(Client *client)
 {
-    Pending &pending = m_pending[view];
-    // Frames left by a view that is gone are not for a new one at its address.
-    if (!pending.view)
-        pending.frames.clear();
-    pending.view = view;
-    if (pending.frames.size() == WaitingFramesPerView)
-        pending.frames.removeFirst();
-    pending.frames.append(frame);
+    if (m_clients.contains(client))
+        return;
+    m_clients.append(client);
     if (!m_timer.isActive())
         m_timer.start();
 }
 
-void VideoFramePacer::deliverNow(QVideoSink *view, const QVideoFrame &frame)
+void VideoFramePacer::remove(Client *client)
 {
-    m_pending.remove(view);
-    view->setVideoFrame(frame);
+    m_clients.removeOne(client);
+    if (m_clients.isEmpty())
+        m_timer.stop();
 }
 
 void VideoFramePacer::tick()
 {
-    // Showing a frame emits signals: collect the frames first, so that no handler runs while the
-    // waiting ones are walked.
-    QList<std::pair<QPointer<QVideoSink>, QVideoFrame>> due;
-    for (auto entry = m_pending.begin(); entry != m_pending.end();) {
-        due.append({entry->view, entry->frames.takeFirst()});
-        entry = entry->frames.isEmpty() || !entry->view ? m_pending.erase(entry) : std::next(entry);
+    const qint64 nowMs = now();
+    // A client may remove itself, or another, while it shows its frame.
+    const QList<Client *> clients = m_clients;
+    for (Client *client : clients) {
+        if (m_clients.contains(client))
+            client->tick(nowMs);
     }
-    for (const auto &[view, frame] : due) {
-        if (view)
-            view->setVideoFrame(frame);
-    }
-    // Players that stopped leave nothing to hand over: no tick runs for nothing.
-    if (m_pending.isEmpty())
-        m_timer.stop();
 }

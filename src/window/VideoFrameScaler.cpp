@@ -1,59 +1,21 @@
 #include "VideoFrameScaler.h"
 
-#include <QVideoFrameFormat>
+#include "skins/ColourConversion.h"
+#include "skins/ImageFrames.h"
+
+#include <QRect>
+#include <QTransform>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <array>
 
 namespace {
-struct SourceFormat {
-    AVPixelFormat format = AV_PIX_FMT_NONE;
-    // YV12 and IMC formats store V before U.
-    bool swapChroma = false;
-};
-
-SourceFormat sourceFormat(QVideoFrameFormat::PixelFormat format)
-{
-    switch (format) {
-    case QVideoFrameFormat::Format_YUV420P: return {AV_PIX_FMT_YUV420P};
-    case QVideoFrameFormat::Format_YV12: return {AV_PIX_FMT_YUV420P, true};
-    case QVideoFrameFormat::Format_YUV422P: return {AV_PIX_FMT_YUV422P};
-    case QVideoFrameFormat::Format_NV12: return {AV_PIX_FMT_NV12};
-    case QVideoFrameFormat::Format_NV21: return {AV_PIX_FMT_NV21};
-    case QVideoFrameFormat::Format_UYVY: return {AV_PIX_FMT_UYVY422};
-    case QVideoFrameFormat::Format_YUYV: return {AV_PIX_FMT_YUYV422};
-    case QVideoFrameFormat::Format_P010: return {AV_PIX_FMT_P010LE};
-    case QVideoFrameFormat::Format_Y8: return {AV_PIX_FMT_GRAY8};
-    case QVideoFrameFormat::Format_ARGB8888:
-    case QVideoFrameFormat::Format_ARGB8888_Premultiplied: return {AV_PIX_FMT_ARGB};
-    case QVideoFrameFormat::Format_XRGB8888: return {AV_PIX_FMT_0RGB};
-    case QVideoFrameFormat::Format_BGRA8888:
-    case QVideoFrameFormat::Format_BGRA8888_Premultiplied: return {AV_PIX_FMT_BGRA};
-    case QVideoFrameFormat::Format_BGRX8888: return {AV_PIX_FMT_BGR0};
-    case QVideoFrameFormat::Format_RGBA8888: return {AV_PIX_FMT_RGBA};
-    case QVideoFrameFormat::Format_RGBX8888: return {AV_PIX_FMT_RGB0};
-    default: return {};
-    }
-}
-
-// The centred part of a width x height frame with the aspect of `size`, on even coordinates so
-// that subsampled chroma planes crop along with luma.
-QRect fillCrop(int width, int height, QSize size)
-{
-    const double aspect = double(size.width()) / size.height();
-    int cropWidth = width;
-    int cropHeight = height;
-    if (double(width) / height > aspect)
-        cropWidth = std::max(2, int(height * aspect) & ~1);
-    else
-        cropHeight = std::max(2, int(width / aspect) & ~1);
-    return QRect(((width - cropWidth) / 2) & ~1, ((height - cropHeight) / 2) & ~1, cropWidth, cropHeight);
-}
+// Beyond this a picture is no cat view but a failed setting; FFmpeg would refuse it anyway.
+constexpr qint64 kMaxPicturePixels = 8192LL * 8192;
 
 int stepOfPlane(const AVPixFmtDescriptor *descriptor, int plane)
 {
@@ -69,64 +31,96 @@ bool isChromaPlane(const AVPixFmtDescriptor *descriptor, int plane)
     return !(descriptor->flags & AV_PIX_FMT_FLAG_RGB) && (plane == 1 || plane == 2);
 }
 
-void setColourSpace(SwsContext *context, const QVideoFrameFormat &format)
+// The "J" formats are full-range YUV under an old name the scaler warns about.
+AVPixelFormat withoutFullRangeAlias(AVPixelFormat format, bool &fullRange)
 {
-    const int matrix = format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709 ? SWS_CS_ITU709
-                                                                                   : SWS_CS_ITU601;
-    const int fullRange = format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0;
-    const int *coefficients = sws_getCoefficients(matrix);
-    sws_setColorspaceDetails(context, coefficients, fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
-                             1 << 16, 1 << 16);
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: fullRange = true; return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: fullRange = true; return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: fullRange = true; return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: fullRange = true; return AV_PIX_FMT_YUV440P;
+    default: return format;
+    }
+}
+
+int matrixOf(AVColorSpace space)
+{
+    switch (space) {
+    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_FCC: return SWS_CS_FCC;
+    default: return SWS_CS_ITU601;
+    }
+}
+
+// The centred part of a stored width x height picture that, displayed with its pixel aspect,
+// has the aspect of `target`; on even coordinates so that subsampled chroma crops along with luma.
+QRect fillCrop(int width, int height, double pixelAspect, QSize target)
+{
+    const double aspect = double(target.width()) / target.height();
+    int cropWidth = width;
+    int cropHeight = height;
+    if (width * pixelAspect / height > aspect)
+        cropWidth = std::clamp(int(height * aspect / pixelAspect) & ~1, std::min(width, 2), width);
+    else
+        cropHeight = std::clamp(int(width * pixelAspect / aspect) & ~1, std::min(height, 2), height);
+    return QRect(((width - cropWidth) / 2) & ~1, ((height - cropHeight) / 2) & ~1, cropWidth, cropHeight);
+}
+
+// Wraps a frame's RGBA plane without copying it; the picture frees the frame when it goes.
+QImage imageOf(MediaHandles::Frame frame)
+{
+    AVFrame *owned = frame.release();
+    return QImage(
+        owned->data[0], owned->width, owned->height, owned->linesize[0], QImage::Format_RGBA8888_Premultiplied,
+        [](void *info) {
+            auto *done = static_cast<AVFrame *>(info);
+            av_frame_free(&done);
+        },
+        owned);
 }
 } // namespace
 
-VideoFrameScaler::~VideoFrameScaler()
+QImage VideoFrameScaler::scaledToFill(const AVFrame *frame, QSize size, Display display)
 {
-    sws_freeContext(m_context);
-}
-
-QImage VideoFrameScaler::scaledToFill(const QVideoFrame &frame, QSize size)
-{
-    if (!frame.isValid() || size.isEmpty())
+    if (!frame || frame->width <= 0 || frame->height <= 0 || size.isEmpty()
+        || qint64(size.width()) * size.height() > kMaxPicturePixels)
         return {};
-    QVideoFrame mapped = frame;
-    if (!mapped.map(QVideoFrame::ReadOnly))
+    bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
+    const AVPixelFormat format = withoutFullRangeAlias(AVPixelFormat(frame->format), fullRange);
+    const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(format);
+    if (!descriptor || (descriptor->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM)))
         return {};
-    QImage image = convert(mapped, size);
-    mapped.unmap();
-    return image;
-}
-
-QImage VideoFrameScaler::convert(QVideoFrame &frame, QSize size)
-{
-    const SourceFormat source = sourceFormat(frame.pixelFormat());
-    const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(source.format);
-    if (!descriptor)
+    const bool turned = display.rotation == 90 || display.rotation == 270;
+    const QSize target = turned ? size.transposed() : size;
+    const double pixelAspect = display.pixelAspect.num > 0 && display.pixelAspect.den > 0
+        ? av_q2d(display.pixelAspect) : 1.0;
+    const QRect crop = fillCrop(frame->width, frame->height, pixelAspect, target);
+    m_context.reset(sws_getCachedContext(m_context.release(), crop.width(), crop.height(), format, target.width(),
+                                         target.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                         nullptr));
+    MediaHandles::Frame picture = ImageFrames::allocate(target.width(), target.height(), AV_PIX_FMT_RGBA);
+    if (!m_context || !picture)
         return {};
-    const QRect crop = fillCrop(frame.width(), frame.height(), size);
-    m_context = sws_getCachedContext(m_context, crop.width(), crop.height(), source.format, size.width(),
-                                     size.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_context)
-        return {};
-    setColourSpace(m_context, frame.surfaceFormat());
+    // Untagged pictures are read as players read them: BT.709 from 720 rows up, else BT.601.
+    const AVColorSpace space = ColourConversion::matrix(frame->colorspace, frame->width, frame->height);
+    sws_setColorspaceDetails(m_context.get(), sws_getCoefficients(matrixOf(space)), fullRange ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
 
     std::array<const uint8_t *, 4> planes{};
     std::array<int, 4> strides{};
-    for (int plane = 0; plane < std::min(frame.planeCount(), 4); ++plane) {
+    for (int plane = 0; plane < 4 && frame->data[plane]; ++plane) {
         const int shiftX = isChromaPlane(descriptor, plane) ? descriptor->log2_chroma_w : 0;
         const int shiftY = isChromaPlane(descriptor, plane) ? descriptor->log2_chroma_h : 0;
-        strides[plane] = frame.bytesPerLine(plane);
-        planes[plane] = frame.bits(plane) + qsizetype(crop.y() >> shiftY) * strides[plane]
+        strides[plane] = frame->linesize[plane];
+        planes[plane] = frame->data[plane] + qsizetype(crop.y() >> shiftY) * strides[plane]
             + qsizetype(crop.x() >> shiftX) * stepOfPlane(descriptor, plane);
     }
-    if (source.swapChroma) {
-        std::swap(planes[1], planes[2]);
-        std::swap(strides[1], strides[2]);
-    }
-
-    QImage image(size, QImage::Format_RGBX8888);
-    uint8_t *destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int destinationStrides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(m_context, planes.data(), strides.data(), 0, crop.height(), destination, destinationStrides);
-    return image;
+    if (sws_scale(m_context.get(), planes.data(), strides.data(), 0, crop.height(), picture->data,
+                  picture->linesize) != target.height())
+        return {};
+    const QImage upright = imageOf(std::move(picture));
+    return display.rotation == 0 ? upright : upright.transformed(QTransform().rotate(display.rotation));
 }

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "skins/MediaHandles.h"
+
 #include <QImage>
 #include <QSize>
-#include <QVideoFrame>
 
-struct SwsContext;
-
-// Turns decoded video frames into pictures of the size they are shown at, cropped to fill it
-// (as a video output's PreserveAspectCrop does), in one pass of libswscale. A cat of 200 points
-// is drawn from a 200-pixel picture instead of a full frame sampled through a YUV shader each
-// time the window is drawn. Keeps its scaler between frames of the same shape.
+// Turns decoded video frames into upright pictures of the size they are shown at, cropped to fill
+// it as players fill a view, in one pass of libswscale: the pixels' aspect and the stream's
+// rotation count as the picture is displayed, and its colour matrix and range are honoured.
+// libswscale reads and writes whole vector registers past the end of a row, so it only ever
+// writes into pictures that FFmpeg allocated with its own alignment and padding.
+// Keeps its scaler between frames of the same shape.
 class VideoFrameScaler
 {
 public:
-    VideoFrameScaler() = default;
-    ~VideoFrameScaler();
-    VideoFrameScaler(const VideoFrameScaler &) = delete;
-    VideoFrameScaler &operator=(const VideoFrameScaler &) = delete;
+    // How a stream asks its pictures to be shown.
+    struct Display {
+        // Degrees (0, 90, 180 or 270) by which the picture is turned clockwise.
+        int rotation = 0;
+        AVRational pixelAspect{1, 1};
+    };
 
-    // An opaque RGBX picture of `size`; null when the frame cannot be read.
-    QImage scaledToFill(const QVideoFrame &frame, QSize size);
+    // An opaque RGBA picture of `size` (premultiplied, so that corners can be cut); null when the
+    // frame cannot be converted or the picture cannot be allocated.
+    QImage scaledToFill(const AVFrame *frame, QSize size, Display display);
+    QImage scaledToFill(const AVFrame *frame, QSize size) { return scaledToFill(frame, size, Display()); }
 
 private:
-    QImage convert(QVideoFrame &frame, QSize size);
-
-    SwsContext *m_context = nullptr;
+    MediaHandles::Scale m_context;
 };

@@ -1,34 +1,19 @@
 #include "VideoPlayerManager.h"
 
-#include "MediaBackend.h"
-#include "VideoFramePacer.h"
-#include "VideoSinkThread.h"
-#include "platform/GStreamerLimits.h"
-
-#include <QVideoFrame>
+#include "VideoClipStore.h"
 
 VideoPlayerManager::VideoPlayerManager(QObject *parent)
     : QObject(parent)
     , m_controller(*this)
 {
-    MediaBackend::preferGStreamer();
-    GStreamerLimits::apply();
-    for (int player = 0; player < 2; ++player) {
-        // No audio output is set, so the players are silent; Qt Multimedia never keeps the display awake.
-        m_players[player].player = new QMediaPlayer(this);
-        m_players[player].player->setLoops(QMediaPlayer::Infinite);
-        replaceSink(player);
-    }
+    for (Slot &slot : m_players)
+        connect(&slot.playback, &VideoPlayback::shapeRequested, this, &VideoPlayerManager::setFrameShape);
 }
 
 VideoPlayerManager::~VideoPlayerManager()
 {
-    for (Slot &slot : m_players) {
-        slot.load.reset();
-        slot.player->stop();
-        delete slot.player;
-        VideoSinkThread::dispose(slot.sink);
-    }
+    for (int player = 0; player < 2; ++player)
+        cancelDecode(player);
 }
 
 void VideoPlayerManager::switchTo(const QUrl &url)
@@ -36,94 +21,85 @@ void VideoPlayerManager::switchTo(const QUrl &url)
     m_controller.switchTo(url);
 }
 
-void VideoPlayerManager::attachView(QObject *sinkA, QObject *sinkB)
+void VideoPlayerManager::setFrameShape(QSize pixels, qreal radius)
 {
-    m_players[0].viewSink = qobject_cast<QVideoSink *>(sinkA);
-    m_players[1].viewSink = qobject_cast<QVideoSink *>(sinkB);
-    for (Slot &slot : m_players) {
-        if (slot.viewSink)
-            slot.viewSink->setVideoFrame(slot.lastFrame);
+    if (pixels.isEmpty() || (pixels == m_frameSize && qFuzzyCompare(radius + 1, m_frameRadius + 1)))
+        return;
+    m_frameSize = pixels;
+    m_frameRadius = radius;
+    for (int player = 0; player < 2; ++player) {
+        if (!m_players[player].url.isEmpty())
+            decode(player);
     }
-}
-
-void VideoPlayerManager::detachView()
-{
-    attachView(nullptr, nullptr);
-}
-
-// The first frame of a load goes straight to the view: the switch waits for it. Later frames wait
-// for the shared tick.
-void VideoPlayerManager::frameArrived(int player, const QVideoFrame &frame)
-{
-    Slot &slot = m_players[player];
-    slot.lastFrame = frame;
-    const bool first = std::exchange(slot.firstFrameOfLoad, false);
-    if (slot.viewSink && first)
-        VideoFramePacer::shared().deliverNow(slot.viewSink, frame);
-    else if (slot.viewSink)
-        VideoFramePacer::shared().submit(slot.viewSink, frame);
-    // After the view's hand-over, so the view holds the frame before the roles change.
-    if (first && slot.load)
-        m_controller.firstFrameShown(slot.loadId);
-}
-
-void VideoPlayerManager::replaceSink(int player)
-{
-    Slot &slot = m_players[player];
-    ThreadedVideoSink *old = slot.sink;
-    slot.sink = VideoSinkThread::createSink();
-    slot.firstFrameOfLoad = true;
-    slot.lastFrame = QVideoFrame();
-    slot.player->setVideoSink(slot.sink->sink());
-    VideoSinkThread::dispose(old);
-    // Queued from the sink thread. A hand-over of a sink already replaced finds an older latest().
-    connect(slot.sink, &ThreadedVideoSink::frameWaiting, this, [this, player, latest = slot.sink->latest()] {
-        if (m_players[player].sink->latest() == latest)
-            frameArrived(player, latest->take());
-    });
 }
 
 void VideoPlayerManager::load(int player, const QUrl &url, quint64 loadId)
 {
     Slot &slot = m_players[player];
-    slot.load.reset();
-    slot.player->stop();
-    slot.player->setSource(QUrl());
-    replaceSink(player);
-    watchLoad(player, loadId);
-    slot.player->setSource(url);
-    slot.player->play();
+    cancelDecode(player);
+    slot.playback.stop();
+    slot.url = url;
+    slot.loadId = loadId;
+    decode(player);
 }
 
-void VideoPlayerManager::watchLoad(int player, quint64 loadId)
+void VideoPlayerManager::decode(int player)
+{
+    if (m_frameSize.isEmpty())
+        return;
+    Slot &slot = m_players[player];
+    cancelDecode(player);
+    const quint64 loadId = slot.loadId;
+    slot.request = VideoClipStore::shared().request(
+        slot.url.toLocalFile(), m_frameSize, m_frameRadius,
+        [this, player, loadId](std::shared_ptr<const DecodedVideoClip> clip, const QString &error) {
+            decoded(player, loadId, std::move(clip), error);
+        });
+}
+
+void VideoPlayerManager::decoded(int player, quint64 loadId, std::shared_ptr<const DecodedVideoClip> clip,
+                                 const QString &error)
 {
     Slot &slot = m_players[player];
-    slot.load = std::make_unique<QObject>();
-    slot.loadId = loadId;
-    QObject *context = slot.load.get();
-    // GStreamer often reports one failure as several errors; the load failed once.
-    auto failure = std::make_shared<QMetaObject::Connection>();
-    *failure = connect(slot.player, &QMediaPlayer::errorOccurred, context,
-                       [this, loadId, failure](QMediaPlayer::Error, const QString &message) {
-                           disconnect(*failure);
-                           m_controller.loadFailed(loadId, message);
-                       });
+    slot.request = 0;
+    if (loadId != slot.loadId)
+        return;
+    if (!clip) {
+        // A clip already shown keeps its pictures when it cannot be decoded for a new shape.
+        if (slot.playback.source().isEmpty()) {
+            slot.url.clear();
+            m_controller.loadFailed(loadId, error);
+        }
+        return;
+    }
+    if (!slot.playback.source().isEmpty()) {
+        slot.playback.replaceClip(std::move(clip));
+        return;
+    }
+    // The view holds the first picture before the roles change.
+    slot.playback.start(slot.url, std::move(clip));
+    m_controller.firstFrameShown(loadId);
+}
+
+void VideoPlayerManager::cancelDecode(int player)
+{
+    if (const quint64 request = std::exchange(m_players[player].request, 0))
+        VideoClipStore::shared().cancel(request);
 }
 
 void VideoPlayerManager::empty(int player)
 {
     Slot &slot = m_players[player];
-    slot.load.reset();
-    slot.player->pause();
-    slot.player->stop();
-    slot.player->setSource(QUrl());
+    cancelDecode(player);
+    slot.playback.stop();
+    slot.url.clear();
+    // Load ids start at 1: a late report of an emptied player matches no load.
+    slot.loadId = 0;
 }
 
 void VideoPlayerManager::resume(int player)
 {
-    QMediaPlayer *mediaPlayer = m_players[player].player;
-    if (!mediaPlayer->source().isEmpty() && mediaPlayer->playbackState() != QMediaPlayer::PlayingState)
-        mediaPlayer->play();
+    m_players[player].playback.play();
 }
 
 void VideoPlayerManager::activePlayerChanged(int)

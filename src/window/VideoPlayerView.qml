@@ -2,8 +2,7 @@ import QtQuick
 import Purrview.Window
 
 // The two players of a VideoPlayerManager in the same frame, the active one on top. Only the
-// active layer is drawn: the hidden one keeps receiving its frames, so it shows its clip at once
-// when it is raised, and drawing video that is covered anyway would cost for every frame.
+// active layer is drawn: the hidden one already holds its clip's first picture when it is raised.
 // White shows until the first clip is on screen.
 Item {
     id: root
@@ -26,9 +25,9 @@ Item {
         visible: z === 1
 
         VideoFrameItem {
-            id: outputA
             anchors.fill: parent
             radius: root.radius
+            playback: root.manager ? root.manager.playerA : null
         }
     }
 
@@ -39,15 +38,9 @@ Item {
         visible: z === 1
 
         VideoFrameItem {
-            id: outputB
             anchors.fill: parent
             radius: root.radius
+            playback: root.manager ? root.manager.playerB : null
         }
-    }
-
-    Component.onCompleted: manager.attachView(outputA.videoSink, outputB.videoSink)
-    Component.onDestruction: {
-        if (manager)
-            manager.detachView();
     }
 }

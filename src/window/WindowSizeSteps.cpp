@@ -3,10 +3,23 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 int WindowSizeSteps::indexOf(double size)
 {
     return std::max<int>(0, sizes.indexOf(size));
+}
+
+double WindowSizeSteps::nearestStep(double size)
+{
+    if (!std::isfinite(size))
+        return sizes.value(1);
+    double nearest = sizes.first();
+    for (const double step : sizes) {
+        if (std::abs(step - size) < std::abs(nearest - size))
+            nearest = step;
+    }
+    return nearest;
 }
 
 void WindowSizeSteps::setWindowSize(double size)

@@ -23,6 +23,9 @@ public:
 
     // The position of the step equal to `size`; a size that is no step counts as the first.
     static int indexOf(double size);
+    // The step nearest to `size` (the smaller of two as near), the default step for no number:
+    // what a stored size, written by hand or by another version, is shown at.
+    static double nearestStep(double size);
 
     double windowSize() const { return m_windowSize; }
     void setWindowSize(double size);

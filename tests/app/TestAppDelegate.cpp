@@ -338,11 +338,11 @@ void TestAppDelegate::viewsReachTheSharedServices()
             property int sessions: MultiSessionManager.instanceCount
             property bool monitoring: StatusManager.statusHistory !== null
         })");
-    settingsStore()->setValue("windowSize", 250.0);
+    settingsStore()->setValue("windowSize", 300.0);
     AppDelegate &delegate = launch({QUrl::fromLocalFile(path)});
     const QList<QObject *> roots = delegate.engine()->rootObjects();
     QCOMPARE(roots.size(), 1);
-    QCOMPARE(roots.at(0)->property("size").toDouble(), 250.0);
+    QCOMPARE(roots.at(0)->property("size").toDouble(), 300.0);
     QCOMPARE(roots.at(0)->property("skin").toString(), SkinManager::shared().currentSkin().name);
     QCOMPARE(roots.at(0)->property("monitoring").toBool(), true);
 }

@@ -15,9 +15,11 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+Q_DECLARE_METATYPE(std::optional<QPointF>)
 
 namespace {
 } // namespace
@@ -34,6 +36,10 @@ private Q_SLOTS:
     void storedValuesLoad();
     void valueOfAnotherKind_data();
     void valueOfAnotherKind();
+    void storedValuesAreKeptDrawable_data();
+    void storedValuesAreKeptDrawable();
+    void farOffPositionIsNoPlace_data();
+    void farOffPositionIsNoPlace();
     void everySetIsAnnouncedAndSaved();
     void optionalSettingsRemovedWhenNone();
     void unknownLayoutTextKeptUntilNextSet();
@@ -179,6 +185,70 @@ void TestPreferencesManager::valueOfAnotherKind()
         QCOMPARE(value, loaded);
     // Loading never rewrites what it could not read.
     QCOMPARE(settingsStore()->value(key), stored);
+}
+
+void TestPreferencesManager::storedValuesAreKeptDrawable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("loaded");
+
+    QTest::newRow("size far too large") << "windowSize" << QVariant(32000.0) << 400.0;
+    QTest::newRow("size zero") << "windowSize" << QVariant(0.0) << 150.0;
+    QTest::newRow("size negative") << "windowSize" << QVariant(-200.0) << 150.0;
+    QTest::newRow("size between steps") << "windowSize" << QVariant(260.0) << 300.0;
+    QTest::newRow("size halfway") << "windowSize" << QVariant(250.0) << 200.0;
+    QTest::newRow("size of an older step") << "windowSize" << QVariant(100.0) << 150.0;
+    QTest::newRow("size as text, too large") << "windowSize" << QVariant("1e9") << 400.0;
+    QTest::newRow("size not a number") << "windowSize" << QVariant("nan") << 200.0;
+    QTest::newRow("size a step") << "windowSize" << QVariant(300.0) << 300.0;
+    QTest::newRow("opacity zero") << "windowOpacity" << QVariant(0.0) << 0.2;
+    QTest::newRow("opacity negative") << "windowOpacity" << QVariant(-1.0) << 0.2;
+    QTest::newRow("opacity above one") << "windowOpacity" << QVariant(40.0) << 1.0;
+    QTest::newRow("opacity not a number") << "windowOpacity" << QVariant("nan") << 1.0;
+    QTest::newRow("opacity faint") << "windowOpacity" << QVariant(0.5) << 0.5;
+}
+
+// Whatever a settings file holds, the cat is drawn at a size the size buttons can set and can be
+// seen: a stored opacity of 0 gave an invisible cat, a size of 32000 a crash at every start.
+void TestPreferencesManager::storedValuesAreKeptDrawable()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(double, loaded);
+
+    settingsStore()->setValue(key, stored);
+    PreferencesManager &preferences = reload();
+    QCOMPARE(preferences.property(key.toUtf8().constData()).toDouble(), loaded);
+    QCOMPARE(settingsStore()->value(key), stored);
+
+    // Setting the stored value again (as a binding might) publishes and saves the drawable one.
+    preferences.setProperty(key.toUtf8().constData(), stored.toDouble());
+    QCOMPARE(preferences.property(key.toUtf8().constData()).toDouble(), loaded);
+    if (std::isfinite(stored.toDouble()))
+        QCOMPARE(settingsStore()->value(key).toDouble(), loaded);
+}
+
+void TestPreferencesManager::farOffPositionIsNoPlace_data()
+{
+    QTest::addColumn<QVariant>("x");
+    QTest::addColumn<QVariant>("y");
+    QTest::addColumn<std::optional<QPointF>>("position");
+    QTest::newRow("on a screen") << QVariant(300.0) << QVariant(200.0) << std::optional(QPointF(300, 200));
+    QTest::newRow("left of the first screen") << QVariant(-1500.0) << QVariant(200.0) << std::optional(QPointF(-1500, 200));
+    QTest::newRow("beyond any screen") << QVariant(3e9) << QVariant(200.0) << std::optional<QPointF>();
+    QTest::newRow("far above") << QVariant(10.0) << QVariant(-1e300) << std::optional<QPointF>();
+    QTest::newRow("not a number") << QVariant("nan") << QVariant(200.0) << std::optional<QPointF>();
+}
+
+void TestPreferencesManager::farOffPositionIsNoPlace()
+{
+    QFETCH(QVariant, x);
+    QFETCH(QVariant, y);
+    QFETCH(std::optional<QPointF>, position);
+    settingsStore()->setValue("windowPositionX", x);
+    settingsStore()->setValue("windowPositionY", y);
+    QCOMPARE(reload().savedWindowPosition(), position);
 }
 
 void TestPreferencesManager::everySetIsAnnouncedAndSaved()

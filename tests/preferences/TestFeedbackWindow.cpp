@@ -141,6 +141,12 @@ void TestFeedbackWindow::showsAFreshFormWithTheCat()
     const QUrl clip = SkinManager::shared().videoURL(ClaudeStatus::NeedsInput);
     QVERIFY(player->pendingVideoURL() == clip || player->currentVideoURL() == clip);
     QCOMPARE(item("catClip")->size(), QSizeF(100, 100));
+    // Decoded at the view's size, with the corners rounded by the player itself.
+    QTRY_COMPARE(player->currentVideoURL(), clip);
+    const QImage frame = player->visiblePlayer()->frame();
+    QCOMPARE(frame.size(), QSize(100, 100) * m_host->window()->devicePixelRatio());
+    QCOMPARE(frame.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(frame.pixelColor(50, 50).alpha(), 255);
 }
 
 void TestFeedbackWindow::starsSetTheRating()

@@ -1,9 +1,7 @@
-#include "ThreadedVideoSink.h"
 #include "VideoFramePacer.h"
+#include "VideoPlayback.h"
 
-#include <QSignalSpy>
 #include <QTest>
-#include <QVideoFrameFormat>
 
 #include <memory>
 
@@ -12,86 +10,94 @@ class TestFramePacing : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void pacerShowsOneFramePerTickWithoutDroppingAnEarlyOne();
-    void firstFrameGoesAtOnceAndDropsTheWaitingOne();
-    void pacerSkipsViewsThatAreGone();
-    void busyReceiverGetsOnlyTheNewestFrame();
+    void playersMoveOnTogetherOnOneTick();
+    void playbackShowsTheFrameDueAndLoops();
+    void pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle();
 };
 
 namespace {
-QVideoFrame frameAt(qint64 startTime)
+// A clip of `count` frames, each `frameMs` long, frame i filled with grey level i.
+std::shared_ptr<const DecodedVideoClip> clipOf(int count, int frameMs)
 {
-    QVideoFrame frame(QVideoFrameFormat(QSize(2, 2), QVideoFrameFormat::Format_BGRA8888));
-    frame.setStartTime(startTime);
-    return frame;
+    auto clip = std::make_shared<DecodedVideoClip>();
+    for (int i = 0; i < count; ++i) {
+        QImage image(4, 4, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(QColor(i, i, i));
+        clip->frames.append(image);
+        clip->startsMs.append(i * frameMs);
+    }
+    clip->loopMs = count * frameMs;
+    return clip;
 }
+
+struct TickCounter : VideoFramePacer::Client {
+    QList<qint64> ticks;
+    void tick(qint64 nowMs) override { ticks.append(nowMs); }
+};
 } // namespace
 
-void TestFramePacing::busyReceiverGetsOnlyTheNewestFrame()
+// Every player of the process moves on at the same moment, so that a window of cats is drawn
+// once per tick; the clock stops when nobody plays.
+void TestFramePacing::playersMoveOnTogetherOnOneTick()
 {
-    ThreadedVideoSink sink;
-    QSignalSpy waiting(&sink, &ThreadedVideoSink::frameWaiting);
-
-    for (qint64 time = 1; time <= 3; ++time)
-        sink.sink()->setVideoFrame(frameAt(time));
-    sink.sink()->setVideoFrame(QVideoFrame());
-    QCOMPARE(waiting.count(), 1);
-    QCOMPARE(sink.latest()->take().startTime(), 3);
-    QVERIFY(!sink.latest()->take().isValid());
-
-    sink.sink()->setVideoFrame(frameAt(4));
-    QCOMPARE(waiting.count(), 2);
-}
-
-// A frame that arrives just before the tick that shows its predecessor waits for the next tick;
-// only a third waiting frame drops the oldest.
-void TestFramePacing::pacerShowsOneFramePerTickWithoutDroppingAnEarlyOne()
-{
-    QVideoSink first;
-    QVideoSink second;
-    QList<qint64> firstTimes;
-    QList<qint64> secondTimes;
-    connect(&first, &QVideoSink::videoFrameChanged, this,
-            [&](const QVideoFrame &frame) { firstTimes.append(frame.startTime()); });
-    connect(&second, &QVideoSink::videoFrameChanged, this,
-            [&](const QVideoFrame &frame) { secondTimes.append(frame.startTime()); });
     VideoFramePacer &pacer = VideoFramePacer::shared();
-
-    pacer.submit(&first, frameAt(1));
-    pacer.submit(&first, frameAt(2));
-    pacer.submit(&second, frameAt(6));
-    pacer.submit(&second, frameAt(7));
-    pacer.submit(&second, frameAt(8));
-    QVERIFY(firstTimes.isEmpty());
-
-    QTRY_VERIFY(!firstTimes.isEmpty());
-    QCOMPARE(firstTimes.first(), 1);
-    QTRY_COMPARE(firstTimes, (QList<qint64>{1, 2}));
-    QCOMPARE(secondTimes, (QList<qint64>{7, 8}));
-    QVERIFY(!pacer.hasPendingFrames());
+    TickCounter first;
+    TickCounter second;
+    pacer.add(&first);
+    pacer.add(&second);
+    pacer.add(&first);
+    QVERIFY(pacer.isTicking());
+    QTRY_VERIFY(first.ticks.size() >= 3);
+    pacer.remove(&first);
+    pacer.remove(&second);
+    QVERIFY(!pacer.isTicking());
+    QCOMPARE(first.ticks.mid(0, 3), second.ticks.mid(0, 3));
 }
 
-void TestFramePacing::firstFrameGoesAtOnceAndDropsTheWaitingOne()
+void TestFramePacing::playbackShowsTheFrameDueAndLoops()
 {
-    QVideoSink view;
-    QSignalSpy shown(&view, &QVideoSink::videoFrameChanged);
-    VideoFramePacer &pacer = VideoFramePacer::shared();
+    VideoPlayback playback;
+    QList<int> shown;
+    connect(&playback, &VideoPlayback::frameChanged, this, [&] {
+        if (!playback.frame().isNull())
+            shown.append(playback.frame().pixelColor(0, 0).red());
+    });
+    playback.start(QUrl::fromLocalFile(QStringLiteral("/clip.mp4")), clipOf(4, 50));
+    // The first frame at once, before any tick.
+    QCOMPARE(shown, QList<int>{0});
+    QVERIFY(playback.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count(0) >= 2, 5000);
+    // In order, each frame once per round (a busy machine may skip one, never go back).
+    const int secondRound = shown.indexOf(0, 1);
+    for (int i = 1; i < secondRound; ++i)
+        QVERIFY2(shown.at(i) > shown.at(i - 1), qPrintable(QString::number(i)));
+    QVERIFY(secondRound >= 3);
 
-    pacer.submit(&view, frameAt(1));
-    pacer.deliverNow(&view, frameAt(5));
-    QCOMPARE(shown.count(), 1);
-    QCOMPARE(view.videoFrame().startTime(), 5);
-
-    QTest::qWait(3 * VideoFramePacer::TickMilliseconds);
-    QCOMPARE(shown.count(), 1);
+    playback.stop();
+    QVERIFY(playback.frame().isNull());
+    QVERIFY(playback.source().isEmpty());
+    QVERIFY(!VideoFramePacer::shared().isTicking());
 }
 
-void TestFramePacing::pacerSkipsViewsThatAreGone()
+void TestFramePacing::pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle()
 {
-    auto view = std::make_unique<QVideoSink>();
-    VideoFramePacer::shared().submit(view.get(), frameAt(1));
-    view.reset();
-    QTRY_VERIFY(!VideoFramePacer::shared().hasPendingFrames());
+    VideoPlayback playback;
+    playback.start(QUrl::fromLocalFile(QStringLiteral("/clip.mp4")), clipOf(30, 40));
+    QTRY_VERIFY(playback.frameIndex() >= 2);
+    playback.pause();
+    QVERIFY(!VideoFramePacer::shared().isTicking());
+    const int held = playback.frameIndex();
+    QTest::qWait(150);
+    QCOMPARE(playback.frameIndex(), held);
+    // Played again, it goes on from there.
+    playback.play();
+    QTRY_VERIFY(playback.frameIndex() != held);
+    QVERIFY(playback.frameIndex() > held);
+    // The same clip at another size goes on at the same place.
+    playback.pause();
+    const int before = playback.frameIndex();
+    playback.replaceClip(clipOf(30, 40));
+    QCOMPARE(playback.frameIndex(), before);
 }
 
 QTEST_MAIN(TestFramePacing)

@@ -10,7 +10,6 @@
 #include "status/StatusManager.h"
 
 #include <QDir>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,12 +18,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -62,42 +58,23 @@ QQuickItem *named(QQuickItem *root, const QString &name)
 }
 
 // The player a tile's video view shows, once its first clip is on screen.
-QMediaPlayer *shownVideo(QQuickItem *tile)
+VideoPlayback *shownVideo(QQuickItem *tile)
 {
     VideoPlayerManager *manager = tile->property("animation").value<CatAnimation *>()->videoPlayer();
     if (!manager || manager->currentVideoURL().isEmpty())
         return nullptr;
-    return manager->activePlayerIndex() == 0 ? manager->playerA() : manager->playerB();
+    return manager->visiblePlayer();
 }
 
-// Counts the frames a player decodes while it lives.
-class FrameCounter
+// Whether the player moves on to other frames (a resumed one may take a moment).
+bool plays(VideoPlayback *player)
 {
-public:
-    explicit FrameCounter(QMediaPlayer *player)
-    {
-        // Frames arrive on the video sink's own thread.
-        m_connection = QObject::connect(
-            player->videoSink(), &QVideoSink::videoFrameChanged, player->videoSink(),
-            [frames = m_frames](const QVideoFrame &frame) {
-                if (frame.isValid())
-                    ++*frames;
-            },
-            Qt::DirectConnection);
-    }
-    ~FrameCounter() { QObject::disconnect(m_connection); }
-    int count() const { return *m_frames; }
-
-private:
-    std::shared_ptr<std::atomic<int>> m_frames = std::make_shared<std::atomic<int>>(0);
-    QMetaObject::Connection m_connection;
-};
-
-// Whether the player decodes frames again (a resumed pipeline may take a moment).
-bool plays(QMediaPlayer *player)
-{
-    const FrameCounter frames(player);
-    return QTest::qWaitFor([&frames] { return frames.count() > 0; }, 5000);
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(player, &VideoPlayback::frameChanged, [&frames, player] { frames += player->frame().isNull() ? 0 : 1; });
+    const bool moved = QTest::qWaitFor([&frames] { return frames > 1; }, 5000);
+    QObject::disconnect(counting);
+    return moved;
 }
 } // namespace
 

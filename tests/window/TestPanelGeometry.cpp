@@ -125,6 +125,12 @@ void TestPanelGeometry::initialPosition_data()
     QTest::newRow("saved on an unplugged screen") << std::optional(QPoint(2000, 700)) << QList<Screen>{laptop}
                                                   << QPoint(1220, 45);
     QTest::newRow("saved far off") << std::optional(QPoint(-5000, -5000)) << both << QPoint(1220, 45);
+    QTest::newRow("saved hanging off the left") << std::optional(QPoint(-150, 300)) << both << QPoint(0, 300);
+    QTest::newRow("saved hanging off the bottom") << std::optional(QPoint(100, 850)) << both << QPoint(100, 700);
+    QTest::newRow("saved across both screens, mostly on the second")
+        << std::optional(QPoint(1380, 100)) << both << QPoint(1440, 100);
+    QTest::newRow("saved off the second screen's bottom right")
+        << std::optional(QPoint(3300, 1000)) << both << QPoint(3160, 880);
     QTest::newRow("no screen at all") << std::optional<QPoint>() << QList<Screen>() << QPoint(0, 0);
 }
 

@@ -14,8 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <sys/stat.h>
@@ -45,8 +43,8 @@ private Q_SLOTS:
     void dragOnTheGifMovesTheWindow();
 
     void videoViewRaisesTheActivePlayer();
-    void videoFrameFillsTheItemWithRoundedCorners_data();
-    void videoFrameFillsTheItemWithRoundedCorners();
+    void videoViewShowsClipsAtItsOwnSize_data();
+    void videoViewShowsClipsAtItsOwnSize();
 
 private:
     QUrl file(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
@@ -74,6 +72,13 @@ void TestPlayerViews::initTestCase()
     TestFiles::write(m_dir.filePath(QStringLiteral("broken.gif")), "GIF89a broken");
     QVERIFY(MediaFixtures::writeGif(m_dir.filePath(QStringLiteral("cat.gif")), 40, 40, {2, 2, 2}));
     VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
+    for (const int side : {100, 150})
+        QVERIFY(MediaFixtures::writeClip(m_dir.filePath(QStringLiteral("red%1.mp4").arg(side)),
+                                         {side, side, 3, 0, 30, {1, 1}, "libx264", [side](int) {
+                                              QImage image(side, side, QImage::Format_RGB32);
+                                              image.fill(Qt::red);
+                                              return image;
+                                          }}));
 }
 
 QQuickItem *TestPlayerViews::show(const QByteArray &qml, const QVariantMap &properties)
@@ -333,12 +338,10 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QVERIFY(layerA->isVisible() && !layerB->isVisible());
     QVERIFY(background->isVisible());
 
-    // When the layer is raised, its output already holds the clip's first frame.
-    auto *sink = layerB->childItems().constFirst()->property("videoSink").value<QVideoSink *>();
-    QVERIFY(sink);
+    // When the layer is raised, its player already holds the clip's first frame.
     bool frameWhenRaised = false;
     connect(&manager, &VideoPlayerManager::activePlayerIndexChanged, this,
-            [&] { frameWhenRaised = sink->videoFrame().isValid(); });
+            [&] { frameWhenRaised = !manager.playerB()->frame().isNull(); });
     manager.switchTo(file(QStringLiteral("red.mp4")));
     QTRY_COMPARE(manager.activePlayerIndex(), 1);
     QVERIFY(frameWhenRaised);
@@ -348,30 +351,50 @@ void TestPlayerViews::videoViewRaisesTheActivePlayer()
     QVERIFY(!background->isVisible());
 }
 
-void TestPlayerViews::videoFrameFillsTheItemWithRoundedCorners_data()
+// The view's whole frame path, from the file to the window, with clips of the view's own size,
+// a pixel more and less, and odd sizes: a clip of the view's size once made the scaler write past
+// its picture (this test also runs under memcheck).
+void TestPlayerViews::videoViewShowsClipsAtItsOwnSize_data()
 {
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("radius");
-    QTest::newRow("square") << 0;
-    QTest::newRow("rounded") << 20;
+    QTest::addColumn<QSize>("pictures");
+    QTest::newRow("clip of the view's size") << "red100.mp4" << QSize(100, 100) << 20 << QSize(100, 100);
+    QTest::newRow("view a pixel smaller") << "red100.mp4" << QSize(99, 99) << 20 << QSize(99, 99);
+    // Never decoded larger than the clip: the view stretches its pictures.
+    QTest::newRow("view a pixel larger") << "red100.mp4" << QSize(101, 101) << 0 << QSize(100, 100);
+    QTest::newRow("odd view") << "red150.mp4" << QSize(75, 75) << 10 << QSize(75, 75);
+    QTest::newRow("odd, not square") << "red150.mp4" << QSize(61, 97) << 10 << QSize(61, 97);
 }
 
-void TestPlayerViews::videoFrameFillsTheItemWithRoundedCorners()
+void TestPlayerViews::videoViewShowsClipsAtItsOwnSize()
 {
+    QFETCH(QString, clip);
+    QFETCH(QSize, size);
     QFETCH(int, radius);
-    QQuickItem *item = show("VideoFrameItem { width: 100; height: 100 }", {{QStringLiteral("radius"), radius}});
-    QVERIFY(item);
-    QVideoFrame frame(QVideoFrameFormat(QSize(64, 32), QVideoFrameFormat::Format_BGRA8888));
-    QVERIFY(frame.map(QVideoFrame::WriteOnly));
-    std::fill_n(reinterpret_cast<quint32 *>(frame.bits(0)), frame.mappedBytes(0) / 4, 0xffff0000u);
-    frame.unmap();
-    item->property("videoSink").value<QVideoSink *>()->setVideoFrame(frame);
+    QFETCH(QSize, pictures);
+    VideoPlayerManager manager;
+    QQuickItem *view = show("VideoPlayerView {}", {{QStringLiteral("manager"), QVariant::fromValue(&manager)},
+                                                   {QStringLiteral("width"), size.width()},
+                                                   {QStringLiteral("height"), size.height()},
+                                                   {QStringLiteral("radius"), radius}});
+    QVERIFY(view);
+    manager.switchTo(file(clip));
+    QTRY_COMPARE_WITH_TIMEOUT(manager.currentVideoURL(), file(clip), 20000);
+    QCOMPARE(manager.visiblePlayer()->frame().size(), pictures);
 
-    // The window's background shows through the cut corners; the 2:1 frame covers the square.
-    const auto shows = [this](QPoint point) { return m_view->grabWindow().pixelColor(point) == QColor(Qt::red); };
-    QTRY_VERIFY(shows(QPoint(50, 50)));
-    QVERIFY(shows(QPoint(50, 1)) && shows(QPoint(1, 50)) && shows(QPoint(98, 50)));
-    QCOMPARE(shows(QPoint(1, 1)), radius == 0);
-    QCOMPARE(shows(QPoint(98, 98)), radius == 0);
+    // The window's background shows through the cut corners.
+    // Red after the trip through YUV, within a few levels.
+    const auto red = [this](QPoint point) {
+        const QColor colour = m_view->grabWindow().pixelColor(point);
+        return colour.red() > 230 && colour.green() < 30 && colour.blue() < 30;
+    };
+    const QPoint last(std::min(size.width(), 100) - 2, std::min(size.height(), 100) - 2);
+    QTRY_VERIFY(red(QPoint(size.width() / 2, size.height() / 2)));
+    QVERIFY(red(QPoint(size.width() / 2, 1)) && red(QPoint(1, size.height() / 2)) && red(QPoint(last.x(), 50)));
+    QCOMPARE(red(QPoint(1, 1)), radius == 0);
+    QCOMPARE(red(last), radius == 0 || size.width() > 100);
 }
 
 QTEST_MAIN(TestPlayerViews)

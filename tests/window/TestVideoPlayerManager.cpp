@@ -3,16 +3,15 @@
 #include "VideoClips.h"
 #include "VideoPlayerManager.h"
 
-#include <QMediaPlayer>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
-#include <QVideoFrame>
-#include <QVideoSink>
+
+#include <sys/stat.h>
 
 namespace {
-QString colourName(const QVideoFrame &frame)
+QString colourName(const QImage &image)
 {
-    const QImage image = frame.toImage();
     const QColor colour = image.pixelColor(image.width() / 2, image.height() / 2);
     if (colour.red() > 200 && colour.green() < 60 && colour.blue() < 60)
         return QStringLiteral("red");
@@ -23,17 +22,22 @@ QString colourName(const QVideoFrame &frame)
     return colour.name();
 }
 
-// Plays the part of the view: holds each player's latest frame and writes down what the
-// visible one shows, and whether it ever shows nothing once a clip was on screen.
+// Plays the part of the view: shows the players at a size, writes down what the visible one
+// shows, and whether it ever shows nothing once a clip was on screen.
 class Screen : public QObject
 {
 public:
     explicit Screen(VideoPlayerManager &manager)
         : m_manager(manager)
     {
-        manager.attachView(&m_sinks[0], &m_sinks[1]);
-        for (QVideoSink &sink : m_sinks)
-            connect(&sink, &QVideoSink::videoFrameChanged, this, &Screen::look);
+        // A shape of its own for each screen, so that no clip is at hand from an earlier test:
+        // each load takes time, as on a first start.
+        static int screens = 0;
+        ++screens;
+        for (VideoPlayback *player : {manager.playerA(), manager.playerB()}) {
+            player->requestShape(QSize(32, 32), 2 + screens);
+            connect(player, &VideoPlayback::frameChanged, this, &Screen::look);
+        }
         connect(&manager, &VideoPlayerManager::activePlayerIndexChanged, this, &Screen::look);
     }
 
@@ -43,8 +47,8 @@ public:
 private:
     void look()
     {
-        const QVideoFrame frame = m_sinks[m_manager.activePlayerIndex()].videoFrame();
-        if (!frame.isValid()) {
+        const QImage frame = m_manager.visiblePlayer()->frame();
+        if (frame.isNull()) {
             blankFrames += shown.isEmpty() ? 0 : 1;
             return;
         }
@@ -54,7 +58,6 @@ private:
     }
 
     VideoPlayerManager &m_manager;
-    QVideoSink m_sinks[2];
 };
 } // namespace
 
@@ -74,13 +77,13 @@ private Q_SLOTS:
     void missingFileChangesNothing();
     void failedLoadKeepsTheVisibleClip();
     void sameClipAgainResumesIt();
+    void framesComeAtTheShapeTheViewsAskFor();
+    void clipShownBeforeIsBackAtOnce();
+    void fifoInPlaceOfAClipFailsAtOnce();
 
 private:
     QUrl clip(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
-    QMediaPlayer *visiblePlayer() const
-    {
-        return m_manager->activePlayerIndex() == 0 ? m_manager->playerA() : m_manager->playerB();
-    }
+    VideoPlayback *visiblePlayer() const { return m_manager->visiblePlayer(); }
     void showClip(const QString &name);
 
     QTemporaryDir m_dir;
@@ -90,6 +93,7 @@ private:
 
 void TestVideoPlayerManager::initTestCase()
 {
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("idle.mp4"))).constData(), 0600), 0);
     VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
     VideoClips::write(m_dir.filePath(QStringLiteral("blue.mp4")), Qt::blue, Qt::blue);
     VideoClips::write(m_dir.filePath(QStringLiteral("green.mp4")), Qt::green, Qt::green);
@@ -118,8 +122,9 @@ void TestVideoPlayerManager::showClip(const QString &name)
 void TestVideoPlayerManager::switchShowsTheNewClipWithoutABlankFrame()
 {
     m_manager->switchTo(clip(QStringLiteral("red.mp4")));
-    QCOMPARE(m_manager->playerB()->source(), clip(QStringLiteral("red.mp4")));
+    QCOMPARE(m_manager->pendingVideoURL(), clip(QStringLiteral("red.mp4")));
     QTRY_COMPARE(m_manager->activePlayerIndex(), 1);
+    QCOMPARE(m_manager->playerB()->source(), clip(QStringLiteral("red.mp4")));
     QCOMPARE(m_screen->shown, QStringList{QStringLiteral("red")});
 
     showClip(QStringLiteral("blue.mp4"));
@@ -127,7 +132,8 @@ void TestVideoPlayerManager::switchShowsTheNewClipWithoutABlankFrame()
     QCOMPARE(m_screen->shown, (QStringList{QStringLiteral("red"), QStringLiteral("blue")}));
     // The player that went into hiding is stopped and empty.
     QVERIFY(m_manager->playerB()->source().isEmpty());
-    QCOMPARE(m_manager->playerB()->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(m_manager->playerB()->frame().isNull());
+    QVERIFY(!m_manager->playerB()->isPlaying());
 
     showClip(QStringLiteral("red.mp4"));
     QCOMPARE(m_screen->shown, (QStringList{QStringLiteral("red"), QStringLiteral("blue"), QStringLiteral("red")}));
@@ -141,7 +147,7 @@ void TestVideoPlayerManager::visibleClipLoopsPastItsEnd()
                             QStringLiteral("green")};
     QTRY_COMPARE_WITH_TIMEOUT(m_screen->shown.mid(0, 4), twice, 10000);
     QCOMPARE(m_screen->blankFrames, 0);
-    QCOMPARE(visiblePlayer()->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(visiblePlayer()->isPlaying());
 }
 
 void TestVideoPlayerManager::latestRequestIsShown_data()
@@ -188,7 +194,7 @@ void TestVideoPlayerManager::missingFileChangesNothing()
     QCOMPARE(output.lines(), QStringList{QStringLiteral("⚠️ Video not found at path: ") + missing.path()});
     QCOMPARE(m_manager->currentVideoURL(), clip(QStringLiteral("red.mp4")));
     QVERIFY(m_manager->pendingVideoURL().isEmpty());
-    QCOMPARE(visiblePlayer()->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(visiblePlayer()->isPlaying());
 }
 
 void TestVideoPlayerManager::failedLoadKeepsTheVisibleClip()
@@ -203,7 +209,7 @@ void TestVideoPlayerManager::failedLoadKeepsTheVisibleClip()
                  qPrintable(output.lines().constFirst()));
     }
     QCOMPARE(m_manager->currentVideoURL(), clip(QStringLiteral("red.mp4")));
-    QCOMPARE(visiblePlayer()->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(visiblePlayer()->isPlaying());
 
     // Asked for again, it is loaded anew; a clip asked for right after it wins over its failure.
     StdoutCapture output;
@@ -218,11 +224,62 @@ void TestVideoPlayerManager::sameClipAgainResumesIt()
 {
     showClip(QStringLiteral("red.mp4"));
     visiblePlayer()->pause();
-    QCOMPARE(visiblePlayer()->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(!visiblePlayer()->isPlaying());
     m_manager->switchTo(clip(QStringLiteral("red.mp4")));
-    QCOMPARE(visiblePlayer()->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(visiblePlayer()->isPlaying());
     QCOMPARE(m_manager->activePlayerIndex(), 1);
     QVERIFY(m_manager->pendingVideoURL().isEmpty());
+}
+
+// Pictures come decoded at the views' size with the corners cut; a new size decodes the clips
+// again while the old pictures go on showing.
+void TestVideoPlayerManager::framesComeAtTheShapeTheViewsAskFor()
+{
+    VideoPlayerManager manager;
+    manager.switchTo(clip(QStringLiteral("redgreen.mp4")));
+    // No view has said its size yet: nothing is decoded, the clip waits.
+    QTest::qWait(100);
+    QCOMPARE(manager.pendingVideoURL(), clip(QStringLiteral("redgreen.mp4")));
+    manager.playerB()->requestShape(QSize(48, 48), 8);
+    QTRY_COMPARE(manager.currentVideoURL(), clip(QStringLiteral("redgreen.mp4")));
+    QCOMPARE(manager.visiblePlayer()->frame().size(), QSize(48, 48));
+    QCOMPARE(manager.visiblePlayer()->frame().pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(manager.visiblePlayer()->frame().pixelColor(24, 24).alpha(), 255);
+
+    int blank = 0;
+    connect(manager.visiblePlayer(), &VideoPlayback::frameChanged, this,
+            [&] { blank += manager.visiblePlayer()->frame().isNull() ? 1 : 0; });
+    manager.setFrameShape(QSize(30, 20), 0);
+    QTRY_COMPARE(manager.visiblePlayer()->frame().size(), QSize(30, 20));
+    QCOMPARE(blank, 0);
+    QVERIFY(manager.visiblePlayer()->isPlaying());
+    QCOMPARE(manager.visiblePlayer()->frame().pixelColor(0, 0).alpha(), 255);
+}
+
+// Each clip is decoded once: going back to a state shown before switches within the request.
+void TestVideoPlayerManager::clipShownBeforeIsBackAtOnce()
+{
+    showClip(QStringLiteral("red.mp4"));
+    showClip(QStringLiteral("blue.mp4"));
+    m_manager->switchTo(clip(QStringLiteral("red.mp4")));
+    QCOMPARE(m_manager->currentVideoURL(), clip(QStringLiteral("red.mp4")));
+    QCOMPARE(m_screen->shown, (QStringList{QStringLiteral("red"), QStringLiteral("blue"), QStringLiteral("red")}));
+    QCOMPARE(m_screen->blankFrames, 0);
+}
+
+// A FIFO in place of a skin's clip once hung the start-up inside the media library.
+void TestVideoPlayerManager::fifoInPlaceOfAClipFailsAtOnce()
+{
+    showClip(QStringLiteral("red.mp4"));
+    StdoutCapture output;
+    QElapsedTimer clock;
+    clock.start();
+    m_manager->switchTo(clip(QStringLiteral("idle.mp4")));
+    QVERIFY(clock.elapsed() < 500);
+    QTRY_VERIFY(m_manager->pendingVideoURL().isEmpty());
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(output.lines().value(0).startsWith(QStringLiteral("❌ Video load failed: ")));
+    QCOMPARE(m_manager->currentVideoURL(), clip(QStringLiteral("red.mp4")));
 }
 
 QTEST_MAIN(TestVideoPlayerManager)
