@@ -58,6 +58,8 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject *>(this))}});
     setSource(frameSource);
     updateSize();
+    // Placed again at the size its content takes, so that a large cat does not hang off the screen.
+    setPosition(PanelGeometry::initialPosition(savedPosition, size(), m_services.screens()));
     WorkspacePresence::showOnAllWorkspaces(*this);
 }
 
@@ -85,7 +87,11 @@ void FloatingPanel::updateSize()
     if (m_snapping)
         return;
     setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
-    setGeometry(QRect(position(), currentSize()));
+    QRect frame(position(), currentSize());
+    // Grown from its top-left, it could reach past the screen, and the cats there out of reach.
+    if (const auto screen = currentScreen())
+        frame.moveTopLeft(PanelGeometry::keptInside(frame, screen->available));
+    setGeometry(frame);
     updateShape();
 }
 
