@@ -13,6 +13,7 @@
 // real program with session files the same way.
 #include "app/AppDelegate.h"
 #include "app/PreferencesManager.h"
+#include "platform/SceneGraphChoice.h"
 #include "status/MultiSessionManager.h"
 
 #include <QDateTime>
@@ -242,12 +243,17 @@ std::optional<Cost> caseInChild(int index, int seconds)
 
 int main(int argc, char *argv[])
 {
+    if (SceneGraphChoice::isProbe())
+        return SceneGraphChoice::runProbe(argc, argv);
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int seconds = arguments.size() > 1 ? arguments.at(1).toInt() : 20;
     const QList<Case> cases = {{1, std::nullopt}, {3, std::nullopt}, {4, std::nullopt}, {10, ThreeTilesWide}};
-    if (arguments.size() > 3 && arguments.at(2) == QStringLiteral("--case"))
+    if (arguments.size() > 3 && arguments.at(2) == QStringLiteral("--case")) {
+        // The scene graph the program itself would choose.
+        SceneGraphChoice::apply();
         return runCase(cases.at(arguments.at(3).toInt()), seconds);
+    }
 
     const int rounds = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 3;
     QList<Cost> costs(cases.size());

@@ -130,8 +130,8 @@ class Xvfb:
         self.process.wait()
 
 
-def make_home(root, harness, settings=""):
-    """A fresh home folder with the hooks installed; `settings` adds lines to the settings file."""
+def make_home(root, harness, sessions=False):
+    """A fresh home folder with the hooks installed; with `sessions`, in multi-cat mode."""
     home = tempfile.mkdtemp(dir=root)
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
                XDG_CACHE_HOME=home + "/.cache", XDG_RUNTIME_DIR=home + "/run", QT_QPA_PLATFORM="xcb")
@@ -140,10 +140,11 @@ def make_home(root, harness, settings=""):
     os.makedirs(home + "/run", mode=0o700)
     with open(home + "/.config/Purrview/Purrview.ini", "w", encoding="utf-8") as settings:
         settings.write("[General]\nwindowPositionX=40\nwindowPositionY=40\nwindowSize=200\n"
-                       "isCompactMode=false\nmultiInstanceEnabled=false\nanalyticsEnabled=false\n"
+                       "isCompactMode=false\nmultiInstanceEnabled=%s\nanalyticsEnabled=false\n"
+                       "layoutMode=horizontalBar\n"
                        # A user who answered the feedback prompt: no feedback window opens at launch.
                        "feedbackDontAskAgain=true\n"
-                       "selectedSkinID=00000000-0000-0000-0000-000000000001\n" + settings)
+                       "selectedSkinID=00000000-0000-0000-0000-000000000001\n" % ("true" if sessions else "false"))
     with open(home + "/.purrview/status.json", "w", encoding="utf-8") as status:
         status.write('{"status":"idle","timestamp":"%s"}' % time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()))
     subprocess.run([harness, "--install-hooks"], env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
@@ -260,7 +261,6 @@ def startup_round(args, root, loop):
               flush=True)
 
 
-SESSION_SETTINGS = "multiInstanceEnabled=true\nlayoutMode=horizontalBar\n"
 STATES = ["idle", "working", "needs_input", "completed"]
 
 
@@ -278,7 +278,7 @@ def sessions_round(args, root, counts=(1, 4, 10)):
     results = {count: [] for count in counts}
     for _ in range(max(1, args.rounds)):
         for count in counts:
-            env = make_home(root, args.harness, SESSION_SETTINGS)
+            env = make_home(root, args.harness, sessions=True)
             for index in range(count):
                 write_session(env, index, STATES[index % 2])
             xvfb = Xvfb()
@@ -305,7 +305,7 @@ def threads_and_files(pid):
 
 def soak_round(args, root):
     """Three sessions changing state every 2 s for --soak-minutes."""
-    env = make_home(root, args.harness, SESSION_SETTINGS)
+    env = make_home(root, args.harness, sessions=True)
     for index in range(3):
         write_session(env, index, STATES[index])
     xvfb = Xvfb()
