@@ -222,7 +222,19 @@ void CustomSkinImport::finishImport()
         return;
     }
     m_library.setImportProgress(ImportProgress{kTotal, kTotal, finalMessage, 100, kTotal});
+    // Drawing the first frame of a large animation takes seconds, which the window must not wait.
+    const AnimationFormat format = m_format;
+    const QString idleFile = m_finished.value(ClaudeStatus::Idle);
+    const QString thumbnail = QDir(m_folder).filePath(kThumbnailName);
+    const MainThreadPost toMain = m_toMain;
+    m_jobs.start([this, toMain, format, idleFile, thumbnail](const std::atomic<bool> &) {
+        const bool saved = SkinThumbnail::write(format, idleFile, thumbnail);
+        post(toMain, this, [this, saved] { storeSkin(saved ? std::optional(kThumbnailName) : std::nullopt); });
+    });
+}
 
+void CustomSkinImport::storeSkin(const std::optional<QString> &thumbnailPath)
+{
     SkinMetadata metadata;
     metadata.name = m_name;
     metadata.author = m_author;
@@ -234,7 +246,7 @@ void CustomSkinImport::finishImport()
     metadata.workingVideoPath = m_entries[1].fileName;
     metadata.needsInputVideoPath = m_entries[2].fileName;
     metadata.completedVideoPath = m_entries[3].fileName;
-    metadata.thumbnailPath = writeThumbnail(m_finished.value(ClaudeStatus::Idle));
+    metadata.thumbnailPath = thumbnailPath;
     const Skin skin = Skin::fromMetadata(m_id, metadata);
     const QByteArray json = metadata.toJson();
     QFile file(QDir(m_folder).filePath(kMetadataName));
@@ -249,12 +261,6 @@ void CustomSkinImport::finishImport()
 
     m_library.appendSkin(skin);
     end(skin);
-}
-
-std::optional<QString> CustomSkinImport::writeThumbnail(const QString &idleFile) const
-{
-    const bool saved = SkinThumbnail::write(m_format, idleFile, QDir(m_folder).filePath(kThumbnailName));
-    return saved ? std::optional<QString>(kThumbnailName) : std::nullopt;
 }
 
 void CustomSkinImport::end(const Result &result)

@@ -75,7 +75,8 @@ private:
     void entryFinished(int index, const QString &path);
     void fail(const DomainError &error);
     void finishImport();
-    std::optional<QString> writeThumbnail(const QString &idleFile) const;
+    // Writes metadata.json naming the thumbnail made off the main thread, and adds the skin.
+    void storeSkin(const std::optional<QString> &thumbnailPath);
     void end(const Result &result);
     // Stops the work in progress, waits for it and removes the skin's folder.
     void cancel();

@@ -50,6 +50,12 @@ std::optional<Failure> convert(const QString &source, const QString &destination
     const int count = reader.frameCount();
     if (count < 1)
         return GIFProcessingError::noFrames();
+    const QSize canvas = reader.canvasSize();
+    if (qint64(canvas.width()) * canvas.height() * count > GIFProcessor::DecodeBudgetPixels) {
+        return GIFProcessingError::loadFailed(
+            QStringLiteral("Its %1x%2 canvas times its %3 frames exceeds the limit of %4 million pixels")
+                .arg(canvas.width()).arg(canvas.height()).arg(count).arg(GIFProcessor::DecodeBudgetPixels / 1'000'000));
+    }
     std::optional<GifReader::Frame> first = reader.readFrame();
     if (!first)
         return GIFProcessingError::loadFailed(QStringLiteral("Could not extract first frame"));

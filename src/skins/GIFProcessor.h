@@ -18,6 +18,10 @@ public:
     using ProgressHandler = std::function<void(const QString &text, double fraction)>;
     using Completion = std::function<void(const MediaResult &result)>;
 
+    // Canvas pixels times frames: what decoding the whole animation costs. A few tiny frames on a
+    // huge canvas would otherwise cost gigabytes to play; an ordinary cat GIF needs a fraction.
+    static constexpr qint64 DecodeBudgetPixels = 500'000'000;
+
     // Works on the calling thread (a worker) and returns when done. Every progress report and
     // the one completion are handed to the main thread through `post` (made there before the
     // work started), in order, and dropped once its receiver is gone. The error is a

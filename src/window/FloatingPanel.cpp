@@ -58,6 +58,8 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject *>(this))}});
     setSource(frameSource);
     updateSize();
+    // Placed again at the size its content takes, so that a large cat does not hang off the screen.
+    setPosition(PanelGeometry::initialPosition(savedPosition, size(), m_services.screens()));
     WorkspacePresence::showOnAllWorkspaces(*this);
 }
 

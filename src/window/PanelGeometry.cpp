@@ -91,7 +91,7 @@ QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, c
     if (screens.isEmpty())
         return {0, 0};
     const QRect &free = screens.first().available;
-    return {maxX(free) - DefaultSide - DefaultMargin, free.y() + DefaultMargin};
+    return {maxX(free) - size.width() - DefaultMargin, free.y() + DefaultMargin};
 }
 
 std::optional<PanelGeometry::Screen> PanelGeometry::screenOf(const QRect &frame, const QList<Screen> &screens)

@@ -179,6 +179,9 @@ void TestGIFProcessor::failsWithItsError_data()
     QTest::newRow("text renamed") << "text.gif" << "Failed to load GIF: Could not create image source";
     QTest::newRow("10,000 x 10,000") << "huge.gif" << "Failed to load GIF: Could not create image source";
     QTest::newRow("no frames") << "empty.gif" << "GIF contains no frames";
+    QTest::newRow("canvas bomb") << "bomb.gif"
+                                 << "Failed to load GIF: Its 4096x4000 canvas times its 401 frames exceeds the limit "
+                                    "of 500 million pixels";
     QTest::newRow("first frame damaged") << "damaged.gif" << "Failed to load GIF: Could not extract first frame";
 }
 
@@ -189,6 +192,9 @@ void TestGIFProcessor::failsWithItsError()
     TestFiles::write(path("text.gif"), "GIF? no, just words\n");
     QVERIFY(MediaFixtures::writeRawGif(path("huge.gif"), 10000, 10000, {{0, 0, 1, 1, {1}}}));
     QVERIFY(MediaFixtures::writeRawGif(path("empty.gif"), 10, 20, {}));
+    // A few bytes that would have to be drawn as 401 canvases of 16 million pixels each.
+    const std::vector<MediaFixtures::RawGifFrame> dots(401, {0, 0, 1, 1, {1}, DISPOSAL_UNSPECIFIED, 2});
+    QVERIFY(MediaFixtures::writeRawGif(path("bomb.gif"), 4096, 4000, dots));
     // A frame without any colour table cannot be drawn.
     QVERIFY(MediaFixtures::writeRawGif(path("damaged.gif"), 10, 20, {{0, 0, 2, 2, {1, 1, 1, 1}}}, false));
     QByteArray damaged = contents(path("damaged.gif"));

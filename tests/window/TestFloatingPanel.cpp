@@ -101,7 +101,8 @@ void TestFloatingPanel::opensAtTheSavedTopLeftWhateverItsHeight()
 {
     m_content = {Mode::List, 200, 3};
     QCOMPARE(makePanel(QPoint(100, 300))->geometry(), QRect(100, 300, 250, 154));
-    QCOMPARE(makePanel(QPoint(5000, 300))->position(), QPoint(1220, 45));
+    // Off every screen: the top-right corner, 20 in from the edge at the list's own width.
+    QCOMPARE(makePanel(QPoint(5000, 300))->position(), QPoint(1170, 45));
 }
 
 void TestFloatingPanel::followsTheSizeNotificationsOnly_data()

@@ -115,23 +115,25 @@ void TestPanelGeometry::initialPosition_data()
     QTest::addColumn<std::optional<QPoint>>("saved");
     QTest::addColumn<QList<Screen>>("screens");
     QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
 
     const QList<Screen> both{laptop, external};
-    QTest::newRow("first start: top-right of the free area") << std::optional<QPoint>() << both << QPoint(1220, 45);
-    QTest::newRow("saved on the first screen") << std::optional(QPoint(100, 300)) << both << QPoint(100, 300);
-    QTest::newRow("saved on the second screen") << std::optional(QPoint(2000, 700)) << both << QPoint(2000, 700);
+    QTest::newRow("first start: top-right of the free area") << std::optional<QPoint>() << both << QPoint(1220, 45) << QSize(200, 200);
+    QTest::newRow("saved on the first screen") << std::optional(QPoint(100, 300)) << both << QPoint(100, 300) << QSize(200, 200);
+    QTest::newRow("saved on the second screen") << std::optional(QPoint(2000, 700)) << both << QPoint(2000, 700) << QSize(200, 200);
     QTest::newRow("saved under the top panel, still shown")
-        << std::optional(QPoint(10, 0)) << both << QPoint(10, 0);
+        << std::optional(QPoint(10, 0)) << both << QPoint(10, 0) << QSize(200, 200);
     QTest::newRow("saved on an unplugged screen") << std::optional(QPoint(2000, 700)) << QList<Screen>{laptop}
-                                                  << QPoint(1220, 45);
-    QTest::newRow("saved far off") << std::optional(QPoint(-5000, -5000)) << both << QPoint(1220, 45);
-    QTest::newRow("saved hanging off the left") << std::optional(QPoint(-150, 300)) << both << QPoint(0, 300);
-    QTest::newRow("saved hanging off the bottom") << std::optional(QPoint(100, 850)) << both << QPoint(100, 700);
+                                                  << QPoint(1220, 45) << QSize(200, 200);
+    QTest::newRow("saved far off") << std::optional(QPoint(-5000, -5000)) << both << QPoint(1220, 45) << QSize(200, 200);
+    QTest::newRow("saved hanging off the left") << std::optional(QPoint(-150, 300)) << both << QPoint(0, 300) << QSize(200, 200);
+    QTest::newRow("saved hanging off the bottom") << std::optional(QPoint(100, 850)) << both << QPoint(100, 700) << QSize(200, 200);
     QTest::newRow("saved across both screens, mostly on the second")
-        << std::optional(QPoint(1380, 100)) << both << QPoint(1440, 100);
+        << std::optional(QPoint(1380, 100)) << both << QPoint(1440, 100) << QSize(200, 200);
     QTest::newRow("saved off the second screen's bottom right")
-        << std::optional(QPoint(3300, 1000)) << both << QPoint(3160, 880);
-    QTest::newRow("no screen at all") << std::optional<QPoint>() << QList<Screen>() << QPoint(0, 0);
+        << std::optional(QPoint(3300, 1000)) << both << QPoint(3160, 880) << QSize(200, 200);
+    QTest::newRow("first start of a large cat") << std::optional<QPoint>() << both << QPoint(1120, 45) << QSize(300, 340);
+    QTest::newRow("no screen at all") << std::optional<QPoint>() << QList<Screen>() << QPoint(0, 0) << QSize(200, 200);
 }
 
 void TestPanelGeometry::initialPosition()
@@ -139,7 +141,8 @@ void TestPanelGeometry::initialPosition()
     QFETCH(std::optional<QPoint>, saved);
     QFETCH(QList<Screen>, screens);
     QFETCH(QPoint, position);
-    QCOMPARE(PanelGeometry::initialPosition(saved, QSize(200, 200), screens), position);
+    QFETCH(QSize, size);
+    QCOMPARE(PanelGeometry::initialPosition(saved, size, screens), position);
 }
 
 void TestPanelGeometry::screenOfPanelHoldsMostOfIt()

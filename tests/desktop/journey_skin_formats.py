@@ -1,0 +1,44 @@
+"""Every bundled skin's cat is drawn and moves, with rounded corners, under both scene graphs:
+Qt Quick's software one (which the program chooses where OpenGL is a software rasteriser, as on
+Xvfb) and OpenGL (asked for through the environment, which always wins)."""
+
+SKINS = [("Default Cat", "00000000-0000-0000-0000-000000000001"),
+         ("Snowball", "00000000-0000-0000-0000-000000000003"),
+         ("Pebble", "00000000-0000-0000-0000-000000000004")]
+SCENE_GRAPHS = [("software", {}), ("opengl", {"QSG_RHI_BACKEND": "opengl"})]
+SIZE = 300
+
+
+def cat_area(panel):
+    """The cat's square: the top of the window, above its control bar."""
+    return (panel.x, panel.y, SIZE, SIZE)
+
+
+def similar(a, b):
+    return all(abs(x - y) <= 30 for x, y in zip(a, b))
+
+
+def run(desktop):
+    desktop.install_hooks()
+    for scene_graph, environment in SCENE_GRAPHS:
+        for name, skin in SKINS:
+            desktop.env.pop("QSG_RHI_BACKEND", None)
+            desktop.env.update(environment)
+            desktop.write_settings(selectedSkinID=skin, windowSize=SIZE)
+            desktop.start_app()
+            panel = desktop.panel()
+            area = cat_area(panel)
+            label = "%s-%s" % (name.replace(" ", ""), scene_graph)
+            desktop.wait_until(lambda: len(desktop.grab(area).colours()) > 50, 20,
+                               "the %s cat is drawn with many colours (%s)" % (name, scene_graph))
+            desktop.check(desktop.is_moving(area), "the %s cat does not move (%s)" % (name, scene_graph))
+            x, y, width, height = area
+            cat = desktop.grab((x - 1, y, width + 1, height))
+            # The top corners are cut round: the desktop, as seen just left of the window, shows there.
+            desktop_colour = cat.pixel(0, SIZE // 2)
+            for corner in ((1, 0), (SIZE, 0)):
+                desktop.check(similar(cat.pixel(*corner), desktop_colour),
+                              "the %s cat's corner %r is not round (%s): %r, the desktop %r"
+                              % (name, corner, scene_graph, cat.pixel(*corner), desktop_colour))
+            desktop.save(label, area)
+            desktop.stop_app()
