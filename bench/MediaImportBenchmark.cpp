@@ -1,13 +1,15 @@
 // Import speed and memory against the command-line tools, in the same run:
-//  - bench_media_import video: four 15 MB, 1920x1080, 10 s clips imported one after the other
-//    (compressed to fit within 1920x1080, then cropped to the square at 30 fps), against
-//    `ffmpeg` doing the same two steps with the same x264 settings, clip by clip in turn; wall
-//    time, CPU time and peak memory;
+//  - bench_media_import video: four 15 MB, 10 s phone clips (1080x1920, stored turned) imported
+//    as one skin through the library, as the skin creator does (each turned upright and fitted
+//    within 1080x1920, then cropped to the square at 30 fps), against `ffmpeg` doing the same two
+//    steps with the same x264 settings; wall time, CPU time and peak memory;
 //  - bench_media_import 8k: the peak memory of importing a short 8K clip, in a process of its own;
 //  - bench_media_import [rounds]: a 100-frame 480x360 GIF cropped to its square, against
 //    ImageMagick's `convert`.
 // Needs the `ffmpeg` command (Debian's ffmpeg) and GNU time. Run by hand.
 #include "skins/GIFProcessor.h"
+#include "skins/MediaHandles.h"
+#include "skins/SkinManager.h"
 #include "skins/GifWriter.h"
 #include "skins/VideoProcessor.h"
 
@@ -20,6 +22,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 #include <sys/resource.h>
 
@@ -110,34 +116,78 @@ bool importVideo(const QString &input, const QString &output)
     return succeeded;
 }
 
+// Stream-copies `input` into `output` with a display matrix that turns it `clockwise` degrees, as
+// a phone stores a portrait clip (the ffmpeg command here cannot write one).
+bool remuxTurned(const QString &input, const QString &output, int clockwise)
+{
+    AVFormatContext *in = nullptr;
+    if (avformat_open_input(&in, input.toUtf8().constData(), nullptr, nullptr) < 0)
+        return false;
+    MediaHandles::InputFormat source(in);
+    AVFormatContext *context = nullptr;
+    if (avformat_find_stream_info(in, nullptr) < 0
+        || avformat_alloc_output_context2(&context, nullptr, "mp4", output.toUtf8().constData()) < 0)
+        return false;
+    MediaHandles::OutputFormat target(context);
+    AVStream *stream = avformat_new_stream(context, nullptr);
+    if (!stream || avcodec_parameters_copy(stream->codecpar, in->streams[0]->codecpar) < 0)
+        return false;
+    stream->codecpar->codec_tag = 0;
+    stream->time_base = in->streams[0]->time_base;
+    auto *matrix = reinterpret_cast<int32_t *>(
+        av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
+    if (!matrix)
+        return false;
+    av_display_rotation_set(matrix, clockwise);
+    if (avio_open(&context->pb, output.toUtf8().constData(), AVIO_FLAG_WRITE) < 0
+        || avformat_write_header(context, nullptr) < 0)
+        return false;
+    MediaHandles::Packet packet = MediaHandles::makePacket();
+    while (av_read_frame(in, packet.get()) >= 0) {
+        av_packet_rescale_ts(packet.get(), in->streams[0]->time_base, stream->time_base);
+        packet->stream_index = 0;
+        if (av_interleaved_write_frame(context, packet.get()) < 0)
+            return false;
+    }
+    return av_write_trailer(context) >= 0;
+}
+
+// Phone clips: 10 s portrait 1080x1920 pictures, stored 1920x1080 with a quarter turn, BT.709.
 QStringList makeClips(const QTemporaryDir &dir, int count)
 {
     QStringList clips;
     for (int i = 0; i < count; ++i) {
+        const QString stored = dir.filePath(QStringLiteral("stored%1.mp4").arg(i));
         const QString clip = dir.filePath(QStringLiteral("clip%1.mp4").arg(i));
-        // Noisy test pattern at a high bit rate, so that each file is about 15 MB.
+        // Noisy test pattern at a phone's bit rate, so that each file is about 15 MB.
         if (!run(QStringLiteral("ffmpeg"),
                  {"-v", "error", "-y", "-f", "lavfi", "-i",
                   QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=10,noise=alls=%1:allf=t").arg(10 + i),
                   "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "12M", "-maxrate", "12M", "-bufsize", "6M",
-                  "-pix_fmt", "yuv420p", clip}))
+                  "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                  "-color_range", "tv", stored})
+            || !remuxTurned(stored, clip, 90))
             return {};
         clips << clip;
     }
     return clips;
 }
 
-// The same work as the import with the command line: fit within 1920x1080, then the centred
-// square at 30 fps, each step encoded with the import's x264 settings.
+// The same work as the import with the command line: turned upright and fitted within 1080x1920,
+// then the centred square at 30 fps, each step encoded with the import's x264 settings and tagged
+// BT.709 as the import tags it.
 bool importWithFfmpeg(const QString &clip, const QString &compressed, const QString &square,
                       const QTemporaryDir &dir, Usage *usage)
 {
-    const QStringList x264 = {"-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an"};
-    return runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", clip, "-vf",
-                                   "scale=1920:1080,setsar=1,format=yuv420p"} + x264 + QStringList{compressed},
+    const QStringList x264 = {"-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an",
+                              "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                              "-color_range", "tv"};
+    return runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-noautorotate", "-i", clip, "-vf",
+                                   "transpose=clock,scale=1080:1920,setsar=1,format=yuv420p"} + x264
+                           + QStringList{compressed},
                        dir, usage)
         && runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", compressed, "-vf",
-                                   "crop=1080:1080:420:0,setsar=1,fps=30,format=yuv420p"} + x264
+                                   "crop=1080:1080:0:420,setsar=1,fps=30,format=yuv420p"} + x264
                            + QStringList{square},
                        dir, usage);
 }
@@ -147,6 +197,23 @@ QString seconds(double value)
     return QString::number(value, 'f', 1) + QStringLiteral(" s");
 }
 
+// The four clips as the skin creator hands them over: one custom skin, one clip per state,
+// through the library's import.
+bool importSkin(const QStringList &clips)
+{
+    const QMap<ClaudeStatus, QString> files{{ClaudeStatus::Idle, clips[0]}, {ClaudeStatus::Working, clips[1]},
+                                            {ClaudeStatus::NeedsInput, clips[2]}, {ClaudeStatus::Completed, clips[3]}};
+    bool succeeded = false;
+    QEventLoop loop;
+    SkinManager::shared().createCustomSkin(QStringLiteral("Phone cat"), std::nullopt, files, AnimationFormat::Mp4,
+                                           [&succeeded, &loop](const CustomSkinImport::Result &result) {
+                                               succeeded = std::holds_alternative<Skin>(result);
+                                               loop.quit();
+                                           });
+    loop.exec();
+    return succeeded;
+}
+
 void benchmarkVideo(const QTemporaryDir &dir)
 {
     const QStringList clips = makeClips(dir, 4);
@@ -154,32 +221,30 @@ void benchmarkVideo(const QTemporaryDir &dir)
         out << "Could not make the test clips with ffmpeg" << Qt::endl;
         return;
     }
-    out << "Clips: 4 x " << QFileInfo(clips[0]).size() / 1e6 << " MB, 1920x1080, 10 s" << Qt::endl;
-    // Each clip in turn by both, so that both meet the same load from the rest of the machine.
-    double ours = 0;
-    double theirs = 0;
-    const double cpuBefore = ownUsage().cpu;
-    Usage ffmpeg;
+    out << "Clips: 4 x " << QFileInfo(clips[0]).size() / 1e6 << " MB, 1080x1920 (stored turned), 10 s" << Qt::endl;
     QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = ownUsage().cpu;
+    if (!importSkin(clips)) {
+        out << "The import failed" << Qt::endl;
+        return;
+    }
+    const double ours = timer.nsecsElapsed() / 1e9;
+    const Usage purrview = ownUsage();
+    Usage ffmpeg;
+    timer.start();
     for (int i = 0; i < clips.size(); ++i) {
-        timer.start();
-        if (!importVideo(clips[i], dir.filePath(QStringLiteral("ours%1.mp4").arg(i)))) {
-            out << "The import failed" << Qt::endl;
-            return;
-        }
-        ours += timer.nsecsElapsed() / 1e9;
-        timer.start();
         if (!importWithFfmpeg(clips[i], dir.filePath(QStringLiteral("compressed%1.mp4").arg(i)),
                               dir.filePath(QStringLiteral("theirs%1.mp4").arg(i)), dir, &ffmpeg)) {
             out << "ffmpeg failed" << Qt::endl;
             return;
         }
-        theirs += timer.nsecsElapsed() / 1e9;
     }
-    const Usage purrview = ownUsage();
-    report(QStringLiteral("Import four 15 MB 1080p clips"), ours, theirs, QStringLiteral("ffmpeg"));
-    out << "CPU time: Purrview " << seconds(purrview.cpu - cpuBefore) << ", ffmpeg " << seconds(ffmpeg.cpu)
-        << Qt::endl;
+    const double theirs = timer.nsecsElapsed() / 1e9;
+    report(QStringLiteral("Import four 10 s 1080x1920 phone clips"), ours, theirs, QStringLiteral("ffmpeg"));
+    const double cpu = purrview.cpu - cpuBefore;
+    out << "CPU time: Purrview " << seconds(cpu) << ", ffmpeg " << seconds(ffmpeg.cpu) << ", ratio "
+        << QString::number(cpu / ffmpeg.cpu, 'f', 2) << Qt::endl;
     out << "Peak memory: Purrview " << QString::number(purrview.peak, 'f', 0) << " MB (whole process), ffmpeg "
         << QString::number(ffmpeg.peak, 'f', 0) << " MB (largest run)" << Qt::endl;
 }

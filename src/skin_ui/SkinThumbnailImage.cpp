@@ -28,6 +28,33 @@ void storeFirstFrame(const Skin &skin, const QImage &frame)
         QDir().mkpath(QFileInfo(*path).path());
     VideoProcessor::saveThumbnail(frame, *path);
 }
+struct Picture {
+    QImage image;
+    bool isFirstFrame = false;
+};
+
+std::optional<QImage> readStoredThumbnail(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const std::optional<QByteArray> data = BoundedFileReader::read(path, maxThumbnailBytes);
+        if (!data)
+            continue;
+        const QImage image = QImage::fromData(*data);
+        if (!image.isNull())
+            return image;
+    }
+    return std::nullopt;
+}
+
+// The stored thumbnail, or else the first frame of the idle file (none when there is no such file).
+Picture picture(const QStringList &stored, const QString &idleFile)
+{
+    if (const std::optional<QImage> image = readStoredThumbnail(stored))
+        return {*image, false};
+    if (idleFile.isEmpty())
+        return {};
+    return {VideoProcessor::generateThumbnail(idleFile).value_or(QImage()), true};
+}
 } // namespace
 
 SkinThumbnailImage::SkinThumbnailImage(QQuickItem *parent)
@@ -55,42 +82,22 @@ void SkinThumbnailImage::setRadius(qreal radius)
 
 void SkinThumbnailImage::load()
 {
-    if (const std::optional<QImage> stored = readStoredThumbnail()) {
-        setImage(*stored);
-        return;
-    }
-    makeFirstFrame();
-}
-
-std::optional<QImage> SkinThumbnailImage::readStoredThumbnail() const
-{
     const QString folder = SkinManager::shared().skinDirectory(m_skin);
-    for (const QString &path : ThumbnailPaths::readPaths(m_skin, folder, ThumbnailPaths::cacheFolder())) {
-        const std::optional<QByteArray> data = BoundedFileReader::read(path, maxThumbnailBytes);
-        if (!data)
-            continue;
-        const QImage image = QImage::fromData(*data);
-        if (!image.isNull())
-            return image;
-    }
-    return std::nullopt;
-}
-
-void SkinThumbnailImage::makeFirstFrame()
-{
-    const QString folder = SkinManager::shared().skinDirectory(m_skin);
-    if (folder.isEmpty() || !FileNames::isPlain(m_skin.idleVideoPath))
-        return;
-    const QString idleFile = QDir(folder).filePath(m_skin.idleVideoPath);
+    const QStringList stored = ThumbnailPaths::readPaths(m_skin, folder, ThumbnailPaths::cacheFolder());
+    const QString idleFile = folder.isEmpty() || !FileNames::isPlain(m_skin.idleVideoPath)
+        ? QString()
+        : QDir(folder).filePath(m_skin.idleVideoPath);
     const Skin skin = m_skin;
     const QPointer<SkinThumbnailImage> cell(this);
-    QtConcurrent::run(QThreadPool::globalInstance(), [idleFile] { return VideoProcessor::generateThumbnail(idleFile); })
-        .then(qApp, [skin, cell](const std::optional<QImage> &frame) {
-            if (!frame)
+    // Decoding a stored picture or drawing a first frame would hold up the window.
+    QtConcurrent::run(QThreadPool::globalInstance(), [stored, idleFile] { return picture(stored, idleFile); })
+        .then(qApp, [skin, cell](const Picture &picture) {
+            if (picture.image.isNull())
                 return;
             if (cell && cell->m_skin.id == skin.id)
-                cell->setImage(*frame);
-            storeFirstFrame(skin, *frame);
+                cell->setImage(picture.image);
+            if (picture.isFirstFrame)
+                storeFirstFrame(skin, picture.image);
         });
 }
 

@@ -6,10 +6,9 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
 
 // The picture of one skin cell: the skin's stored thumbnail, or else the first frame of its idle
-// animation, made on the thread pool and then kept as the skin's thumbnail file. Drawn filling
+// animation, then kept as the skin's thumbnail file; both are read or made on the thread pool. Drawn filling
 // the item, cut to a rounded rectangle. A frame that arrives after the item is gone is still
 // stored, but reaches no view.
 class SkinThumbnailImage : public QQuickPaintedItem
@@ -30,8 +29,8 @@ public:
     bool hasImage() const { return !m_image.isNull(); }
     QImage image() const { return m_image; }
 
-    // Run each time the cell comes into view: reads the stored file here, on the main thread,
-    // or starts making the first frame.
+    // Run each time the cell comes into view: reads the stored file, or else makes the first
+    // frame, on the thread pool.
     Q_INVOKABLE void load();
 
     void paint(QPainter *painter) override;
@@ -42,8 +41,6 @@ Q_SIGNALS:
     void hasImageChanged();
 
 private:
-    std::optional<QImage> readStoredThumbnail() const;
-    void makeFirstFrame();
     void setImage(const QImage &image);
 
     Skin m_skin;

@@ -205,18 +205,64 @@ void MultiSessionManager::replaceSkin(const QUuid &removed, const QUuid &replace
 
 void MultiSessionManager::sessionAdded(const SessionInstance &instance)
 {
-    QMetaObject::invokeMethod(this, [this, instance] { handleSessionAdded(instance); }, Qt::QueuedConnection);
+    queueReport({Report::Kind::Added, instance, {}});
 }
 
 void MultiSessionManager::sessionUpdated(const SessionInstance &instance)
 {
-    QMetaObject::invokeMethod(this, [this, instance] { handleSessionUpdated(instance); }, Qt::QueuedConnection);
+    queueReport({Report::Kind::Updated, instance, {}});
 }
 
 void MultiSessionManager::sessionRemoved(const QString &sessionId)
 {
-    // The watcher already delivers this one main-loop turn after its scan.
-    handleSessionRemoved(sessionId);
+    // The watcher already delivers this one main-loop turn after its scan: it is applied at once,
+    // unless reports that came before it still wait.
+    m_pendingReports.append({Report::Kind::Removed, {}, sessionId});
+    if (!m_applyQueued)
+        applyReports();
+}
+
+void MultiSessionManager::queueReport(Report report)
+{
+    m_pendingReports.append(std::move(report));
+    if (m_applyQueued)
+        return;
+    m_applyQueued = true;
+    QMetaObject::invokeMethod(this, &MultiSessionManager::applyReports, Qt::QueuedConnection);
+}
+
+void MultiSessionManager::applyReports()
+{
+    m_applyQueued = false;
+    m_applying = true;
+    const int versionBefore = m_instancesVersion;
+    const QList<Report> reports = std::exchange(m_pendingReports, {});
+    for (const Report &report : reports) {
+        switch (report.kind) {
+        case Report::Kind::Added:
+            handleSessionAdded(report.instance);
+            break;
+        case Report::Kind::Updated:
+            handleSessionUpdated(report.instance);
+            break;
+        case Report::Kind::Removed:
+            handleSessionRemoved(report.sessionId);
+            break;
+        }
+    }
+    m_applying = false;
+
+    if (std::exchange(m_instancesDirty, false))
+        publishInstances();
+    if (std::exchange(m_orderDirty, false))
+        publishOrder();
+    // The count after the whole scan: a report per session would post thousands at a start.
+    const bool countReported = std::any_of(reports.cbegin(), reports.cend(),
+                                           [](const Report &report) { return report.kind != Report::Kind::Updated; });
+    if (countReported)
+        Q_EMIT sessionCountChanged(instanceCount());
+    if (m_instancesVersion != versionBefore)
+        Q_EMIT instancesVersionChanged();
 }
 
 void MultiSessionManager::handleSessionAdded(SessionInstance instance)
@@ -240,9 +286,7 @@ void MultiSessionManager::handleSessionAdded(SessionInstance instance)
         setFocusedSessionId(sessionId);
     if (completed)
         startCelebrationTimer(sessionId);
-    Q_EMIT sessionCountChanged(instanceCount());
     ++m_instancesVersion;
-    Q_EMIT instancesVersionChanged();
 }
 
 void MultiSessionManager::handleSessionUpdated(SessionInstance instance)
@@ -282,7 +326,6 @@ void MultiSessionManager::handleSessionRemoved(const QString &sessionId)
     cancelCelebrationTimer(sessionId);
     releaseSessionNumber(sessionId);
     takeOut(sessionId);
-    Q_EMIT sessionCountChanged(instanceCount());
     if (m_focusedSessionId == sessionId)
         setFocusedSessionId(m_orderedSessionIds.value(0));
 }
@@ -380,6 +423,10 @@ void MultiSessionManager::setFocusedSessionId(const QString &sessionId)
 
 void MultiSessionManager::publishInstances()
 {
+    if (m_applying) {
+        m_instancesDirty = true;
+        return;
+    }
     // Every set is announced, as observers of the table expect; the model only moves what changed.
     Q_EMIT instancesChanged();
     m_orderedModel.setSessions(orderedInstances());
@@ -397,6 +444,10 @@ void MultiSessionManager::updateSingleSessionMode()
 
 void MultiSessionManager::publishOrder()
 {
+    if (m_applying) {
+        m_orderDirty = true;
+        return;
+    }
     Q_EMIT orderedSessionIdsChanged();
     m_orderedModel.setSessions(orderedInstances());
 }

@@ -106,6 +106,8 @@ public:
     // A skin left the library: every session that used it, or would get it back, takes `replacement`.
     void replaceSkin(const QUuid &removed, const QUuid &replacement);
 
+    // The watcher's reports of one scan are applied together one main-loop turn later, as one
+    // change: the table, the order and the session count are published once for all of them.
     void sessionAdded(const SessionInstance &instance) override;
     void sessionUpdated(const SessionInstance &instance) override;
     void sessionRemoved(const QString &sessionId) override;
@@ -130,9 +132,19 @@ private:
         QDateTime clearedAt;
     };
 
+    // One report of the watcher, waiting to be applied with the rest of its scan.
+    struct Report
+    {
+        enum class Kind { Added, Updated, Removed } kind;
+        SessionInstance instance;
+        QString sessionId;
+    };
+
     explicit MultiSessionManager(Services services);
 
     void beginMonitoring(bool printFailure);
+    void queueReport(Report report);
+    void applyReports();
     void handleSessionAdded(SessionInstance instance);
     void handleSessionUpdated(SessionInstance instance);
     void handleSessionRemoved(const QString &sessionId);
@@ -170,5 +182,11 @@ private:
     QString m_sessionsDirectoryPath;
     double m_staleTimeout = 1800;
     bool m_wasSingleSessionMode = true;
+    QList<Report> m_pendingReports;
+    bool m_applyQueued = false;
+    // While a batch of reports is applied, what changed is published once at its end.
+    bool m_applying = false;
+    bool m_instancesDirty = false;
+    bool m_orderDirty = false;
     SessionListModel m_orderedModel;
 };

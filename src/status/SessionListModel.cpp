@@ -1,11 +1,6 @@
 #include "SessionListModel.h"
 
-namespace {
-bool sameRow(const SessionInstance &a, const SessionInstance &b)
-{
-    return a.sessionId == b.sessionId && a.selectedSkinId == b.selectedSkinId;
-}
-} // namespace
+#include <QSet>
 
 SessionListModel::SessionListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -64,51 +59,89 @@ QHash<int, QByteArray> SessionListModel::roleNames() const
     };
 }
 
-qsizetype SessionListModel::indexOfKey(const SessionInstance &session, qsizetype from) const
-{
-    for (qsizetype i = from; i < m_sessions.size(); ++i) {
-        if (sameRow(m_sessions.at(i), session))
-            return i;
-    }
-    return -1;
-}
-
 void SessionListModel::setSessions(const QList<SessionInstance> &sessions)
 {
     const int oldCount = rowCount();
+    QHash<QString, qsizetype> wanted;
+    wanted.reserve(sessions.size());
+    for (qsizetype row = 0; row < sessions.size(); ++row)
+        wanted.insert(rowKey(sessions.at(row)), row);
 
-    // Drop the rows that have no place in the new list.
-    for (qsizetype row = m_sessions.size() - 1; row >= 0; --row) {
-        const bool kept = std::any_of(sessions.begin(), sessions.end(),
-                                      [&](const SessionInstance &s) { return sameRow(s, m_sessions.at(row)); });
-        if (kept)
-            continue;
-        beginRemoveRows({}, int(row), int(row));
-        m_sessions.removeAt(row);
-        endRemoveRows();
+    removeRowsNotIn(wanted);
+    if (keepsOrderOf(wanted)) {
+        insertAndUpdate(sessions);
+    } else {
+        // Sessions never change places in practice; should they, the views start afresh.
+        beginResetModel();
+        m_sessions = sessions;
+        endResetModel();
     }
-
-    // Walk the new list: keep, move up or insert each row at its place.
-    for (qsizetype row = 0; row < sessions.size(); ++row) {
-        const SessionInstance &wanted = sessions.at(row);
-        const qsizetype found = indexOfKey(wanted, row);
-        if (found < 0) {
-            beginInsertRows({}, int(row), int(row));
-            m_sessions.insert(row, wanted);
-            endInsertRows();
-            continue;
-        }
-        if (found != row) {
-            beginMoveRows({}, int(found), int(found), {}, int(row));
-            m_sessions.move(found, row);
-            endMoveRows();
-        }
-        if (!(m_sessions.at(row) == wanted)) {
-            m_sessions[row] = wanted;
-            Q_EMIT dataChanged(index(int(row)), index(int(row)));
-        }
-    }
-
     if (rowCount() != oldCount)
         Q_EMIT countChanged();
+}
+
+QString SessionListModel::rowKey(const SessionInstance &session)
+{
+    return session.sessionId + u'\n' + (session.selectedSkinId ? session.selectedSkinId->toString() : QString());
+}
+
+// Each run of neighbouring rows that leave goes in one step.
+void SessionListModel::removeRowsNotIn(const QHash<QString, qsizetype> &wanted)
+{
+    qsizetype end = m_sessions.size();
+    while (end > 0) {
+        if (wanted.contains(rowKey(m_sessions.at(end - 1)))) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && !wanted.contains(rowKey(m_sessions.at(first - 1))))
+            --first;
+        beginRemoveRows({}, int(first), int(end - 1));
+        m_sessions.remove(first, end - first);
+        endRemoveRows();
+        end = first;
+    }
+}
+
+bool SessionListModel::keepsOrderOf(const QHash<QString, qsizetype> &wanted) const
+{
+    qsizetype previous = -1;
+    for (const SessionInstance &session : m_sessions) {
+        const qsizetype place = wanted.value(rowKey(session));
+        if (place <= previous)
+            return false;
+        previous = place;
+    }
+    return true;
+}
+
+// The rows left are all wanted and in order: the missing ones go in between, each run of them in
+// one step (a whole folder of sessions at start is one insertion), and changed rows are updated.
+void SessionListModel::insertAndUpdate(const QList<SessionInstance> &sessions)
+{
+    QSet<QString> present;
+    present.reserve(m_sessions.size());
+    for (const SessionInstance &session : std::as_const(m_sessions))
+        present.insert(rowKey(session));
+
+    qsizetype row = 0;
+    while (row < sessions.size()) {
+        if (present.contains(rowKey(sessions.at(row)))) {
+            if (!(m_sessions.at(row) == sessions.at(row))) {
+                m_sessions[row] = sessions.at(row);
+                Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            }
+            ++row;
+            continue;
+        }
+        qsizetype end = row + 1;
+        while (end < sessions.size() && !present.contains(rowKey(sessions.at(end))))
+            ++end;
+        beginInsertRows({}, int(row), int(end - 1));
+        m_sessions.insert(row, end - row, SessionInstance());
+        std::copy(sessions.cbegin() + row, sessions.cbegin() + end, m_sessions.begin() + row);
+        endInsertRows();
+        row = end;
+    }
 }

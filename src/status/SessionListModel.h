@@ -39,14 +39,18 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<SessionInstance> &sessions() const { return m_sessions; }
-    // Moves, inserts, removes and updates rows so that they match `sessions`.
+    // Removes, inserts and updates rows so that they match `sessions`, in time linear in their number.
     void setSessions(const QList<SessionInstance> &sessions);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    qsizetype indexOfKey(const SessionInstance &session, qsizetype from) const;
+    // A row stays while its session keeps its skin.
+    static QString rowKey(const SessionInstance &session);
+    void removeRowsNotIn(const QHash<QString, qsizetype> &wanted);
+    bool keepsOrderOf(const QHash<QString, qsizetype> &wanted) const;
+    void insertAndUpdate(const QList<SessionInstance> &sessions);
 
     QList<SessionInstance> m_sessions;
 };

@@ -87,7 +87,11 @@ void FloatingPanel::updateSize()
     if (m_snapping)
         return;
     setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
-    setGeometry(QRect(position(), currentSize()));
+    QRect frame(position(), currentSize());
+    // Grown from its top-left, it could reach past the screen, and the cats there out of reach.
+    if (const auto screen = currentScreen())
+        frame.moveTopLeft(PanelGeometry::keptInside(frame, screen->available));
+    setGeometry(frame);
     updateShape();
 }
 

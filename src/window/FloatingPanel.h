@@ -15,10 +15,10 @@ class QVariantAnimation;
 // the keyboard focus, on every workspace where the window manager allows. Where the desktop does
 // not composite (an X11 window manager alone), transparent pixels would show black: there the
 // panel is drawn on the desktop's window colour and its corners are cut out of the window. It
-// sizes itself to what its content shows, keeping its top-left corner, and snaps to the nearest
-// screen edge when a drag ends close to one. It knows neither the settings store nor the
-// sessions: the application hands it what the content shows and writes what a snap or a move
-// changes.
+// sizes itself to what its content shows, keeping its top-left corner unless that would leave
+// part of it beyond its screen's free area, and snaps to the nearest screen edge when a drag ends
+// close to one. It knows neither the settings store nor the sessions: the application hands it
+// what the content shows and writes what a snap or a move changes.
 class FloatingPanel : public QQuickView
 {
     Q_OBJECT

@@ -13,6 +13,18 @@ SessionLayout {
         visible: layout.count === 0
     }
 
+    // Most mice have only the vertical wheel, and a drag moves the window: the wheel scrolls
+    // the bar sideways, as it does a vertical layout.
+    WheelHandler {
+        orientation: Qt.Vertical
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => {
+            const delta = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * Qt.styleHints.wheelScrollLines * 20;
+            const end = Math.max(0, scroller.contentWidth - scroller.width);
+            scroller.contentX = Math.max(0, Math.min(end, scroller.contentX - delta));
+        }
+    }
+
     Flickable {
         id: scroller
         objectName: "scroller"

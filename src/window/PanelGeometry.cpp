@@ -9,13 +9,6 @@ constexpr int ToolbarHeight = 40;
 constexpr int ListRowHeight = 38;
 constexpr int ListMinimumWidth = 250;
 
-// The top-left that moves `frame` the least to lie within `area` (its top-left when too large).
-QPoint keptWithin(const QRect &frame, const QRect &area)
-{
-    return {std::max(area.x(), std::min(frame.x(), area.x() + area.width() - frame.width())),
-            std::max(area.y(), std::min(frame.y(), area.y() + area.height() - frame.height()))};
-}
-
 int maxX(const QRect &rect)
 {
     return rect.x() + rect.width();
@@ -86,7 +79,7 @@ QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, c
                                        [&frame](const Screen &screen) { return screen.full.intersects(frame); });
         // A panel that hangs off its screen is brought back whole, so that it can be grabbed.
         if (shown)
-            return keptWithin(frame, screenOf(frame, screens)->full);
+            return keptInside(frame, screenOf(frame, screens)->full);
     }
     if (screens.isEmpty())
         return {0, 0};
@@ -132,6 +125,12 @@ std::optional<Qt::Edge> PanelGeometry::snapEdge(const QRect &frame, const Screen
     if (nearest->second < SnapThreshold)
         return nearest->first;
     return std::nullopt;
+}
+
+QPoint PanelGeometry::keptInside(const QRect &frame, const QRect &area)
+{
+    return {std::max(area.x(), std::min(frame.x(), maxX(area) - frame.width())),
+            std::max(area.y(), std::min(frame.y(), maxY(area) - frame.height()))};
 }
 
 QPoint PanelGeometry::snapTarget(Qt::Edge edge, QPoint position, QSize size, const Screen &screen)

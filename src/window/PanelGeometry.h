@@ -58,6 +58,10 @@ public:
     // Ties go to top, then bottom, left, right; a negative distance (past the edge) is nearest.
     static std::optional<Qt::Edge> snapEdge(const QRect &frame, const Screen &screen);
 
+    // The top-left nearest to `frame`'s that puts all of it inside `area`; where it is larger than
+    // the area, the left or top bound wins.
+    static QPoint keptInside(const QRect &frame, const QRect &area);
+
     // The top-left that puts a panel of `size` flush with `edge`, kept within the free area
     // along the edge; where the panel is larger than the room, the left or bottom bound wins.
     static QPoint snapTarget(Qt::Edge edge, QPoint position, QSize size, const Screen &screen);

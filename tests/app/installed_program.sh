@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs Purrview into a temporary prefix and runs the installed program offscreen: it finds its
-# skins and hook script there, a second start says it is already running, and SIGTERM ends it
-# cleanly. Arguments: the cmake program and the build folder.
+# skins and hook script there, a second start says it is already running and has the running copy
+# show its window, and SIGTERM ends it cleanly. Arguments: the cmake program and the build folder.
 set -u
 cmake=$1
 build=$2
@@ -36,7 +36,8 @@ wait_for "$HOME/.purrview/status.json" || fail "the installed program did not st
 second=$("$prefix/bin/purrview" 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "a second start exited with $status"
-[ "$second" = "Purrview is already running." ] || fail "a second start printed: $second"
+expected=$(printf 'Purrview is already running.\nIts window is shown.')
+[ "$second" = "$expected" ] || fail "a second start printed: $second"
 kill -TERM $pid
 wait $pid
 status=$?

@@ -33,7 +33,6 @@ import time
 import zlib
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1440, 900
-FIXTURES = os.environ.get("PURRVIEW_HOOK_PAYLOADS", "")
 
 
 # ----------------------------------------------------------------------------------------------
@@ -143,10 +142,33 @@ class _Xlib:
         return Picture(left, top, width, height, bytes(rgb))
 
     def paint_root(self, rgb):
+        """The desktop's colour, for the X server and for a compositor (which draws the root pixmap
+        that desktop setters publish)."""
+        lib, display, root = self.lib, self.display, self.root
         pixel = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
-        self.lib.XSetWindowBackground(self.display, self.root, pixel)
-        self.lib.XClearWindow(self.display, self.root)
-        self.lib.XSync(self.display, 0)
+        lib.XSetWindowBackground(display, root, pixel)
+        lib.XClearWindow(display, root)
+        lib.XCreatePixmap.restype = ctypes.c_ulong
+        lib.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+        lib.XCreateGC.restype = ctypes.c_void_p
+        lib.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+        lib.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+        lib.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint]
+        lib.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        pixmap = lib.XCreatePixmap(display, root, 1, 1, 24)
+        gc = lib.XCreateGC(display, pixmap, 0, None)
+        lib.XSetForeground(display, gc, pixel)
+        lib.XFillRectangle(display, pixmap, gc, 0, 0, 1, 1)
+        lib.XFreeGC(display, gc)
+        value = ctypes.c_ulong(pixmap)
+        lib.XChangeProperty(display, root, lib.XInternAtom(display, b"_XROOTPMAP_ID", 0),
+                            lib.XInternAtom(display, b"PIXMAP", 0), 32, 0, ctypes.byref(value), 1)
+        lib.XSync(display, 0)
 
     def close(self):
         self.lib.XCloseDisplay(self.display)
@@ -273,6 +295,14 @@ class Desktop:
 
     # -- the application ---------------------------------------------------------------------------
 
+    def reset_home(self):
+        """A new user's home, XDG and runtime folders for the next start of the application."""
+        self.stop_app()
+        for key in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+            shutil.rmtree(self.env[key], ignore_errors=True)
+            os.makedirs(self.env[key])
+        os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
+
     def settings_path(self):
         return os.path.join(self.env["XDG_CONFIG_HOME"], "Purrview", "Purrview.ini")
 
@@ -299,7 +329,7 @@ class Desktop:
 
     def send_hook_event(self, event, session=None, cwd=None):
         """Runs the installed hook script for `event` with its recorded Claude Code payload."""
-        with open(FIXTURES, encoding="utf-8") as lines:
+        with open(os.environ["PURRVIEW_HOOK_PAYLOADS"], encoding="utf-8") as lines:
             for line in lines:
                 entry = json.loads(line)
                 if entry["argv_event"] == event:
@@ -459,8 +489,14 @@ class Desktop:
 
     # -- input (XTest) ---------------------------------------------------------------------------
 
+    def pointer(self):
+        where = dict(part.split(":") for part in self.run(["xdotool", "getmouselocation"]).split()[:2])
+        return int(where["x"]), int(where["y"])
+
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+        # Not xdotool's --sync: it waits forever when the pointer is there already.
+        self.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        self.wait_until(lambda: self.pointer() == (x, y), 5, "the pointer is at %d,%d" % (x, y))
 
     def click(self, x, y, button=1):
         self.move(x, y)

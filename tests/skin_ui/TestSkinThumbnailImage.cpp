@@ -14,7 +14,7 @@ class TestSkinThumbnailImage : public QObject
 
 private Q_SLOTS:
     void init();
-    void storedThumbnailShowsAtOnce();
+    void storedThumbnailIsShown();
     void firstFrameIsMadeAndWrittenBack();
     void firstFrameWithoutThumbnailPathIsOnlyShown();
     void hostileThumbnailNamesAreNeverWritten_data();
@@ -35,13 +35,13 @@ void TestSkinThumbnailImage::init()
     QDir(ThumbnailPaths::cacheFolder()).removeRecursively();
 }
 
-void TestSkinThumbnailImage::storedThumbnailShowsAtOnce()
+void TestSkinThumbnailImage::storedThumbnailIsShown()
 {
     const QUuid id = SkinFixtures::write({.writeThumbnail = true});
     SkinThumbnailImage picture;
     picture.setSkin(skin(id));
     picture.load();
-    QVERIFY(picture.hasImage());
+    QTRY_VERIFY(picture.hasImage());
     QCOMPARE(picture.image().size(), QSize(30, 20));
 }
 
@@ -62,7 +62,7 @@ void TestSkinThumbnailImage::firstFrameIsMadeAndWrittenBack()
     SkinThumbnailImage again;
     again.setSkin(skin(id));
     again.load();
-    QVERIFY(again.hasImage());
+    QTRY_VERIFY(again.hasImage());
 }
 
 void TestSkinThumbnailImage::firstFrameWithoutThumbnailPathIsOnlyShown()
@@ -134,7 +134,7 @@ void TestSkinThumbnailImage::bundledSkinKeepsItsFrameInTheCache()
     SkinThumbnailImage again;
     again.setSkin(bundled);
     again.load();
-    QVERIFY(again.hasImage());
+    QTRY_VERIFY(again.hasImage());
 }
 
 void TestSkinThumbnailImage::frameForADestroyedCellIsStoredWithoutCrashing()

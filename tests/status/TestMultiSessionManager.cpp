@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cleanup();
     void sessionsPresentAtStart();
     void sessionsFollowTheirFiles();
+    void scanIsAppliedAsOneChange();
     void sessionIsKnownByItsFileName();
     void numberingWithinFolders();
     void recentlyClearedSkin_data();
@@ -142,8 +143,9 @@ void TestMultiSessionManager::sessionsPresentAtStart()
     QCOMPARE(m_manager->instances().value(second).displayName(), "api (2)");
     QCOMPARE(m_manager->orderedSessionIds(), (QStringList{second, first}));
     QCOMPARE(m_manager->instancesVersion(), 2);
-    QCOMPARE(versions.count(), 2);
-    QCOMPARE(m_reports, (QStringList{"count 1", "count 2"}));
+    // The start scan is one change: announced once, with the count after it.
+    QCOMPARE(versions.count(), 1);
+    QCOMPARE(m_reports, QStringList{"count 2"});
 
     // Starting again does nothing.
     m_manager->startMonitoring();
@@ -179,6 +181,33 @@ void TestMultiSessionManager::sessionsFollowTheirFiles()
     QTRY_VERIFY(!m_manager->instances().contains("s1"));
     QCOMPARE(m_manager->orderedSessionIds(), (QStringList{"s3", "s2"}));
     QCOMPARE(m_reports.last(), "count 2");
+}
+
+void TestMultiSessionManager::scanIsAppliedAsOneChange()
+{
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i)
+        TestFiles::write(sessionFile(QStringLiteral("s%1").arg(i)), sessionJson(QStringLiteral("s%1").arg(i), "working"));
+    SessionListModel *model = m_manager->orderedInstancesModel();
+    QAbstractItemModelTester tester(model);
+    QSignalSpy table(m_manager, &MultiSessionManager::instancesChanged);
+    QSignalSpy order(m_manager, &MultiSessionManager::orderedSessionIdsChanged);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+
+    m_manager->startMonitoring();
+    QTRY_COMPARE(m_manager->instanceCount(), count);
+    QCOMPARE(model->rowCount(), count);
+    QCOMPARE(table.count(), 1);
+    QCOMPARE(order.count(), 1);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(m_reports, QStringList{QStringLiteral("count %1").arg(count)});
+
+    // Every other one leaves: the rows between stay in order.
+    for (int i = 0; i < count; i += 2)
+        QVERIFY(QFile::remove(sessionFile(QStringLiteral("s%1").arg(i))));
+    QTRY_COMPARE(m_manager->instanceCount(), count / 2);
+    QCOMPARE(model->rowCount(), count / 2);
+    QCOMPARE(model->sessions(), m_manager->orderedInstances());
 }
 
 void TestMultiSessionManager::sessionIsKnownByItsFileName()

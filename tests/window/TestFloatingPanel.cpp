@@ -14,6 +14,9 @@ Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
 using Mode = PanelGeometry::Mode;
 
+Q_DECLARE_METATYPE(std::optional<QPoint>)
+Q_DECLARE_METATYPE(PanelGeometry::Content)
+
 namespace {
 
 // The free area is 875 high below a 25-point panel at the top.
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void isAFramelessTransparentPanelThatTakesNoFocus();
     void firstStartTopRightThenSizedKeepingTheTopLeft();
     void opensAtTheSavedTopLeftWhateverItsHeight();
+    void staysInsideTheFreeAreaAfterEveryResize_data();
+    void staysInsideTheFreeAreaAfterEveryResize();
     void followsTheSizeNotificationsOnly_data();
     void followsTheSizeNotificationsOnly();
     void dragNearAnEdgeSnapsSizedForTheNewLayout();
@@ -103,6 +108,46 @@ void TestFloatingPanel::opensAtTheSavedTopLeftWhateverItsHeight()
     QCOMPARE(makePanel(QPoint(100, 300))->geometry(), QRect(100, 300, 250, 154));
     // Off every screen: the top-right corner, 20 in from the edge at the list's own width.
     QCOMPARE(makePanel(QPoint(5000, 300))->position(), QPoint(1170, 45));
+}
+
+void TestFloatingPanel::staysInsideTheFreeAreaAfterEveryResize_data()
+{
+    QTest::addColumn<std::optional<QPoint>>("saved");
+    QTest::addColumn<PanelGeometry::Content>("content");
+    // At start, and after a switch from the single cat that the panel had until then.
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("switched");
+    const PanelGeometry::Content threeInABar{Mode::HorizontalBar, 200, 3};
+    QTest::newRow("first start, three sessions") << std::optional<QPoint>() << threeInABar
+                                                 << QRect(780, 45, 640, 256) << QRect(800, 45, 640, 256);
+    QTest::newRow("saved near the right edge") << std::optional(QPoint(1000, 300)) << threeInABar
+                                               << QRect(800, 300, 640, 256) << QRect(800, 300, 640, 256);
+    QTest::newRow("saved near the bottom") << std::optional(QPoint(100, 600))
+                                           << PanelGeometry::Content{Mode::VerticalStack, 200, 3}
+                                           << QRect(100, 236, 216, 664) << QRect(100, 236, 216, 664);
+    QTest::newRow("wider than the screen") << std::optional(QPoint(300, 100))
+                                           << PanelGeometry::Content{Mode::HorizontalBar, 200, 8}
+                                           << QRect(0, 100, 1440, 256) << QRect(0, 100, 1440, 256);
+    QTest::newRow("inside already") << std::optional(QPoint(100, 300)) << threeInABar << QRect(100, 300, 640, 256)
+                                    << QRect(100, 300, 640, 256);
+}
+
+// The panel keeps its top-left as it grows, unless that would put part of it beyond its screen's
+// free area, where a user could not reach the cats.
+void TestFloatingPanel::staysInsideTheFreeAreaAfterEveryResize()
+{
+    QFETCH(std::optional<QPoint>, saved);
+    QFETCH(PanelGeometry::Content, content);
+    QFETCH(QRect, frame);
+    QFETCH(QRect, switched);
+    m_content = content;
+    QCOMPARE(makePanel(saved)->geometry(), frame);
+
+    m_content = {Mode::Single, 200, 0};
+    const auto panel = makePanel(saved);
+    m_content = content;
+    NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
+    QCOMPARE(panel->geometry(), switched);
 }
 
 void TestFloatingPanel::followsTheSizeNotificationsOnly_data()
