@@ -94,7 +94,14 @@ void MultiSessionManager::beginMonitoring(bool printFailure)
     // Forget what the creation scan saw, so that sessions already running are added like new ones.
     m_directoryMonitor->clearKnownSessions();
     m_directoryMonitor->scan();
-    QMetaObject::invokeMethod(this, [this] { m_isInitialScanComplete = true; }, Qt::QueuedConnection);
+    // Sessions that ended while the program was not running go at once, not a minute later.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isInitialScanComplete = true;
+            removeStaleSessions();
+        },
+        Qt::QueuedConnection);
 }
 
 QVariantMap MultiSessionManager::instancesMap() const

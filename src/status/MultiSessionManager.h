@@ -91,7 +91,7 @@ public:
     void setStaleTimeout(double seconds) { m_staleTimeout = seconds; }
     // Removes, with their files, the sessions that are neither working nor waiting for the user
     // and have had no update for the stale timeout: their Claude Code ended without saying so.
-    // Run once a minute while monitoring.
+    // Run after the start scan and then once a minute while monitoring.
     void removeStaleSessions();
     bool isCheckingForStaleSessions() const { return m_staleCheckTimer.isActive(); }
 
