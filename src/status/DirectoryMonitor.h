@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class DirectoryMonitorDelegate;
 class InotifyWatch;
@@ -25,10 +26,24 @@ public:
     // Larger session files are skipped: the hook writes a few hundred bytes.
     static constexpr qint64 MaxFileSize = 64 * 1024;
 
+    // What identifies one version of a file's content without reading it.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+
     struct KnownSession
     {
         qint64 modifiedNs = 0;
         ClaudeStatus status = ClaudeStatus::Idle;
+        // The file as last read, when it had not changed for a while before: a later write
+        // necessarily changes the stamp, so an equal stamp needs no reading.
+        std::optional<FileStamp> readStamp;
     };
 
     // Makes the folder when missing, starts watching it and scans once, reporting nothing (no
