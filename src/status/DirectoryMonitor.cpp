@@ -114,14 +114,17 @@ void DirectoryMonitor::scan()
         return;
     }
 
+    QStringList removed;
     for (auto it = m_knownSessions.begin(); it != m_knownSessions.end();) {
         if (seen.contains(it.key())) {
             ++it;
             continue;
         }
-        queueRemoval(it.key());
+        removed << it.key();
         it = m_knownSessions.erase(it);
     }
+    if (!removed.isEmpty())
+        queueRemovals(removed);
 }
 
 void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime)
@@ -171,15 +174,15 @@ void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sess
     }
 }
 
-void DirectoryMonitor::queueRemoval(const QString &sessionId)
+void DirectoryMonitor::queueRemovals(const QStringList &sessionIds)
 {
     if (!m_delegate)
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, sessionId] {
+        [this, sessionIds] {
             if (m_delegate)
-                m_delegate->sessionRemoved(sessionId);
+                m_delegate->sessionsRemoved(sessionIds);
         },
         Qt::QueuedConnection);
 }

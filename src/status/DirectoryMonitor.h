@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -70,7 +71,7 @@ public:
 private:
     explicit DirectoryMonitor(const QString &directoryPath);
     void scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime);
-    void queueRemoval(const QString &sessionId);
+    void queueRemovals(const QStringList &sessionIds);
 
     QString m_directoryPath;
     std::unique_ptr<InotifyWatch> m_watch;
