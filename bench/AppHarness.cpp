@@ -8,6 +8,7 @@
 #include "app/QmlModuleImports.h"
 #include "connection/HookInstaller.h"
 #include "platform/HomeFolder.h"
+#include "platform/SceneGraphChoice.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -15,6 +16,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (SceneGraphChoice::isProbe())
+        return SceneGraphChoice::runProbe(argc, argv);
     HomeFolder::exportIfUnset();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Purrview"));
@@ -30,6 +33,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The scene graph the program itself would choose.
+    SceneGraphChoice::apply();
     AppDelegate delegate;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     if (!delegate.launchApplication())

@@ -1,13 +1,19 @@
 // Cost of the floating window's content with many video sessions, run by hand under Xvfb:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_multi_cat [seconds]
-// The window content in a window of its own, with the real managers fed by session files and the
-// bundled video cat, in the horizontal bar at window size 200: 1 session (the single cat), 3 and
-// 4 sessions in a window as wide as their bar, and 10 sessions in a window three tiles wide. For
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_multi_cat [seconds] [rounds]
+// The window content in a window of its own, with the application's own services (made by
+// AppDelegate, so that each new session gets the next bundled skin, as users see it) fed by
+// session files, in the horizontal bar at window size 200: 1 session (the single cat), 3 and 4
+// sessions in a window as wide as their bar, and 10 sessions in a window three tiles wide. For
 // each, after a warm-up, CPU time per wall second of this process and of the X server over
 // `seconds` (20 by default), and this process's resident memory. Each case runs in a fresh process
 // of its own (this program, started again with `--case N`): memory that an earlier case's players
-// left to the allocator is never counted against a later case.
+// left to the allocator is never counted against a later case. The cases take turns for `rounds`
+// rounds (3 by default), so that a change in the machine's load falls on all of them alike; each
+// case's figures are the means of its rounds. bench/app_cost.py --case sessions measures the
+// real program with session files the same way.
+#include "app/AppDelegate.h"
 #include "app/PreferencesManager.h"
+#include "platform/SceneGraphChoice.h"
 #include "status/MultiSessionManager.h"
 
 #include <QDateTime>
@@ -28,6 +34,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
@@ -191,6 +198,9 @@ int runCase(const Case &which, int seconds)
         out << "no Xvfb for DISPLAY " << qEnvironmentVariable("DISPLAY") << ": run under xvfb-run" << Qt::endl;
         return 1;
     }
+    AppDelegate delegate;
+    if (!delegate.launch())
+        return 1;
     PreferencesManager::shared().setWindowSize(WindowSize);
     PreferencesManager::shared().setLayoutMode(LayoutMode::HorizontalBar);
     QDir().mkpath(QDir::homePath() + QStringLiteral("/.purrview/sessions"));
@@ -233,27 +243,46 @@ std::optional<Cost> caseInChild(int index, int seconds)
 
 int main(int argc, char *argv[])
 {
+    if (SceneGraphChoice::isProbe())
+        return SceneGraphChoice::runProbe(argc, argv);
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int seconds = arguments.size() > 1 ? arguments.at(1).toInt() : 20;
     const QList<Case> cases = {{1, std::nullopt}, {3, std::nullopt}, {4, std::nullopt}, {10, ThreeTilesWide}};
-    if (arguments.size() > 3 && arguments.at(2) == QStringLiteral("--case"))
+    if (arguments.size() > 3 && arguments.at(2) == QStringLiteral("--case")) {
+        // The scene graph the program itself would choose.
+        SceneGraphChoice::apply();
         return runCase(cases.at(arguments.at(3).toInt()), seconds);
+    }
 
-    QList<Cost> costs;
+    const int rounds = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 3;
+    QList<Cost> costs(cases.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (int index = 0; index < cases.size(); ++index) {
+            const std::optional<Cost> cost = caseInChild(index, seconds);
+            if (!cost)
+                return 1;
+            costs[index].playing = cost->playing;
+            costs[index].process += cost->process / rounds;
+            costs[index].server += cost->server / rounds;
+            costs[index].rssMegabytes += cost->rssMegabytes / rounds;
+            out << QStringLiteral("round %1: %2 sessions %3 CPU-s/s %4 MB")
+                       .arg(round + 1)
+                       .arg(cases.at(index).sessions)
+                       .arg(cost->sum(), 0, 'f', 3)
+                       .arg(cost->rssMegabytes, 0, 'f', 1)
+                << Qt::endl;
+        }
+    }
     for (int index = 0; index < cases.size(); ++index) {
-        const Case &which = cases.at(index);
-        const std::optional<Cost> cost = caseInChild(index, seconds);
-        if (!cost)
-            return 1;
-        costs.append(*cost);
+        const Cost &cost = costs.at(index);
         out << QStringLiteral("%1 sessions, %2 playing: process %3 + X server %4 = %5 CPU-s/s, RSS %6 MB")
-                   .arg(which.sessions, 2)
-                   .arg(cost->playing, 2)
-                   .arg(cost->process, 0, 'f', 3)
-                   .arg(cost->server, 0, 'f', 3)
-                   .arg(cost->sum(), 0, 'f', 3)
-                   .arg(cost->rssMegabytes, 0, 'f', 1)
+                   .arg(cases.at(index).sessions, 2)
+                   .arg(cost.playing, 2)
+                   .arg(cost.process, 0, 'f', 3)
+                   .arg(cost.server, 0, 'f', 3)
+                   .arg(cost.sum(), 0, 'f', 3)
+                   .arg(cost.rssMegabytes, 0, 'f', 1)
             << Qt::endl;
     }
     const Cost &one = costs.at(0);

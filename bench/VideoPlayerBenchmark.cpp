@@ -126,7 +126,9 @@ int main(int argc, char *argv[])
     const double floor = playbinFloor(main, seconds);
     double alone = 0;
     {
+        // No view tells it its size: the size one would.
         VideoPlayerManager manager;
+        manager.setFrameShape(QSize(200, 200), 0);
         alone = playbackCost(manager, main, seconds);
     }
 

@@ -1,6 +1,7 @@
 """What the running application costs, against gst-launch-1.0 playing the same clip, under Xvfb.
 
-Usage: python3 bench/app_cost.py PURRVIEW HARNESS [--seconds 20] [--rounds 1] [--case idle|hidden|startup|all]
+Usage: python3 bench/app_cost.py PURRVIEW HARNESS [--seconds 20] [--rounds 1]
+                                 [--case idle|hidden|startup|sessions|soak|all] [--soak-minutes 15]
   PURRVIEW: the built program; HARNESS: bench_app_harness (the same application, able to hide it).
 
 Every subject runs alone on one fresh Xvfb (1280x1024x24, black root, no window manager) in a fresh
@@ -8,13 +9,22 @@ HOME with the hooks installed and the feedback prompt answered (so no other wind
 status and the bundled Default Cat:
 - idle: the application showing the idle cat in its 200x200 cat area (the window is 200x240 with
   its toolbar) for --seconds, against two floors playing the same clip, looped, in a 200x200
-  window: playbin into `videoscale ! ximagesink` (no OpenGL) and into `glimagesink` (OpenGL, as
-  Qt Quick draws). CPU-s/s counts the process and the X server (Xvfb's /proc/<pid>/stat); RSS is
-  the process's at the end.
-- hidden: the application after the menu's Show/Hide hid its window; goal at most 0.005 CPU-s/s.
-- startup: from the process's start to the first cat frame on screen (read from the X server every
-  few milliseconds), for the application and for gst-launch into ximagesink: the first start in
-  the fresh home (cold shader caches) and the next one (warm, as users start it every day).
+  window: playbin into `videoscale ! ximagesink` (no OpenGL) and into `glimagesink` (OpenGL).
+  CPU-s/s counts the process and the X server (Xvfb's /proc/<pid>/stat); RSS is the process's at
+  the end. Goals: at most 1.0x the ximagesink floor's CPU and 1.5x its RSS.
+- hidden: the application after the menu's Show/Hide hid its window; goal at most 0.001 CPU-s/s.
+- startup: from the process's start to the first frame of the cat itself on screen (its orange
+  read from the X server every few milliseconds; the window's first paint does not count), for
+  the application and for gst-launch into ximagesink: the first start in a home folder nothing
+  has run in yet (cold caches), and the next start in it (warm, as users start it every day).
+  Goals: at most 1.5x gst-launch warm, 3x cold.
+- sessions: the real program with 1, 4 and 10 session files (multi-cat mode, horizontal bar at
+  window size 200, each session with the skin the program gives it), the cases taking turns for
+  --rounds rounds. Goal: four sessions at most 3x one.
+- soak: three sessions changing state every 2 s for --soak-minutes; every 30 s the resident
+  memory, threads and open files, and whether the cat window still changes (no freeze). Goals:
+  memory flat after the first ten minutes (within 5 MB), threads and open files constant, and
+  SIGTERM ends the program.
 Needs Xvfb, ffmpeg (to loop the clip without re-encoding) and the GStreamer plugin packages
 gstreamer1.0-x, gstreamer1.0-gl, gstreamer1.0-libav. Run it when the machine is quiet: note
 `uptime` before and after.
@@ -38,8 +48,8 @@ FLOORS = {
     "glimagesink": "glupload ! glcolorconvert ! glcolorscale ! video/x-raw(memory:GLMemory),width=200,height=200 ! glimagesink",
 }
 # Where each subject's cat shows, in screen coordinates: the application's window is placed at
-# (40, 40) by its settings, its cat area below the 40-point toolbar; gst's windows open at (0, 0).
-APP_CAT_AREA = (40, 80, 200, 200)
+# (40, 40) by its settings, its cat area at the top of it; gst's windows open at (0, 0).
+APP_CAT_AREA = (40, 40, 200, 200)
 GST_CAT_AREA = (0, 0, 200, 200)
 
 
@@ -78,21 +88,26 @@ class Screen:
             raise SystemExit("cannot open display %s" % display)
         self.root = self.xlib.XDefaultRootWindow(self.display)
 
-    def shows_cat(self, area):
-        """Whether most of a grid of points in `area` shows the clip's light green or orange, where
-        the screen is black before anything draws."""
+    def pixels(self, area, grid=8):
+        """The colours of a grid of points in `area`."""
         x, y, width, height = area
         image = self.xlib.XGetImage(self.display, self.root, x, y, width, height, 0xFFFFFFFF, 2)
         if not image:
-            return False
-        bright = 0
-        points = [(width * (i + 1) // 9, height * (j + 1) // 9) for i in range(8) for j in range(8)]
+            return []
+        points = [(width * (i + 1) // (grid + 1), height * (j + 1) // (grid + 1))
+                  for i in range(grid) for j in range(grid)]
+        colours = []
         for px, py in points:
             pixel = self.xlib.XGetPixel(image, px, py)
-            red, green, blue = (pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255
-            bright += red + green + blue > 400
+            colours.append(((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255))
         self.xlib.XDestroyImage(image)
-        return bright > len(points) // 2
+        return colours
+
+    def shows_cat(self, area):
+        """Whether the cat itself is in `area`: several points of its orange fur. Neither the black
+        screen nor the window's first (white) paint has any."""
+        orange = sum(1 for red, green, blue in self.pixels(area) if red > 200 and 90 < green < 200 and blue < 120)
+        return orange >= 4
 
     def close(self):
         self.xlib.XCloseDisplay(self.display)
@@ -115,7 +130,8 @@ class Xvfb:
         self.process.wait()
 
 
-def make_home(root, harness):
+def make_home(root, harness, sessions=False):
+    """A fresh home folder with the hooks installed; with `sessions`, in multi-cat mode."""
     home = tempfile.mkdtemp(dir=root)
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
                XDG_CACHE_HOME=home + "/.cache", XDG_RUNTIME_DIR=home + "/run", QT_QPA_PLATFORM="xcb")
@@ -124,10 +140,11 @@ def make_home(root, harness):
     os.makedirs(home + "/run", mode=0o700)
     with open(home + "/.config/Purrview/Purrview.ini", "w", encoding="utf-8") as settings:
         settings.write("[General]\nwindowPositionX=40\nwindowPositionY=40\nwindowSize=200\n"
-                       "isCompactMode=false\nmultiInstanceEnabled=false\nanalyticsEnabled=false\n"
+                       "isCompactMode=false\nmultiInstanceEnabled=%s\nanalyticsEnabled=false\n"
+                       "layoutMode=horizontalBar\n"
                        # A user who answered the feedback prompt: no feedback window opens at launch.
                        "feedbackDontAskAgain=true\n"
-                       "selectedSkinID=00000000-0000-0000-0000-000000000001\n")
+                       "selectedSkinID=00000000-0000-0000-0000-000000000001\n" % ("true" if sessions else "false"))
     with open(home + "/.purrview/status.json", "w", encoding="utf-8") as status:
         status.write('{"status":"idle","timestamp":"%s"}' % time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()))
     subprocess.run([harness, "--install-hooks"], env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
@@ -204,9 +221,9 @@ def idle_round(args, env, loop, seconds):
     floors = {sink: results[sink] for sink in FLOORS}
     for name in list(FLOORS) + ["app"]:
         print_row(name, results[name], floors)
-    print("idle app against the OpenGL floor: CPU %.2fx (goal <= 1.0), RSS %.2fx (goal <= 1.0)"
-          % (results["app"]["sum"] / floors["glimagesink"]["sum"],
-             results["app"]["rss"] / floors["glimagesink"]["rss"]), flush=True)
+    print("idle app against the ximagesink floor: CPU %.2fx (goal <= 1.0), RSS %.2fx (goal <= 1.5)"
+          % (results["app"]["sum"] / floors["ximagesink"]["sum"],
+             results["app"]["rss"] / floors["ximagesink"]["rss"]), flush=True)
 
 
 def hidden_round(args, env, seconds):
@@ -219,26 +236,125 @@ def hidden_round(args, env, seconds):
     figures = measure(xvfb, process, seconds)
     stop(process)
     xvfb.close()
-    print("hidden       process %.4f  X %.4f  sum %.4f CPU-s/s (goal <= 0.005)  RSS %5.1f MB"
+    print("hidden       process %.4f  X %.4f  sum %.4f CPU-s/s (goal <= 0.001)  RSS %5.1f MB"
           % (figures["process"], figures["server"], figures["sum"], figures["rss"]), flush=True)
 
 
-def startup_round(args, env, loop):
-    # The first start in a fresh home folder also fills Mesa's and Qt's shader caches; every later
-    # start, the one users make each day, finds them filled. Both are reported.
-    for start in ("cold", "warm"):
+def startup_round(args, root, loop):
+    # The first start in a home folder nothing has run in yet also fills Mesa's and Qt's caches;
+    # every later start, the one users make each day, finds them filled. Each subject gets a home
+    # of its own for its cold start (gst-launch's plugin registry is made beforehand all the same).
+    homes = {"gst-launch": make_home(root, args.harness), "app": make_home(root, args.harness)}
+    for start, goal in (("cold", 3.0), ("warm", 1.5)):
         figures = {}
         for name, command, area in [("gst-launch", floor_command(loop, "ximagesink"), GST_CAT_AREA),
                                     ("app", [args.purrview], APP_CAT_AREA)]:
-            xvfb, process, startup = run(command, env, area)
+            xvfb, process, startup = run(command, homes[name], area)
             stop(process)
             xvfb.close()
             figures[name] = startup
         if None in figures.values():
             print("startup %s: a cat never showed: %s" % (start, figures), flush=True)
             return
-        print("startup %s app %.3f s  gst-launch %.3f s  ratio %.2fx (goal < 1 s)"
-              % (start, figures["app"], figures["gst-launch"], figures["app"] / figures["gst-launch"]), flush=True)
+        print("startup %s app %.3f s  gst-launch %.3f s  ratio %.2fx (goal <= %.1fx)"
+              % (start, figures["app"], figures["gst-launch"], figures["app"] / figures["gst-launch"], goal),
+              flush=True)
+
+
+STATES = ["idle", "working", "needs_input", "completed"]
+
+
+def write_session(env, index, state):
+    """A session file as the hook writes it, replaced in one step."""
+    folder = os.path.join(env["HOME"], ".purrview", "sessions")
+    path = os.path.join(folder, "session-%d.json" % index)
+    with open(path + ".tmp", "w", encoding="utf-8") as out:
+        out.write('{"session_id":"session-%d","status":"%s","cwd":"/home/me/project-%d","timestamp":"%s"}'
+                  % (index, state, index, time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())))
+    os.replace(path + ".tmp", path)
+
+
+def sessions_round(args, root, counts=(1, 4, 10)):
+    results = {count: [] for count in counts}
+    for _ in range(max(1, args.rounds)):
+        for count in counts:
+            env = make_home(root, args.harness, sessions=True)
+            for index in range(count):
+                write_session(env, index, STATES[index % 2])
+            xvfb = Xvfb()
+            process = subprocess.Popen([args.purrview], env=dict(env, DISPLAY=xvfb.display),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            figures = measure(xvfb, process, args.seconds)
+            stop(process)
+            xvfb.close()
+            results[count].append(figures)
+            print("sessions %2d  sum %.4f CPU-s/s  RSS %5.1f MB" % (count, figures["sum"], figures["rss"]), flush=True)
+    means = {count: {key: sum(f[key] for f in results[count]) / len(results[count]) for key in ("sum", "rss")}
+             for count in counts}
+    for count in counts:
+        print("sessions %2d mean  sum %.4f CPU-s/s  RSS %5.1f MB" % (count, means[count]["sum"], means[count]["rss"]))
+    print("four sessions against one: CPU %.2fx (goal <= 3.0), RSS %.2fx" % (
+        means[4]["sum"] / means[1]["sum"], means[4]["rss"] / means[1]["rss"]), flush=True)
+
+
+def threads_and_files(pid):
+    with open("/proc/%d/status" % pid, encoding="ascii") as status:
+        threads = next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+    return threads, len(os.listdir("/proc/%d/fd" % pid))
+
+
+def soak_round(args, root):
+    """Three sessions changing state every 2 s for --soak-minutes."""
+    env = make_home(root, args.harness, sessions=True)
+    for index in range(3):
+        write_session(env, index, STATES[index])
+    xvfb = Xvfb()
+    process = subprocess.Popen([args.purrview], env=dict(env, DISPLAY=xvfb.display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    started = time.monotonic()
+    step = 0
+    samples = []
+    next_sample = started + 30
+    # The bar of three tiles at window size 200, placed at (40, 40).
+    bar = (40, 40, 3 * 208 + 8, 200)
+    frozen = 0
+    last = None
+    while time.monotonic() - started < args.soak_minutes * 60:
+        if process.poll() is not None:
+            print("soak: the program ended after %.0f s with %d" % (time.monotonic() - started, process.returncode))
+            xvfb.close()
+            return
+        step += 1
+        for index in range(3):
+            write_session(env, index, STATES[(index + step) % len(STATES)])
+        time.sleep(2)
+        if time.monotonic() >= next_sample:
+            next_sample += 30
+            picture = xvfb.screen.pixels(bar, 16)
+            frozen = frozen + 1 if picture == last else 0
+            last = picture
+            threads, files = threads_and_files(process.pid)
+            sample = (time.monotonic() - started, rss_mb(process.pid), threads, files, cpu_seconds(process.pid))
+            samples.append(sample)
+            print("soak %6.0f s  RSS %6.1f MB  threads %3d  files %3d  CPU %7.1f s%s"
+                  % (sample + (" FROZEN" if frozen >= 2 else "",)), flush=True)
+    ended = time.monotonic()
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(10)
+        quit_line = "SIGTERM ended it in %.2f s with %d" % (time.monotonic() - ended, process.returncode)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        quit_line = "SIGTERM did not end it within 10 s"
+    xvfb.close()
+    after_ten = [sample for sample in samples if sample[0] >= 600] or samples[len(samples) // 2:]
+    print("soak over %.0f min: RSS %.1f MB at 1 min, %.1f at the end; after %s: %.1f..%.1f MB (goal: within 5); "
+          "threads %d..%d, files %d..%d; %s"
+          % (args.soak_minutes, samples[1][1] if len(samples) > 1 else samples[0][1], samples[-1][1],
+             "10 min" if after_ten[0][0] >= 600 else "half time", min(s[1] for s in after_ten),
+             max(s[1] for s in after_ten), min(s[2] for s in samples), max(s[2] for s in samples),
+             min(s[3] for s in samples), max(s[3] for s in samples), quit_line), flush=True)
 
 
 def main():
@@ -247,7 +363,8 @@ def main():
     parser.add_argument("harness")
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--case", choices=["idle", "hidden", "startup", "all"], default="all")
+    parser.add_argument("--case", choices=["idle", "hidden", "startup", "sessions", "soak", "all"], default="all")
+    parser.add_argument("--soak-minutes", type=float, default=15)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as root:
         loop = os.path.join(root, "idle-loop.mp4")
@@ -263,7 +380,11 @@ def main():
             if args.case in ("hidden", "all"):
                 hidden_round(args, env, args.seconds)
             if args.case in ("startup", "all"):
-                startup_round(args, env, loop)
+                startup_round(args, root, loop)
+        if args.case in ("sessions", "all"):
+            sessions_round(args, root)
+        if args.case == "soak":
+            soak_round(args, root)
         print("load after: %s" % open("/proc/loadavg", encoding="ascii").read().strip(), flush=True)
     return 0
 

@@ -45,8 +45,10 @@ public:
     static bool notificationMatchesAll(const QJsonObject &hooks);
 
     // The new file content with our seven entries merged in. `content` is nothing when there is no
-    // file; an empty file counts as an empty object. A file that is no JSON object, or whose
-    // "hooks" or event lists have another shape, is refused rather than rewritten.
+    // file; an empty file counts as an empty object. A file that is no JSON object, names a key
+    // twice, or whose "hooks" or event lists have another shape, is refused rather than rewritten.
+    // An entry that holds a hook of the user's beside ours loses only our hook; ours gets an entry
+    // of its own, so the user's hook keeps its matcher.
     static InstallEdit withOurHooks(const std::optional<QByteArray> &content, const QString &scriptPath);
     // The new file content with every hook object of ours taken out.
     static UninstallEdit withoutOurHooks(const QByteArray &content);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Purrview.App
 import Purrview.Connection
+import Purrview.Platform
 
 // The borderless, always-on-top onboarding window. It can be dragged by its background and
 // closed without connecting: its close button, Esc and the window manager's close all end it
@@ -38,6 +39,11 @@ Window {
             root.flow.showManualSetup = false;
             root.hide();
         }
+    }
+
+    RoundedWindowShape {
+        window: root
+        radius: 16
     }
 
     Shortcut {

@@ -44,6 +44,11 @@ Item {
             tip.y = position.y;
         }
 
+        RoundedWindowShape {
+            window: tip
+            radius: 4
+        }
+
         Rectangle {
             anchors.fill: parent
             radius: 4

@@ -38,6 +38,11 @@ Window {
     onWidthChanged: if (root.visible) root.place()
     onHeightChanged: if (root.visible) root.place()
 
+    RoundedWindowShape {
+        window: root
+        radius: 8
+    }
+
     PopupDismissal {
         window: root
         anchor: root.anchor

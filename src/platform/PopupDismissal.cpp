@@ -65,18 +65,24 @@ void PopupDismissal::grab(bool enabled)
     } else {
         qGuiApp->removeEventFilter(this);
     }
+    m_grabPending = false;
     // Only X11 lets a window grab the pointer; elsewhere the loss of activation has to do.
-    if (m_window && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        m_window->setMouseGrabEnabled(enabled);
-        m_window->setKeyboardGrabEnabled(enabled);
-    }
+    if (!m_window || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
+    const bool pointer = m_window->setMouseGrabEnabled(enabled);
+    const bool keyboard = m_window->setKeyboardGrabEnabled(enabled);
+    // The X server refuses a grab to a window that is not on screen yet, as a window just shown
+    // is not: it is taken again once the window is exposed.
+    m_grabPending = enabled && !(pointer && keyboard);
 }
 
 bool PopupDismissal::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_window || !m_window->isVisible())
         return false;
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::Expose && watched == m_window && m_grabPending && m_window->isExposed()) {
+        grab(true);
+    } else if (event->type() == QEvent::MouseButtonPress) {
         auto *window = qobject_cast<QWindow *>(watched);
         if (!window)
             return false;

@@ -44,4 +44,5 @@ private:
     QPointer<QWindow> m_window;
     QPointer<QQuickItem> m_anchor;
     bool m_wasActive = false;
+    bool m_grabPending = false;
 };

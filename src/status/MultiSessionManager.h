@@ -91,7 +91,7 @@ public:
     void setStaleTimeout(double seconds) { m_staleTimeout = seconds; }
     // Removes, with their files, the sessions that are neither working nor waiting for the user
     // and have had no update for the stale timeout: their Claude Code ended without saying so.
-    // Run once a minute while monitoring.
+    // Run after the start scan and then once a minute while monitoring.
     void removeStaleSessions();
     bool isCheckingForStaleSessions() const { return m_staleCheckTimer.isActive(); }
 
@@ -111,6 +111,7 @@ public:
     void sessionAdded(const SessionInstance &instance) override;
     void sessionUpdated(const SessionInstance &instance) override;
     void sessionRemoved(const QString &sessionId) override;
+    void sessionsRemoved(const QStringList &sessionIds) override;
 
 Q_SIGNALS:
     void instancesChanged();
@@ -145,6 +146,8 @@ private:
     void beginMonitoring(bool printFailure);
     void queueReport(Report report);
     void applyReports();
+    // Runs `change`, then publishes the table and the order once if it touched them.
+    void asOneChange(const std::function<void()> &change);
     void handleSessionAdded(SessionInstance instance);
     void handleSessionUpdated(SessionInstance instance);
     void handleSessionRemoved(const QString &sessionId);

@@ -1,5 +1,7 @@
 #include "PanelGeometry.h"
 
+#include "platform/RoundedWindowShape.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,17 +60,7 @@ int PanelGeometry::cornerRadius(Mode mode)
 
 QRegion PanelGeometry::roundedShape(QSize size, int radius)
 {
-    const QRect whole(QPoint(0, 0), size);
-    const int r = std::min({radius, size.width() / 2, size.height() / 2});
-    if (r <= 0)
-        return QRegion(whole);
-    const int d = 2 * r;
-    QRegion shape(whole.adjusted(r, 0, -r, 0));
-    shape += whole.adjusted(0, r, 0, -r);
-    for (const QPoint corner : {whole.topLeft(), QPoint(whole.right() - d + 1, 0), QPoint(0, whole.bottom() - d + 1),
-                                QPoint(whole.right() - d + 1, whole.bottom() - d + 1)})
-        shape += QRegion(QRect(corner, QSize(d, d)), QRegion::Ellipse);
-    return shape;
+    return RoundedWindowShape::region(size, radius);
 }
 
 QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, const QList<Screen> &screens)

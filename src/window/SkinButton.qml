@@ -53,8 +53,9 @@ AbstractButton {
         }
     }
 
+    // Not while the popover is open: the tip would lie over its first row.
     HelpTip {
-        hovered: control.hovered
+        hovered: control.hovered && !control.isOpen
         text: qsTr("Select Skin")
     }
 }

@@ -36,7 +36,8 @@ void TestSingleInstanceLock::leftoverFileNeverBlocks_data()
     QTest::addColumn<QByteArray>("content");
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("garbage") << QByteArray("\x00\xff\xfe not a lock\n\n\n", 21);
+    static const char garbage[] = "\x00\xff\xfe not a lock\n\n\n";
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1);
     QTest::newRow("another host's copy") << QByteArray("4242\npurrview\nsome-other-machine\n");
     // Process ids as a lock of an older version names its holder: one that no process has, and
     // one that a process of another program has now (the holder died, the id was reused).

@@ -3,8 +3,11 @@
 #include "FeedbackWindowController.h"
 #include "FeedbackWindowHost.h"
 #include "SkinManager.h"
+#include "Theme.h"
 #include "VideoPlayerManager.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void windowReopenedDuringSubmitStaysOpen();
     void closeButtonIsADismissalOnly();
     void formSaysWhyFeedbackCannotBeSent();
+    void formWithAndWithoutAService_data();
+    void formWithAndWithoutAService();
     void quittingWithTheWindowOpenIsNoDismissal();
 
 private:
@@ -52,7 +57,7 @@ private:
 
 void TestFeedbackWindow::initTestCase()
 {
-    // Items and their properties are checked, not pixels.
+    // Items and their properties are checked, and the pixels of the form as drawn.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
@@ -275,6 +280,44 @@ void TestFeedbackWindow::formSaysWhyFeedbackCannotBeSent()
     QVERIFY(m_store.lastPromptDate);
     QCOMPARE(m_store.ratingGiven, std::nullopt);
     QCOMPARE(m_events->count(), 0);
+}
+
+void TestFeedbackWindow::formWithAndWithoutAService_data()
+{
+    QTest::addColumn<bool>("serviceAvailable");
+    QTest::newRow("with a service") << true;
+    QTest::newRow("without a service") << false;
+}
+
+// The form as drawn: three orange stars where feedback can be sent; faint stars and the reason in
+// their place where it cannot.
+void TestFeedbackWindow::formWithAndWithoutAService()
+{
+    QFETCH(bool, serviceAvailable);
+    m_store.serviceAvailable = serviceAvailable;
+    FeedbackPromptManager::shared().analyticsAvailabilityChanged();
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    if (serviceAvailable)
+        click(QStringLiteral("star3"));
+    QTest::qWait(400); // the stars' spring
+    const QImage picture = m_host->window()->grabWindow();
+    if (const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR"); !folder.isEmpty())
+        picture.save(QDir(folder).filePath(QStringLiteral("feedback-%1.png").arg(QString(QTest::currentDataTag()).replace(u' ', u'-'))));
+    const QColor orange = Theme().orange();
+    int orangePixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            orangePixels += std::abs(pixel.red() - orange.red()) + std::abs(pixel.green() - orange.green())
+                                + std::abs(pixel.blue() - orange.blue()) < 30;
+        }
+    }
+    // Three filled stars of 40 points and the orange submit button, or nothing orange at all.
+    QCOMPARE(orangePixels > 3000, serviceAvailable);
+    QCOMPARE(item("unavailableNote")->isVisible(), !serviceAvailable);
+    QCOMPARE(form()->property("unavailableReason").toString(),
+             serviceAvailable ? QString() : FeedbackPromptManager::noServiceReason);
 }
 
 void TestFeedbackWindow::quittingWithTheWindowOpenIsNoDismissal()

@@ -3,6 +3,10 @@
 #include "StdoutCapture.h"
 #include "Theme.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -12,6 +16,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
@@ -39,6 +44,8 @@ private Q_SLOTS:
     void creatorBlocksOnlyThePreferencesWindow();
     void progressLabelFollowsTheLibrary();
     void percentageCountsAndMessagesFade();
+    void creatorMidImportAndAfterFailure_data();
+    void creatorMidImportAndAfterFailure();
     void uploadTileTakesOnlyItsFormatsFiles();
 
 private:
@@ -427,6 +434,80 @@ void TestSkinSelectionView::percentageCountsAndMessagesFade()
     QCOMPARE(message->property("opacity").toReal(), 1.0);
     QCOMPARE(fading->property("text").toString(), QStringLiteral("Compressing video..."));
     QTRY_COMPARE(fading->property("opacity").toReal(), 0.0);
+}
+
+void TestSkinSelectionView::creatorMidImportAndAfterFailure_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("mp4") << QStringLiteral("mp4") << QStringLiteral("mp4");
+    QTest::newRow("lottie") << QStringLiteral("lottie") << QStringLiteral("json");
+    QTest::newRow("gif") << QStringLiteral("gif") << QStringLiteral("gif");
+}
+
+// The whole creator window of each format, during an import and after one failed, as users see it.
+void TestSkinSelectionView::creatorMidImportAndAfterFailure()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, extension);
+    QTemporaryDir media;
+    const QString broken = media.filePath(QStringLiteral("cat.") + extension);
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not an animation") > 0);
+    file.close();
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import Purrview.SkinUi\nCustomSkinCreatorView {}", QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    QVERIFY2(window, qPrintable(component.errorString()));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QObject *creator = window->property("creator").value<QObject *>();
+    creator->setProperty("selectedFormat", format);
+    creator->setProperty("skinName", QStringLiteral("Tabby"));
+    for (const char *state : {"idleFile", "workingFile", "needsInputFile", "completedFile"})
+        creator->setProperty(state, QUrl::fromLocalFile(broken));
+
+    // Mid-import: the panel over the whole width, its bar filled to the percentage.
+    SkinManager &library = SkinManager::shared();
+    library.setIsLoading(true);
+    library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Compressing video..."), 50, 2});
+    QTest::qWait(500);
+    const QImage importing = window->grabWindow();
+    const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
+    if (!folder.isEmpty())
+        importing.save(QDir(folder).filePath(QStringLiteral("creator-%1-importing.png").arg(format)));
+    const QColor blue = Theme().blue();
+    int barRow = -1;
+    for (int y = importing.height() - 1; y > importing.height() / 2 && barRow < 0; --y) {
+        if (importing.pixelColor(importing.width() / 4, y) == blue)
+            barRow = y;
+    }
+    QVERIFY2(barRow > 0, "no progress bar");
+    int top = barRow;
+    while (importing.pixelColor(importing.width() / 4, top - 1) == blue)
+        --top;
+    barRow = (top + barRow) / 2; // the middle row, clear of the rounded ends
+    int filled = 0;
+    for (int x = 0; x < importing.width(); ++x)
+        filled += importing.pixelColor(x, barRow) == blue;
+    // Half of the bar inside the panel's padding.
+    QVERIFY2(std::abs(filled - (568 - 2 * 16) / 2) <= 4, qPrintable(QString::number(filled)));
+    library.setIsLoading(false);
+    library.setImportProgress(std::nullopt);
+
+    // A failed import: the files stay, the alert says why.
+    QVERIFY(QMetaObject::invokeMethod(creator, "createSkin"));
+    QTRY_VERIFY_WITH_TIMEOUT(creator->property("showingError").toBool(), 20000);
+    QVERIFY(!creator->property("errorMessage").toString().isEmpty());
+    QTest::qWait(300);
+    const QImage failed = window->grabWindow();
+    if (!folder.isEmpty())
+        failed.save(QDir(folder).filePath(QStringLiteral("creator-%1-failed.png").arg(format)));
+    QVERIFY(window->findChild<QObject *>(QStringLiteral("errorAlert"))->property("visible").toBool());
+    QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(broken));
 }
 
 void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()

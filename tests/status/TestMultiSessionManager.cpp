@@ -67,6 +67,7 @@ private Q_SLOTS:
     void startFailureCanBeRetried();
     void staleSessionsAreRemoved_data();
     void staleSessionsAreRemoved();
+    void sessionsEndedBeforeTheStartGoAtOnce();
     void unusableFolderIsPickedUpOnceUsable_data();
     void unusableFolderIsPickedUpOnceUsable();
     void viewsReadTheSharedInstance();
@@ -507,6 +508,24 @@ void TestMultiSessionManager::staleSessionsAreRemoved()
     QCOMPARE(QFile::exists(sessionFile("old")), !removed);
     if (removed)
         QTRY_COMPARE(m_reports.last(), "count 0"); // the watcher saw the file go
+}
+
+void TestMultiSessionManager::sessionsEndedBeforeTheStartGoAtOnce()
+{
+    m_manager->setStaleTimeout(1800);
+    m_now = QDateTime::currentDateTimeUtc();
+    const QDateTime hourAgo = m_now.addSecs(-3600);
+    for (const char *status : {"idle", "working"}) {
+        const QString id = QString::fromLatin1(status);
+        TestFiles::write(sessionFile(id), sessionJson(id, id).replace("2025-01-31T09:30:00Z",
+                                                                       hourAgo.toString(Qt::ISODate).toUtf8()));
+        QFile file(sessionFile(id));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    m_manager->startMonitoring();
+    QTRY_VERIFY(!QFile::exists(sessionFile("idle")));
+    QTRY_COMPARE(m_manager->instances().keys(), QStringList{"working"});
 }
 
 void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable_data()
