@@ -1,4 +1,4 @@
-// Times one rescan of the sessions folder holding 10, 100 and 1,000 unchanged session files.
+// Times one rescan of the sessions folder holding 10, 100, 1,000 and 2,000 unchanged session files.
 // Goal: 100 files in under 2 ms. A rescan that finds nothing changed must report nothing.
 // Run by hand; see bench/CMakeLists.txt.
 
@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +52,9 @@ void measure(int count)
         qFatal("cannot watch %s", qPrintable(dir.path()));
     CountingDelegate delegate;
     monitor->setDelegate(&delegate);
+    // Files that have not changed for a second are known by their stamps and not read again.
+    QThread::msleep(1100);
+    monitor->scan();
 
     const int rounds = count >= 1000 ? 50 : 500;
     std::vector<double> microseconds;
@@ -71,7 +75,7 @@ void measure(int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    for (int count : {10, 100, 1000})
+    for (int count : {10, 100, 1000, 2000})
         measure(count);
     return 0;
 }

@@ -143,7 +143,10 @@ void ApplicationShell::recenterWindow()
 void ApplicationShell::setupStatusBar()
 {
     m_menu = std::make_unique<StatusMenu>();
-    m_statusItem = std::make_unique<StatusItem>(m_menu.get(), m_services.hasTray);
+    std::function<bool()> trayAvailable;
+    if (const auto hasTray = m_services.hasTray)
+        trayAvailable = [hasTray] { return *hasTray; };
+    m_statusItem = std::make_unique<StatusItem>(m_menu.get(), trayAvailable);
     connect(m_menu.get(), &StatusMenu::aboutRequested, this, &ApplicationShell::showAbout);
     connect(m_menu.get(), &StatusMenu::preferencesRequested, this, &ApplicationShell::showPreferences);
     connect(m_menu.get(), &StatusMenu::setupAssistantRequested, this, &ApplicationShell::showSetupAssistant);
@@ -164,6 +167,8 @@ void ApplicationShell::createFloatingPanel()
                                                       m_services.engine);
     PanelSettings::connect(*m_floatingPanel, preferences, m_services.sessions);
     m_floatingPanel->setOffersContextMenu(!m_statusItem->hasTray());
+    connect(m_statusItem.get(), &StatusItem::hasTrayChanged, m_floatingPanel.get(),
+            [panel = m_floatingPanel.get()](bool hasTray) { panel->setOffersContextMenu(!hasTray); });
     connect(m_floatingPanel.get(), &FloatingPanel::contextMenuRequested, m_statusItem.get(), &StatusItem::popUp);
     m_floatingPanel->setContentSource(floatingContent);
     m_floatingPanel->show();

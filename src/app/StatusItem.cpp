@@ -7,15 +7,47 @@
 #include <QCursor>
 #include <QSystemTrayIcon>
 
-StatusItem::StatusItem(StatusMenu *menu, std::optional<bool> hasTray, QObject *parent)
+namespace {
+
+void sayThereIsNoTray()
+{
+    Console::printLine(QStringLiteral("⚠️ No system tray on this desktop: right-click the cat window for Purrview's menu"));
+}
+
+} // namespace
+
+StatusItem::StatusItem(StatusMenu *menu, std::function<bool()> trayAvailable, QObject *parent)
     : QObject(parent)
     , m_menu(menu)
+    , m_trayAvailable(trayAvailable ? std::move(trayAvailable) : &QSystemTrayIcon::isSystemTrayAvailable)
 {
-    if (!hasTray.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
-        Console::printLine(
-            QStringLiteral("⚠️ No system tray on this desktop: right-click the cat window for Purrview's menu"));
+    m_trayCheck.setInterval(TrayCheckIntervalMs);
+    connect(&m_trayCheck, &QTimer::timeout, this, &StatusItem::followTray);
+    m_trayCheck.start();
+    if (m_trayAvailable())
+        showTrayIcon();
+    else
+        sayThereIsNoTray();
+}
+
+StatusItem::~StatusItem() = default;
+
+void StatusItem::followTray()
+{
+    const bool available = m_trayAvailable();
+    if (available == hasTray())
         return;
+    if (available) {
+        showTrayIcon();
+    } else {
+        delete std::exchange(m_tray, nullptr);
+        sayThereIsNoTray();
     }
+    Q_EMIT hasTrayChanged(available);
+}
+
+void StatusItem::showTrayIcon()
+{
     m_tray = new QSystemTrayIcon(TrayIconImage::icon(m_status), this);
     m_tray->setToolTip(QStringLiteral("Purrview"));
     m_tray->setContextMenu(m_menu);
@@ -26,8 +58,6 @@ StatusItem::StatusItem(StatusMenu *menu, std::optional<bool> hasTray, QObject *p
     });
     m_tray->show();
 }
-
-StatusItem::~StatusItem() = default;
 
 void StatusItem::setStatus(InstallationStatus status)
 {

@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -31,6 +33,7 @@ constexpr qint64 MaxScriptBytes = 1024 * 1024;
 constexpr mode_t ScriptMode = 0755;
 // An install takes milliseconds; waiting longer means the other side hangs.
 constexpr int LockWaitMs = 5000;
+constexpr int LockRetryMs = 5;
 
 QString homeFile(const QString &relativePath)
 {
@@ -359,7 +362,15 @@ std::optional<HookInstallerFailure> HookInstaller::whileLocked(const std::functi
 {
     const QString path = m_settingsPath + QStringLiteral(".purrview-lock");
     QLockFile lock(path);
-    if (!lock.tryLock(LockWaitMs)) {
+    // Tried every few milliseconds rather than with QLockFile's own doubling pauses, so that the
+    // many short turns of busy neighbours cannot crowd this one out.
+    const QDeadlineTimer deadline(LockWaitMs);
+    bool locked = lock.tryLock(0);
+    while (!locked && lock.error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
+        QThread::msleep(LockRetryMs);
+        locked = lock.tryLock(0);
+    }
+    if (!locked) {
         const QString reason = lock.error() == QLockFile::LockFailedError
             ? QStringLiteral("another Purrview is changing Claude Code's settings")
             : (lock.error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")

@@ -21,7 +21,8 @@ QString hexOf(const QColor &color)
 }
 
 // The SVG drawn in one flat colour: the files use currentColor, so only their shape counts.
-void paintTinted(QPainter &painter, const QString &file, const QColor &color, const QRectF &bounds)
+void paintTinted(QPainter &painter, const QString &file, const QColor &color, const QRectF &bounds,
+                 QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
 {
     QImage layer(painter.device()->width(), painter.device()->height(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -32,6 +33,7 @@ void paintTinted(QPainter &painter, const QString &file, const QColor &color, co
     layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     layerPainter.fillRect(layer.rect(), color);
     layerPainter.end();
+    painter.setCompositionMode(mode);
     painter.drawImage(0, 0, layer);
 }
 } // namespace
@@ -61,12 +63,14 @@ QImage SymbolImageProvider::requestImage(const QString &id, QSize *size, const Q
         paintTinted(painter, symbol->file, color, bounds);
         return image;
     }
-    const QColor background = fields.size() > 2 ? colorFromHex(fields.at(2)) : color;
-    paintTinted(painter, symbol->file, background, bounds);
+    const bool twoTone = fields.size() > 2;
+    paintTinted(painter, symbol->file, twoTone ? colorFromHex(fields.at(2)) : color, bounds);
     const qreal inset = (1.0 - symbol->glyphScale) / 2.0;
-    const QColor glyph = fields.size() > 2 ? color : QColor(Qt::white);
-    paintTinted(painter, symbol->glyphFile, glyph,
-                bounds.adjusted(width * inset, height * inset, -width * inset, -height * inset));
+    // In one colour the glyph is cut out of the shape, so that it shows whatever lies behind, as
+    // a white cross on a white disc would not.
+    paintTinted(painter, symbol->glyphFile, twoTone ? color : QColor(Qt::black),
+                bounds.adjusted(width * inset, height * inset, -width * inset, -height * inset),
+                twoTone ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_DestinationOut);
     return image;
 }
 

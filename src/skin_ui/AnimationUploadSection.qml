@@ -20,7 +20,11 @@ Column {
     required property url fileUrl
 
     property bool isDragging: false
-    readonly property bool isHovering: zoneArea.containsMouse
+    // A drag from another program holds the pointer; after it ends, the zone may be told that
+    // the pointer came in but not that it left. Hover counts again only once the pointer moves
+    // over the zone.
+    property bool hoverIsStale: false
+    readonly property bool isHovering: zoneArea.containsMouse && !hoverIsStale
     readonly property bool hasFile: fileUrl.toString() !== ""
     property string refusal: ""
 
@@ -148,6 +152,7 @@ Column {
             hoverEnabled: true
             cursorShape: root.hasFile ? Qt.ArrowCursor : Qt.PointingHandCursor
             onClicked: root.selectFile()
+            onPositionChanged: root.hoverIsStale = false
         }
 
         Row {
@@ -204,9 +209,13 @@ Column {
                 drag.accepted = drag.hasUrls
                 root.isDragging = drag.hasUrls
             }
-            onExited: root.isDragging = false
+            onExited: {
+                root.isDragging = false
+                root.hoverIsStale = true
+            }
             onDropped: drop => {
                 root.isDragging = false
+                root.hoverIsStale = true
                 if (root.offer(drop.urls))
                     drop.accept(Qt.CopyAction)
                 else

@@ -26,9 +26,24 @@ constexpr quint32 FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVE
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 const QByteArray JsonSuffix = QByteArrayLiteral(".json");
 
+// A file's times move in steps of a clock tick: only a stamp older than this surely changes with
+// the next write.
+constexpr qint64 SettledNs = 1'000'000'000;
+
 qint64 nowNs()
 {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+qint64 nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+DirectoryMonitor::FileStamp stampOf(const struct stat &info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
 }
 } // namespace
 
@@ -99,14 +114,17 @@ void DirectoryMonitor::scan()
         return;
     }
 
+    QStringList removed;
     for (auto it = m_knownSessions.begin(); it != m_knownSessions.end();) {
         if (seen.contains(it.key())) {
             ++it;
             continue;
         }
-        queueRemoval(it.key());
+        removed << it.key();
         it = m_knownSessions.erase(it);
     }
+    if (!removed.isEmpty())
+        queueRemovals(removed);
 }
 
 void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime)
@@ -116,7 +134,12 @@ void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sess
     // Only regular files are opened: a FIFO or a device under a session's name must not hang us.
     if (hasInfo && !S_ISREG(info.st_mode))
         return;
-    const qint64 modifiedNs = hasInfo ? qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec : nowNs();
+    const qint64 modifiedNs = hasInfo ? nanoseconds(info.st_mtim) : nowNs();
+    const std::optional<FileStamp> stamp = hasInfo ? std::optional(stampOf(info)) : std::nullopt;
+    auto known = m_knownSessions.find(sessionId);
+    // Every file is looked at once a second: only those that changed are read again.
+    if (known != m_knownSessions.end() && stamp && known->readStamp == stamp)
+        return;
 
     const int fd = ::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -135,29 +158,31 @@ void DirectoryMonitor::scanEntry(int directoryFd, const char *name, QString sess
     // inside that differs (a copy under another name) would leave a session that never ends.
     instance->sessionId = sessionId;
 
-    auto known = m_knownSessions.find(sessionId);
+    const bool settled = stamp && stamp->changedNs < readTime.toMSecsSinceEpoch() * 1000000 - SettledNs;
+    const std::optional<FileStamp> readStamp = settled ? stamp : std::nullopt;
     if (known == m_knownSessions.end()) {
-        m_knownSessions.insert(sessionId, {modifiedNs, instance->status});
+        m_knownSessions.insert(sessionId, {modifiedNs, instance->status, readStamp});
         if (m_delegate)
             m_delegate->sessionAdded(*instance);
     } else if (known->status != instance->status) {
-        *known = {modifiedNs, instance->status};
+        *known = {modifiedNs, instance->status, readStamp};
         if (m_delegate)
             m_delegate->sessionUpdated(*instance);
-    } else if (modifiedNs > known->modifiedNs) {
-        known->modifiedNs = modifiedNs;
+    } else {
+        known->modifiedNs = std::max(known->modifiedNs, modifiedNs);
+        known->readStamp = readStamp;
     }
 }
 
-void DirectoryMonitor::queueRemoval(const QString &sessionId)
+void DirectoryMonitor::queueRemovals(const QStringList &sessionIds)
 {
     if (!m_delegate)
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, sessionId] {
+        [this, sessionIds] {
             if (m_delegate)
-                m_delegate->sessionRemoved(sessionId);
+                m_delegate->sessionsRemoved(sessionIds);
         },
         Qt::QueuedConnection);
 }

@@ -7,9 +7,11 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class DirectoryMonitorDelegate;
 class InotifyWatch;
@@ -25,10 +27,24 @@ public:
     // Larger session files are skipped: the hook writes a few hundred bytes.
     static constexpr qint64 MaxFileSize = 64 * 1024;
 
+    // What identifies one version of a file's content without reading it.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+
     struct KnownSession
     {
         qint64 modifiedNs = 0;
         ClaudeStatus status = ClaudeStatus::Idle;
+        // The file as last read, when it had not changed for a while before: a later write
+        // necessarily changes the stamp, so an equal stamp needs no reading.
+        std::optional<FileStamp> readStamp;
     };
 
     // Makes the folder when missing, starts watching it and scans once, reporting nothing (no
@@ -55,7 +71,7 @@ public:
 private:
     explicit DirectoryMonitor(const QString &directoryPath);
     void scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime);
-    void queueRemoval(const QString &sessionId);
+    void queueRemovals(const QStringList &sessionIds);
 
     QString m_directoryPath;
     std::unique_ptr<InotifyWatch> m_watch;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class SessionInstance;
 
 // What the sessions folder watcher reports. Added and updated are called from inside a scan;
-// removed arrives one main-loop turn after the scan that missed the file.
+// the removals of a scan arrive together one main-loop turn after it.
 class DirectoryMonitorDelegate
 {
 public:
@@ -14,4 +15,9 @@ public:
     virtual void sessionAdded(const SessionInstance &instance) = 0;
     virtual void sessionUpdated(const SessionInstance &instance) = 0;
     virtual void sessionRemoved(const QString &sessionId) = 0;
+    virtual void sessionsRemoved(const QStringList &sessionIds)
+    {
+        for (const QString &sessionId : sessionIds)
+            sessionRemoved(sessionId);
+    }
 };

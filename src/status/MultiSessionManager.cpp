@@ -165,8 +165,21 @@ void MultiSessionManager::removeStaleSessions()
         if (!busy && lastActivity(instance) <= cutoff)
             stale << instance.sessionId;
     }
-    for (const QString &sessionId : std::as_const(stale))
-        removeSession(sessionId);
+    asOneChange([&] {
+        for (const QString &sessionId : std::as_const(stale))
+            removeSession(sessionId);
+    });
+}
+
+void MultiSessionManager::asOneChange(const std::function<void()> &change)
+{
+    m_applying = true;
+    change();
+    m_applying = false;
+    if (std::exchange(m_instancesDirty, false))
+        publishInstances();
+    if (std::exchange(m_orderDirty, false))
+        publishOrder();
 }
 
 // The later of the session's own time and its file's: a rewrite that keeps the status is not
@@ -222,9 +235,15 @@ void MultiSessionManager::sessionUpdated(const SessionInstance &instance)
 
 void MultiSessionManager::sessionRemoved(const QString &sessionId)
 {
-    // The watcher already delivers this one main-loop turn after its scan: it is applied at once,
-    // unless reports that came before it still wait.
-    m_pendingReports.append({Report::Kind::Removed, {}, sessionId});
+    sessionsRemoved({sessionId});
+}
+
+void MultiSessionManager::sessionsRemoved(const QStringList &sessionIds)
+{
+    // The watcher already delivers these one main-loop turn after its scan: they are applied at
+    // once, unless reports that came before them still wait.
+    for (const QString &sessionId : sessionIds)
+        m_pendingReports.append({Report::Kind::Removed, {}, sessionId});
     if (!m_applyQueued)
         applyReports();
 }
@@ -241,28 +260,23 @@ void MultiSessionManager::queueReport(Report report)
 void MultiSessionManager::applyReports()
 {
     m_applyQueued = false;
-    m_applying = true;
     const int versionBefore = m_instancesVersion;
     const QList<Report> reports = std::exchange(m_pendingReports, {});
-    for (const Report &report : reports) {
-        switch (report.kind) {
-        case Report::Kind::Added:
-            handleSessionAdded(report.instance);
-            break;
-        case Report::Kind::Updated:
-            handleSessionUpdated(report.instance);
-            break;
-        case Report::Kind::Removed:
-            handleSessionRemoved(report.sessionId);
-            break;
+    asOneChange([&] {
+        for (const Report &report : reports) {
+            switch (report.kind) {
+            case Report::Kind::Added:
+                handleSessionAdded(report.instance);
+                break;
+            case Report::Kind::Updated:
+                handleSessionUpdated(report.instance);
+                break;
+            case Report::Kind::Removed:
+                handleSessionRemoved(report.sessionId);
+                break;
+            }
         }
-    }
-    m_applying = false;
-
-    if (std::exchange(m_instancesDirty, false))
-        publishInstances();
-    if (std::exchange(m_orderDirty, false))
-        publishOrder();
+    });
     // The count after the whole scan: a report per session would post thousands at a start.
     const bool countReported = std::any_of(reports.cbegin(), reports.cend(),
                                            [](const Report &report) { return report.kind != Report::Kind::Updated; });

@@ -111,6 +111,7 @@ public:
     void sessionAdded(const SessionInstance &instance) override;
     void sessionUpdated(const SessionInstance &instance) override;
     void sessionRemoved(const QString &sessionId) override;
+    void sessionsRemoved(const QStringList &sessionIds) override;
 
 Q_SIGNALS:
     void instancesChanged();
@@ -145,6 +146,8 @@ private:
     void beginMonitoring(bool printFailure);
     void queueReport(Report report);
     void applyReports();
+    // Runs `change`, then publishes the table and the order once if it touched them.
+    void asOneChange(const std::function<void()> &change);
     void handleSessionAdded(SessionInstance instance);
     void handleSessionUpdated(SessionInstance instance);
     void handleSessionRemoved(const QString &sessionId);

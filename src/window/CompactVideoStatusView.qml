@@ -61,6 +61,8 @@ Item {
     Rectangle {
         objectName: "statusBackground"
         anchors.fill: parent
+        // Within the pill's rounded outline: square corners would show where the desktop composites.
+        radius: 12
         color: StatusStyle.color(StatusManager.currentStatus)
         opacity: 0.5
     }

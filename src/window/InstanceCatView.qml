@@ -192,8 +192,9 @@ Item {
             hoverEnabled: true
             contentItem: SymbolIcon {
                 name: "xmark.circle.fill"
-                color: Qt.rgba(0, 0, 0, 0.6)
-                secondaryColor: "white"
+                // The cross in white on a disc of black at 0.6.
+                color: "white"
+                secondaryColor: Qt.rgba(0, 0, 0, 0.6)
                 size: removeButton.symbolSize
             }
             onClicked: root.closeAction()

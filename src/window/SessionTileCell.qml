@@ -24,6 +24,9 @@ Item {
     InstanceCatView {
         id: tile
         objectName: "instanceCatView"
+        // Out of view nothing of it is drawn: with many sessions, a tile's frame and caption
+        // would otherwise be drawn, unseen, on every frame.
+        visible: cell.inView
         sessionId: cell.sessionId
         status: cell.status
         selectedSkinId: cell.skinIdText
@@ -39,6 +42,7 @@ Item {
 
     Text {
         objectName: "caption"
+        visible: cell.inView
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void menuTextsOrderAndShortcut();
     void everyItemTellsWhatWasChosen();
     void withoutTraySaysSoOnce();
+    void followsATrayThatComesAndGoes();
 };
 
 void TestStatusItem::dotColourPerStatus_data()
@@ -107,12 +108,33 @@ void TestStatusItem::withoutTraySaysSoOnce()
 {
     StatusMenu menu;
     StdoutCapture output;
-    StatusItem item(&menu, false);
+    StatusItem item(&menu, [] { return false; });
     QVERIFY(!item.hasTray());
     item.setStatus(InstallationStatus::Installed);
     QCOMPARE(item.status(), InstallationStatus::Installed);
     QCOMPARE(output.lines(),
              QStringList{"⚠️ No system tray on this desktop: right-click the cat window for Purrview's menu"});
+}
+
+// A tray that a desktop panel brings up after the application started gets the icon, and the
+// menu moves there from the cat window's right-click; it moves back when the tray goes.
+void TestStatusItem::followsATrayThatComesAndGoes()
+{
+    StatusMenu menu;
+    StdoutCapture output;
+    bool available = false;
+    StatusItem item(&menu, [&available] { return available; });
+    QSignalSpy changes(&item, &StatusItem::hasTrayChanged);
+    available = true;
+    QTRY_VERIFY_WITH_TIMEOUT(item.hasTray(), 3 * StatusItem::TrayCheckIntervalMs);
+    QCOMPARE(changes.takeFirst(), QVariantList{true});
+    item.setStatus(InstallationStatus::Installed);
+    available = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!item.hasTray(), 3 * StatusItem::TrayCheckIntervalMs);
+    QCOMPARE(changes.takeFirst(), QVariantList{false});
+    QCOMPARE(item.status(), InstallationStatus::Installed);
+    const QString noTray = QStringLiteral("⚠️ No system tray on this desktop: right-click the cat window for Purrview's menu");
+    QCOMPARE(output.lines().count(noTray), 2);
 }
 
 QTEST_MAIN(TestStatusItem)

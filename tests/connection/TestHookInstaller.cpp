@@ -6,6 +6,7 @@
 #include "platform/ResourceLocator.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -808,7 +810,11 @@ void TestHookInstaller::racingInstallersKeepEntriesAndScriptTogether()
     do {
         QVERIFY(QJsonDocument::fromJson(readAll(settingsFilePath())).isObject());
         QLockFile lock(settingsFilePath() + QStringLiteral(".purrview-lock"));
-        QVERIFY(lock.tryLock(10000));
+        const QDeadlineTimer deadline(20000);
+        bool locked = false;
+        while (!(locked = lock.tryLock(0)) && !deadline.hasExpired())
+            QThread::msleep(5);
+        QVERIFY(locked);
         const auto hooks = ClaudeSettingsFile::hooksObject(readAll(settingsFilePath()));
         const bool entries = hooks && ClaudeSettingsFile::eventHoldsOurCommand(*hooks, QStringLiteral("PreToolUse"));
         QCOMPARE(entries, QFileInfo::exists(scriptFilePath()));

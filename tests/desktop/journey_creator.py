@@ -1,6 +1,11 @@
 """The skin creator, opened from the preferences: its file dialog opens (a QML module that only the
-dialog loads was once missing, and the click crashed the application), and while the creator is
-open the cat window's menu still works: the creator blocks only the preferences window."""
+dialog loads was once missing, and the click crashed the application); a file of the wrong kind
+dragged from another program is refused with a line saying why and leaves no hover colour
+behind, one of the right kind is taken; and while the creator is open the cat window's menu still
+works: the creator blocks only the preferences window."""
+import contextlib
+import os
+import subprocess
 
 # Places in the creator (600 x 700) and the preferences window (500 x 400), in window coordinates.
 SKINS_TAB = (139, 28)
@@ -22,11 +27,18 @@ def open_creator(desktop):
     return creator
 
 
-def file_dialog_opens(desktop, creator):
-    zone = (creator.x + IDLE_ZONE[0], creator.y + IDLE_ZONE[1], IDLE_ZONE[2], IDLE_ZONE[3])
-    # Away from the zone first, so that its picture is the one without hover.
+def idle_zone(creator):
+    return (creator.x + IDLE_ZONE[0], creator.y + IDLE_ZONE[1], IDLE_ZONE[2], IDLE_ZONE[3])
+
+
+def empty_zone(desktop, creator):
+    """The idle tile's zone without a file and without hover."""
     desktop.move(creator.x + 300, creator.y + 30)
-    empty = desktop.grab(zone)
+    return desktop.grab(idle_zone(creator))
+
+
+def file_dialog_opens(desktop, creator, empty):
+    zone = idle_zone(creator)
     desktop.click(zone[0] + zone[2] // 2, zone[1] + zone[3] // 2)
     # The dialog is drawn inside the creator, over the tile.
     desktop.wait_until(lambda: not desktop.app_alive() or desktop.grab(zone).difference(empty) > 0.2, 10,
@@ -35,7 +47,53 @@ def file_dialog_opens(desktop, creator):
     desktop.save("file-dialog", creator)
     desktop.key("Escape")
     desktop.move(creator.x + 300, creator.y + 30)
-    desktop.wait_until(lambda: desktop.grab(zone).difference(empty) < 0.02, 10, "the file dialog closes")
+    desktop.wait_until(lambda: desktop.grab(zone).difference(empty) < 0.01, 10, "the file dialog closes")
+
+
+@contextlib.contextmanager
+def drag_source(desktop, path):
+    """Another program that drags `path`, open for as long as the block runs, as a file manager
+    stays open after a drop."""
+    source = subprocess.Popen([os.environ["PURRVIEW_DRAG_SOURCE"], path], env=desktop.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        desktop.wait_until(lambda: desktop.grab((100, 100, 1, 1)).pixel(0, 0) == (255, 0, 255), 10,
+                           "the drag source shows")
+        yield (100, 100)
+    finally:
+        source.terminate()
+        source.wait()
+        desktop.wait_until(lambda: desktop.grab((100, 100, 1, 1)).pixel(0, 0) != (255, 0, 255), 10,
+                           "the drag source is gone")
+
+
+def drops(desktop, creator, empty):
+    zone = idle_zone(creator)
+    centre = (zone[0] + zone[2] // 2, zone[1] + zone[3] // 2)
+    refusal = (zone[0], zone[1] + zone[3] + 4, zone[2], 18)
+    wrong = os.path.join(desktop.home, "cat.json")
+    with open(wrong, "w", encoding="utf-8") as out:
+        out.write("{}")
+    with drag_source(desktop, wrong) as start:
+        desktop.drag(start, centre, steps=20)
+        desktop.wait_until(lambda: desktop.grab(refusal).count(lambda rgb: rgb[0] > 180 and rgb[1] < 90) > 20, 10,
+                           "a red line under the tile says why the file was refused")
+        desktop.save("refused-drop", creator)
+        # One quick move off the tile: the drag held the pointer, so the zone was never told it left.
+        desktop.move(creator.x + 300, creator.y + 30)
+        desktop.wait_until(lambda: desktop.grab(zone).difference(empty) < 0.01, 10,
+                           "the refused tile shows no hover colour once the pointer has left")
+
+    fitting = os.path.join(desktop.home, "cat.mp4")
+    with open(fitting, "wb") as out:
+        out.write(b"\0" * 64)
+    with drag_source(desktop, fitting) as start:
+        desktop.drag(start, centre, steps=20)
+        # The chosen file's row: a green check mark where the empty zone shows its invitation.
+        desktop.wait_until(lambda: desktop.grab(zone).count(lambda rgb: rgb[1] > 150 and rgb[0] < 100
+                                                            and rgb[2] < 120) > 50,
+                           10, "the tile takes the fitting file")
+        desktop.save("taken-drop", creator)
 
 
 def cat_menu_stays_usable(desktop, creator):
@@ -52,5 +110,7 @@ def run(desktop):
     desktop.install_hooks()
     desktop.start_app()
     creator = open_creator(desktop)
-    file_dialog_opens(desktop, creator)
+    empty = empty_zone(desktop, creator)
+    file_dialog_opens(desktop, creator, empty)
+    drops(desktop, creator, empty)
     cat_menu_stays_usable(desktop, creator)

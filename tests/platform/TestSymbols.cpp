@@ -72,6 +72,11 @@ void TestSymbols::twoToneSymbolDrawsShapeAndGlyphInTheirColours()
     const QImage image = draw(QStringLiteral("xmark.circle.fill"), Qt::white, Qt::blue);
     QCOMPARE(image.pixelColor(32, 32).rgb(), QColor(Qt::white).rgb());
     QCOMPARE(image.pixelColor(32, 8).rgb(), QColor(Qt::blue).rgb());
+
+    // In one colour the glyph is a hole in the shape, not the shape's own colour again.
+    const QImage single = draw(QStringLiteral("xmark.circle.fill"), QColor(255, 255, 255, 153));
+    QCOMPARE(single.pixelColor(32, 32).alpha(), 0);
+    QVERIFY(single.pixelColor(32, 8).alpha() > 100);
 }
 
 void TestSymbols::unknownSymbolDrawsNothing()

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray sessionJson(const QString &id, const QString &status, const QString &title = QStringLiteral("t"))
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void init();
     void addedUpdatedRemoved();
     void onlyStatusChangesAreReported();
+    void rewriteOfASettledFileIsSeen();
     void ignoredNames();
     void halfWrittenFileIsPickedUpLater();
     void unreadableEntriesNeverHang();
@@ -103,6 +106,29 @@ void TestDirectoryMonitor::addedUpdatedRemoved()
     TestFiles::write(file("s1.json"), sessionJson("s1", "idle"));
     monitor->scan();
     QCOMPARE(m_recorder.events.last(), "added s1 idle");
+}
+
+void TestDirectoryMonitor::rewriteOfASettledFileIsSeen()
+{
+    auto monitor = makeMonitor();
+    QVERIFY(monitor);
+    TestFiles::write(file("s1.json"), sessionJson("s1", "working"));
+    QTest::qWait(1100); // until the file has settled
+    monitor->scan();
+    QCOMPARE(m_recorder.events, QStringList{"added s1 working"});
+
+    QVERIFY(monitor->knownSessions().value("s1").readStamp.has_value());
+
+    // Files are read again only when changed: a rewrite of the same size that keeps the modification time is still seen.
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(file("s1.json")).constData(), &before), 0);
+    QByteArray content = sessionJson("s1", "idle");
+    content.insert(content.indexOf('}'), QByteArray(sessionJson("s1", "working").size() - content.size(), ' '));
+    TestFiles::writeInPlace(file("s1.json"), content);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file("s1.json")).constData(), times, 0), 0);
+    monitor->scan();
+    QCOMPARE(m_recorder.events.last(), "updated s1 idle");
 }
 
 void TestDirectoryMonitor::onlyStatusChangesAreReported()

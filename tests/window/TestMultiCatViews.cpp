@@ -264,6 +264,17 @@ void TestMultiCatViews::removingNeverTaps()
 
     hover(m_view.get(), centreOf(button));
     QTRY_VERIFY(button->isVisible() && button->isEnabled());
+    // The cross stands out from its disc: white on a black disc over the tile's cat; cut out of a
+    // pale disc on the row, showing the row through it.
+    auto grey = [&](qreal y) {
+        const QPointF point = button->mapToScene({button->width() / 2, button->height() * y});
+        return qGray(m_view->grabWindow().pixel(point.toPoint()));
+    };
+    auto crossOverDisc = [&] { return grey(0.5) - grey(0.2); };
+    if (buttonName == QStringLiteral("removeButton"))
+        QTRY_VERIFY2(crossOverDisc() > 60, qPrintable(QString::number(crossOverDisc())));
+    else
+        QTRY_VERIFY2(crossOverDisc() < -40, qPrintable(QString::number(crossOverDisc())));
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, place);
     QTRY_COMPARE(root->property("log").toString(), QStringLiteral("tap a;close a;"));
 }
