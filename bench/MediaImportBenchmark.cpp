@@ -1,19 +1,24 @@
 // Import speed and memory against the command-line tools, in the same run:
-//  - bench_media_import video: four 15 MB, 10 s phone clips (1080x1920, stored turned) imported
-//    as one skin through the library, as the skin creator does (each turned upright and fitted
+//  - bench_media_import video: in the running application with its cat window playing (run it
+//    under xvfb-run), four 15 MB, 10 s phone clips (1080x1920, stored turned) imported as one skin
+//    through the library, as the skin creator does (each turned upright and fitted
 //    within 1080x1920, then cropped to the square at 30 fps), against `ffmpeg` doing the same two
 //    steps with the same x264 settings; wall time, CPU time and peak memory;
 //  - bench_media_import 8k: the peak memory of importing a short 8K clip, in a process of its own;
 //  - bench_media_import [rounds]: a 100-frame 480x360 GIF cropped to its square, against
 //    ImageMagick's `convert`.
 // Needs the `ffmpeg` command (Debian's ffmpeg) and GNU time. Run by hand.
+#include "app/AppDelegate.h"
+#include "app/QmlModuleImports.h"
+#include "connection/HookInstaller.h"
+#include "platform/HomeFolder.h"
 #include "skins/GIFProcessor.h"
 #include "skins/MediaHandles.h"
 #include "skins/SkinManager.h"
 #include "skins/GifWriter.h"
 #include "skins/VideoProcessor.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -22,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 extern "C" {
 #include <libavutil/display.h>
@@ -310,9 +316,24 @@ void benchmarkGif(const QTemporaryDir &dir, int rounds)
 }
 } // namespace
 
+// The application as a user has it, hooks connected and the cat window playing, as the import runs.
+bool launchApplication(AppDelegate &delegate)
+{
+    HookInstaller installer;
+    if (installer.install() || !delegate.launchApplication())
+        return false;
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    HomeFolder::exportIfUnset();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Purrview"));
+    QApplication::setQuitOnLastWindowClosed(false);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir dir;
     if (mode == QStringLiteral("8k")) {
@@ -320,6 +341,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (mode == QStringLiteral("video")) {
+        AppDelegate delegate;
+        QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
+        if (!launchApplication(delegate)) {
+            out << "The application did not start" << Qt::endl;
+            return 1;
+        }
         benchmarkVideo(dir);
         return 0;
     }

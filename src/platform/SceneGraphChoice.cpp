@@ -1,6 +1,8 @@
 #include "SceneGraphChoice.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -39,19 +41,22 @@ int SceneGraphChoice::runProbe(int &argc, char **argv)
 
 SceneGraphChoice::Choice SceneGraphChoice::apply()
 {
-    const Choice choice = decide(QProcessEnvironment::systemEnvironment(), &SceneGraphChoice::probeInChild);
+    const Choice choice = decide(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev"),
+                                 &SceneGraphChoice::probeInChild);
     if (choice == Choice::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return choice;
 }
 
-SceneGraphChoice::Choice SceneGraphChoice::decide(const QProcessEnvironment &environment,
+SceneGraphChoice::Choice SceneGraphChoice::decide(const QProcessEnvironment &environment, const QString &devices,
                                                   const std::function<std::optional<QString>()> &probe)
 {
     for (const char *name : {"QSG_RHI_BACKEND", "QT_QUICK_BACKEND", "QMLSCENE_DEVICE"}) {
         if (!environment.value(QString::fromLatin1(name)).isEmpty())
             return Choice::Environment;
     }
+    if (!hasGpuDevice(devices))
+        return Choice::Software;
     const std::optional<QString> renderer = probe();
     return !renderer || isSoftwareRasteriser(*renderer) ? Choice::Software : Choice::OpenGL;
 }
@@ -63,6 +68,14 @@ bool SceneGraphChoice::isSoftwareRasteriser(const QString &renderer)
             return true;
     }
     return false;
+}
+
+bool SceneGraphChoice::hasGpuDevice(const QString &devices)
+{
+    // Mesa's hardware drivers open a DRM node; NVIDIA's own driver its control device.
+    const QDir dri(devices + QStringLiteral("/dri"));
+    return !dri.entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::System | QDir::Files).isEmpty()
+        || QFileInfo::exists(devices + QStringLiteral("/nvidiactl"));
 }
 
 std::optional<QString> SceneGraphChoice::probeInChild()

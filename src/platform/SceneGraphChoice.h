@@ -28,11 +28,13 @@ public:
     // first window.
     static Choice apply();
 
-    // The choice for `environment` and the renderer `probe` names (none: OpenGL cannot be used).
-    static Choice decide(const QProcessEnvironment &environment,
+    // The choice for `environment`, whether the machine has a GPU device (`devices`: the folder
+    // that holds "dri" and "nvidiactl") and the renderer `probe` names (none: no OpenGL).
+    static Choice decide(const QProcessEnvironment &environment, const QString &devices,
                          const std::function<std::optional<QString>()> &probe);
     static bool isSoftwareRasteriser(const QString &renderer);
 
 private:
+    static bool hasGpuDevice(const QString &devices);
     static std::optional<QString> probeInChild();
 };

@@ -3,6 +3,9 @@
 #include "FfmpegLog.h"
 #include "ImageFrames.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -14,6 +17,9 @@ namespace {
 // One setting for every MP4 the program writes, so imports and generated skins look alike.
 constexpr const char *kPreset = "fast";
 constexpr const char *kQuality = "23";
+// x264 on its own runs one and a half threads per core, each with its own pictures: at full HD,
+// twelve threads hold about 140 MB more than six for the same CPU time.
+constexpr int kMaxEncoderThreads = 6;
 } // namespace
 
 Mp4Encoder::Mp4Encoder(const QString &path, const char *encoder)
@@ -79,6 +85,7 @@ bool Mp4Encoder::open(int width, int height, AVRational timeBase, AVRational fra
     if (std::strcmp(m_encoderName, "libx264") == 0) {
         av_opt_set(m_codec->priv_data, "preset", kPreset, 0);
         av_opt_set(m_codec->priv_data, "crf", kQuality, 0);
+        m_codec->thread_count = std::min(kMaxEncoderThreads, std::max(1, QThread::idealThreadCount()));
         if (m_tune)
             av_opt_set(m_codec->priv_data, "tune", m_tune, 0);
     } else if (std::strcmp(m_encoderName, "libx265") == 0) {

@@ -46,7 +46,8 @@ void evenOutTimes(DecodedVideoClip &clip, double frameMs, int stride)
 } // namespace
 
 VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize size, qreal radius,
-                                                  const std::atomic_bool &cancelled, qint64 budgetBytes)
+                                                  const std::atomic_bool &cancelled, qint64 budgetBytes,
+                                                  const FirstPicture &firstPicture)
 {
     if (size.isEmpty())
         return {nullptr, QStringLiteral("No size to show %1 at").arg(path)};
@@ -78,6 +79,8 @@ VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize siz
         if (picture.isNull())
             return {nullptr, QStringLiteral("Could not convert the pictures of %1").arg(path)};
         corners.cut(picture, plan.radius);
+        if (clip->frames.isEmpty() && firstPicture)
+            firstPicture(picture);
         clip->bytes += picture.sizeInBytes();
         clip->frames.append(picture);
         clip->startsMs.append(startMs);

@@ -6,12 +6,15 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // Decodes a cat clip once into the pictures its views show: upright, cropped to fill `size`
 // pixels, with the corners cut to `radius` pixels. Within `budgetBytes`: a clip that would take
 // more is kept at a smaller size (at least half the view's, which the view stretches), and then
-// at fewer frames a second. Runs on any thread; `cancelled` ends the work early.
+// at fewer frames a second. Runs on any thread; `cancelled` ends the work early; `firstPicture`,
+// when given, gets the first picture as soon as it is made, so that a view need not wait for the
+// whole clip.
 class VideoClipDecoder
 {
 public:
@@ -22,6 +25,8 @@ public:
 
     static constexpr qint64 DefaultBudgetBytes = 48LL * 1024 * 1024;
 
+    using FirstPicture = std::function<void(const QImage &picture)>;
+
     static Result decode(const QString &path, QSize size, qreal radius, const std::atomic_bool &cancelled,
-                         qint64 budgetBytes = DefaultBudgetBytes);
+                         qint64 budgetBytes = DefaultBudgetBytes, const FirstPicture &firstPicture = {});
 };

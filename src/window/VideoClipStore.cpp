@@ -37,7 +37,7 @@ FrameCache::Clip VideoClipStore::cacheClipOf(const Key &key)
     return {QStringLiteral("%1#corners=%2").arg(key.path).arg(key.radius), key.modified, key.size};
 }
 
-quint64 VideoClipStore::request(const QString &path, QSize size, qreal radius, Done done)
+quint64 VideoClipStore::request(const QString &path, QSize size, qreal radius, Done done, FirstPicture firstPicture)
 {
     const Key key = keyOf(path, size, radius);
     if (const std::shared_ptr<const DecodedVideoClip> clip = find(key)) {
@@ -47,7 +47,7 @@ quint64 VideoClipStore::request(const QString &path, QSize size, qreal radius, D
     const quint64 id = ++m_requestCounter;
     if (!m_jobs.contains(key))
         start(key);
-    m_jobs[key].waiters.insert(id, std::move(done));
+    m_jobs[key].waiters.insert(id, Waiter{std::move(done), std::move(firstPicture)});
     return id;
 }
 
@@ -93,11 +93,35 @@ void VideoClipStore::start(const Key &key)
     const quint64 id = ++m_jobCounter;
     m_jobs.insert(key, Job{id, cancelled, {}});
     m_pool.start([this, key, id, cancelled] {
-        const VideoClipDecoder::Result result =
-            VideoClipDecoder::decode(key.path, key.size, key.radius / 4.0, *cancelled);
+        const VideoClipDecoder::Result result = VideoClipDecoder::decode(
+            key.path, key.size, key.radius / 4.0, *cancelled, VideoClipDecoder::DefaultBudgetBytes,
+            [this, key, id](const QImage &picture) {
+                QMetaObject::invokeMethod(this, [this, key, id, picture] { firstPictureMade(key, id, picture); },
+                                          Qt::QueuedConnection);
+            });
         QMetaObject::invokeMethod(this, [this, key, id, result] { finished(key, id, result.clip, result.error); },
                                   Qt::QueuedConnection);
     });
+}
+
+void VideoClipStore::firstPictureMade(const Key &key, quint64 id, const QImage &picture)
+{
+    const auto found = m_jobs.constFind(key);
+    if (found == m_jobs.constEnd() || found->id != id)
+        return;
+    auto clip = std::make_shared<DecodedVideoClip>();
+    clip->frames.append(picture);
+    clip->startsMs.append(0);
+    clip->bytes = picture.sizeInBytes();
+    // A waiter may cancel its own or another request from its callback: each is looked up anew.
+    for (const quint64 request : found->waiters.keys()) {
+        const auto job = m_jobs.constFind(key);
+        if (job == m_jobs.constEnd() || job->id != id || !job->waiters.contains(request))
+            return;
+        const FirstPicture firstPicture = job->waiters.value(request).firstPicture;
+        if (firstPicture)
+            firstPicture(clip);
+    }
 }
 
 void VideoClipStore::finished(const Key &key, quint64 id, const std::shared_ptr<const DecodedVideoClip> &clip,
@@ -110,8 +134,8 @@ void VideoClipStore::finished(const Key &key, quint64 id, const std::shared_ptr<
     m_jobs.erase(found);
     if (clip)
         keep(key, clip);
-    for (const Done &done : job.waiters)
-        done(clip, clip ? QString() : error);
+    for (const Waiter &waiter : job.waiters)
+        waiter.done(clip, clip ? QString() : error);
 }
 
 void VideoClipStore::keep(const Key &key, const std::shared_ptr<const DecodedVideoClip> &clip)

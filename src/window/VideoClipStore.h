@@ -27,6 +27,8 @@ public:
     static constexpr int WorkerThreads = 2;
 
     using Done = std::function<void(std::shared_ptr<const DecodedVideoClip> clip, const QString &error)>;
+    // A clip of the first picture alone, while the rest is still being decoded.
+    using FirstPicture = std::function<void(std::shared_ptr<const DecodedVideoClip> clip)>;
 
     explicit VideoClipStore(FrameCache &cache = FrameCache::shared());
     ~VideoClipStore() override;
@@ -34,10 +36,11 @@ public:
     static VideoClipStore &shared();
 
     // Hands the clip at `path`, decoded for `size` pixels with corners of `radius` pixels, to
-    // `done` on the main thread: at once when it is at hand, else once decoded (or failed).
+    // `done` on the main thread: at once when it is at hand, else once decoded (or failed), and
+    // then also its first picture to `firstPicture` as soon as that is made.
     // Returns the number that cancel() takes, or 0 when `done` already ran.
-    quint64 request(const QString &path, QSize size, qreal radius, Done done);
-    // `done` of that request is not called; a decode nobody waits for any more stops.
+    quint64 request(const QString &path, QSize size, qreal radius, Done done, FirstPicture firstPicture = {});
+    // Neither callback of that request is called; a decode nobody waits for any more stops.
     void cancel(quint64 request);
 
     int decodesUnderWay() const { return int(m_jobs.size()); }
@@ -56,15 +59,20 @@ private:
             return qHashMulti(seed, key.path, key.fileSize, key.size.width(), key.size.height(), key.radius);
         }
     };
+    struct Waiter {
+        Done done;
+        FirstPicture firstPicture;
+    };
     struct Job {
         quint64 id = 0;
         std::shared_ptr<std::atomic_bool> cancelled;
-        QHash<quint64, Done> waiters;
+        QHash<quint64, Waiter> waiters;
     };
     static Key keyOf(const QString &path, QSize size, qreal radius);
     static FrameCache::Clip cacheClipOf(const Key &key);
     std::shared_ptr<const DecodedVideoClip> find(const Key &key);
     void start(const Key &key);
+    void firstPictureMade(const Key &key, quint64 job, const QImage &picture);
     void finished(const Key &key, quint64 job, const std::shared_ptr<const DecodedVideoClip> &clip, const QString &error);
     void keep(const Key &key, const std::shared_ptr<const DecodedVideoClip> &clip);
 

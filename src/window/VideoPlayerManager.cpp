@@ -54,7 +54,21 @@ void VideoPlayerManager::decode(int player)
         slot.url.toLocalFile(), m_frameSize, m_frameRadius,
         [this, player, loadId](std::shared_ptr<const DecodedVideoClip> clip, const QString &error) {
             decoded(player, loadId, std::move(clip), error);
+        },
+        [this, player, loadId](std::shared_ptr<const DecodedVideoClip> clip) {
+            firstPictureMade(player, loadId, std::move(clip));
         });
+}
+
+// A new clip shows its first picture while the rest is decoded; the whole clip takes over then,
+// at the same place in time.
+void VideoPlayerManager::firstPictureMade(int player, quint64 loadId, std::shared_ptr<const DecodedVideoClip> clip)
+{
+    Slot &slot = m_players[player];
+    if (loadId != slot.loadId || !slot.playback.source().isEmpty())
+        return;
+    slot.playback.start(slot.url, std::move(clip));
+    m_controller.firstFrameShown(loadId);
 }
 
 void VideoPlayerManager::decoded(int player, quint64 loadId, std::shared_ptr<const DecodedVideoClip> clip,

@@ -66,6 +66,7 @@ private:
     void activePlayerChanged(int player) override;
 
     void decode(int player);
+    void firstPictureMade(int player, quint64 loadId, std::shared_ptr<const DecodedVideoClip> clip);
     void decoded(int player, quint64 loadId, std::shared_ptr<const DecodedVideoClip> clip, const QString &error);
     void cancelDecode(int player);
 

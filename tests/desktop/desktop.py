@@ -285,6 +285,25 @@ class Desktop:
     def _compositor_ready(self):
         return "_NET_WM_CM_S0" in self.run(["xprop", "-root"]) or self._selection_owned("_NET_WM_CM_S0")
 
+    def set_tray(self, present):
+        """Brings up (or takes down) a system tray as far as applications can tell: the owner of
+        the tray selection. It docks nothing, so icons stay unmapped."""
+        lib, display = self.x.lib, self.x.display
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        lib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        lib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        if present:
+            self.tray_window = lib.XCreateSimpleWindow(display, self.x.root, 0, 0, 1, 1, 0, 0, 0)
+            lib.XSetSelectionOwner(display, lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0), self.tray_window, 0)
+        else:
+            # A tray that goes away takes its window (and with it the selection) along.
+            lib.XDestroyWindow(display, self.tray_window)
+        lib.XSync(display, 0)
+
     def _selection_owned(self, selection):
         lib = self.x.lib
         lib.XInternAtom.restype = ctypes.c_ulong

@@ -2,6 +2,8 @@
 Qt Quick's software one (which the program chooses where OpenGL is a software rasteriser, as on
 Xvfb) and OpenGL (asked for through the environment, which always wins)."""
 
+import subprocess
+
 SKINS = [("Default Cat", "00000000-0000-0000-0000-000000000001"),
          ("Snowball", "00000000-0000-0000-0000-000000000003"),
          ("Pebble", "00000000-0000-0000-0000-000000000004")]
@@ -19,6 +21,13 @@ def similar(a, b):
 
 
 def run(desktop):
+    # Where a GPU device exists the program asks the driver, in a child process, what it is; on
+    # Xvfb the answer is a software rasteriser.
+    probe = subprocess.run([desktop.binary], env=dict(desktop.env, PURRVIEW_PROBE_OPENGL_RENDERER="1"),
+                           capture_output=True, timeout=20)
+    answer = probe.stdout.decode(errors="replace")
+    desktop.check(probe.returncode == 0 and ("renderer: llvmpipe" in answer or "renderer: softpipe" in answer),
+                  "the renderer probe said: %r" % answer)
     desktop.install_hooks()
     for scene_graph, environment in SCENE_GRAPHS:
         for name, skin in SKINS:

@@ -1,5 +1,8 @@
 #include "SceneGraphChoice.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSceneGraphChoice : public QObject
@@ -7,13 +10,34 @@ class TestSceneGraphChoice : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void softwareOnlyWhereOpenGLIsARasteriser_data();
     void softwareOnlyWhereOpenGLIsARasteriser();
     void explicitChoiceInTheEnvironmentWins_data();
     void explicitChoiceInTheEnvironmentWins();
+    void withoutAGpuDeviceNothingIsAsked_data();
+    void withoutAGpuDeviceNothingIsAsked();
+
+private:
+    // Device folders: one with a GPU's render node, one without any GPU.
+    QTemporaryDir m_folder;
+    QString m_gpu;
+    QString m_none;
 };
 
 using Choice = SceneGraphChoice::Choice;
+
+void TestSceneGraphChoice::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_gpu = m_folder.filePath(QStringLiteral("gpu"));
+    m_none = m_folder.filePath(QStringLiteral("none"));
+    QVERIFY(QDir().mkpath(m_gpu + QStringLiteral("/dri")));
+    QVERIFY(QDir().mkpath(m_none + QStringLiteral("/input")));
+    // Stands in for the device node; only its name is looked at.
+    QFile node(m_gpu + QStringLiteral("/dri/renderD128"));
+    QVERIFY(node.open(QIODevice::WriteOnly));
+}
 
 void TestSceneGraphChoice::softwareOnlyWhereOpenGLIsARasteriser_data()
 {
@@ -37,7 +61,7 @@ void TestSceneGraphChoice::softwareOnlyWhereOpenGLIsARasteriser()
     QFETCH(bool, opengl);
     QFETCH(Choice, choice);
     const auto probe = [&]() -> std::optional<QString> { return opengl ? std::optional(renderer) : std::nullopt; };
-    QCOMPARE(SceneGraphChoice::decide(QProcessEnvironment(), probe), choice);
+    QCOMPARE(SceneGraphChoice::decide(QProcessEnvironment(), m_gpu, probe), choice);
 }
 
 void TestSceneGraphChoice::explicitChoiceInTheEnvironmentWins_data()
@@ -63,9 +87,34 @@ void TestSceneGraphChoice::explicitChoiceInTheEnvironmentWins()
         probed = true;
         return QStringLiteral("llvmpipe");
     };
-    QCOMPARE(SceneGraphChoice::decide(environment, probe), choice);
+    QCOMPARE(SceneGraphChoice::decide(environment, m_gpu, probe), choice);
     // Nothing is started to ask the driver when the environment has chosen.
     QCOMPARE(probed, choice != Choice::Environment);
+}
+
+void TestSceneGraphChoice::withoutAGpuDeviceNothingIsAsked_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("probed");
+    QTest::newRow("a render node") << QStringLiteral("gpu") << true;
+    QTest::newRow("no GPU device") << QStringLiteral("none") << false;
+    QTest::newRow("no device folder") << QStringLiteral("missing") << false;
+}
+
+// A container or a virtual machine without a GPU can only rasterise in software: the program
+// starts without waiting for a child process to say so.
+void TestSceneGraphChoice::withoutAGpuDeviceNothingIsAsked()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, probed);
+    bool asked = false;
+    const auto probe = [&]() -> std::optional<QString> {
+        asked = true;
+        return QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)");
+    };
+    QCOMPARE(SceneGraphChoice::decide(QProcessEnvironment(), m_folder.filePath(folder), probe),
+             probed ? Choice::OpenGL : Choice::Software);
+    QCOMPARE(asked, probed);
 }
 
 QTEST_GUILESS_MAIN(TestSceneGraphChoice)

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void stopsWhenCancelled();
 
     void storeDecodesEachClipOnceForAllViews();
+    void storeHandsOverTheFirstPictureBeforeTheWholeClip();
     void storeKeepsClipsWithinItsBudget();
     void storeCallsNoCancelledRequest();
 
@@ -204,6 +205,32 @@ void TestVideoClipDecoder::storeDecodesEachClipOnceForAllViews()
     QString error;
     store.request(path(QStringLiteral("broken.mp4")), QSize(40, 40), 0, [&](auto, const QString &e) { error = e; });
     QTRY_VERIFY(!error.isEmpty());
+}
+
+// A view shows a new clip's first picture while the rest is decoded.
+void TestVideoClipDecoder::storeHandsOverTheFirstPictureBeforeTheWholeClip()
+{
+    FrameCache cache;
+    VideoClipStore store(cache);
+    QStringList events;
+    std::shared_ptr<const DecodedVideoClip> first;
+    store.request(
+        path(QStringLiteral("twelve.mp4")), QSize(40, 40), 0,
+        [&](auto decoded, const QString &) { events << QStringLiteral("whole %1").arg(decoded->frames.size()); },
+        [&](auto decoded) {
+            first = decoded;
+            events << QStringLiteral("first %1").arg(decoded->frames.size());
+        });
+    QTRY_COMPARE(events, (QStringList{QStringLiteral("first 1"), QStringLiteral("whole 12")}));
+    QCOMPARE(first->frames.constFirst().size(), QSize(40, 40));
+    QCOMPARE(first->frameAt(300), 0);
+    // A clip at hand comes whole at once.
+    events.clear();
+    store.request(
+        path(QStringLiteral("twelve.mp4")), QSize(40, 40), 0,
+        [&](auto decoded, const QString &) { events << QStringLiteral("whole %1").arg(decoded->frames.size()); },
+        [&](auto) { events << QStringLiteral("first"); });
+    QCOMPARE(events, QStringList{QStringLiteral("whole 12")});
 }
 
 void TestVideoClipDecoder::storeKeepsClipsWithinItsBudget()
