@@ -1,6 +1,6 @@
 // A window that drags the files named on its command line when pressed, as a file manager does:
 // the journeys drop files onto the application with it. It stands at (40, 40), 120 x 120, in
-// magenta, so that a journey finds it on the screen.
+// magenta, so that a journey finds it on the screen, and turns yellow once its drag has begun.
 //   purrview_desktop_drag_source FILE...
 #include <QApplication>
 #include <QDrag>
@@ -20,11 +20,14 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *) override
     {
+        setPalette(QPalette(Qt::yellow));
+        repaint();
         auto *data = new QMimeData;
         data->setUrls(m_urls);
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction);
+        setPalette(QPalette(Qt::magenta));
     }
 
 private:

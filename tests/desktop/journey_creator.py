@@ -50,6 +50,17 @@ def file_dialog_opens(desktop, creator, empty):
     desktop.wait_until(lambda: desktop.grab(zone).difference(empty) < 0.01, 10, "the file dialog closes")
 
 
+def drag_onto(desktop, target):
+    """Drags from the drag source to `target` and lets go there, once the source's drag has begun."""
+    desktop.move(100, 100)
+    desktop.run(["xdotool", "mousedown", "1"], check=True)
+    desktop.wait_until(lambda: desktop.grab((100, 100, 1, 1)).pixel(0, 0) == (255, 255, 0), 10,
+                       "the drag begins")
+    for step in range(1, 21):
+        desktop.move(100 + (target[0] - 100) * step // 20, 100 + (target[1] - 100) * step // 20)
+    desktop.run(["xdotool", "mouseup", "1"], check=True)
+
+
 @contextlib.contextmanager
 def drag_source(desktop, path):
     """Another program that drags `path`, open for as long as the block runs, as a file manager
@@ -59,7 +70,7 @@ def drag_source(desktop, path):
     try:
         desktop.wait_until(lambda: desktop.grab((100, 100, 1, 1)).pixel(0, 0) == (255, 0, 255), 10,
                            "the drag source shows")
-        yield (100, 100)
+        yield
     finally:
         source.terminate()
         source.wait()
@@ -74,8 +85,8 @@ def drops(desktop, creator, empty):
     wrong = os.path.join(desktop.home, "cat.json")
     with open(wrong, "w", encoding="utf-8") as out:
         out.write("{}")
-    with drag_source(desktop, wrong) as start:
-        desktop.drag(start, centre, steps=20)
+    with drag_source(desktop, wrong):
+        drag_onto(desktop, centre)
         desktop.wait_until(lambda: desktop.grab(refusal).count(lambda rgb: rgb[0] > 180 and rgb[1] < 90) > 20, 10,
                            "a red line under the tile says why the file was refused")
         desktop.save("refused-drop", creator)
@@ -87,8 +98,8 @@ def drops(desktop, creator, empty):
     fitting = os.path.join(desktop.home, "cat.mp4")
     with open(fitting, "wb") as out:
         out.write(b"\0" * 64)
-    with drag_source(desktop, fitting) as start:
-        desktop.drag(start, centre, steps=20)
+    with drag_source(desktop, fitting):
+        drag_onto(desktop, centre)
         # The chosen file's row: a green check mark where the empty zone shows its invitation.
         desktop.wait_until(lambda: desktop.grab(zone).count(lambda rgb: rgb[1] > 150 and rgb[0] < 100
                                                             and rgb[2] < 120) > 50,
