@@ -94,6 +94,8 @@ private Q_SLOTS:
     void layoutsShowTheirSessions();
     void layoutsMakeOnlyTheTilesNearTheView_data();
     void layoutsMakeOnlyTheTilesNearTheView();
+    void newSessionShowsAtTheStart_data();
+    void newSessionShowsAtTheStart();
     void statusKeepsTheTileAndSkinReplacesIt();
     void removingNeverTaps_data();
     void removingNeverTaps();
@@ -259,6 +261,37 @@ void TestMultiCatViews::layoutsMakeOnlyTheTilesNearTheView()
     QTRY_VERIFY(shows(last));
     QVERIFY(!shows(first));
     QVERIFY2(made().size() < 20, qPrintable(QString::number(made().size())));
+}
+
+void TestMultiCatViews::newSessionShowsAtTheStart_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("itemName");
+    QTest::newRow("bar") << QByteArray("HorizontalBarLayoutView { width: 300; height: 96") << "instanceCatView";
+    QTest::newRow("stack") << QByteArray("VerticalStackLayoutView { width: 96; height: 300") << "instanceCatView";
+    QTest::newRow("list") << QByteArray("ListLayoutView { width: 300; height: 300") << "listRow";
+}
+
+// A session that starts while the layout shows its start comes in first, in view, where its tile
+// belongs (8 from the corner), and pushes the others along.
+void TestMultiCatViews::newSessionShowsAtTheStart()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, itemName);
+    startSessions({"a", "b"});
+    QQuickItem *root = show(layout + "; instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+    writeSession("c", "idle");
+    auto newest = [&]() -> QQuickItem * {
+        for (QQuickItem *item : itemsNamed(root, itemName)) {
+            if (item->property("sessionId").toString() == QStringLiteral("c"))
+                return item;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(newest());
+    QTRY_COMPARE(newest()->mapToItem(root, QPointF(0, 0)), QPointF(8, 8));
+    QCOMPARE(itemsNamed(root, itemName).size(), 3);
 }
 
 void TestMultiCatViews::statusKeepsTheTileAndSkinReplacesIt()
