@@ -1,7 +1,9 @@
 import QtQuick
 import Purrview.Window
 
-// The sessions' cats side by side, scrolling sideways when they do not fit.
+// The sessions' cats side by side, scrolling sideways when they do not fit. Only the tiles in
+// view and a tile's width around it exist: with hundreds of sessions, making every tile (and its
+// players) at start would take seconds and keep costing afterwards.
 SessionLayout {
     id: layout
 
@@ -20,36 +22,28 @@ SessionLayout {
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onWheel: event => {
             const delta = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * Qt.styleHints.wheelScrollLines * 20;
-            const end = Math.max(0, scroller.contentWidth - scroller.width);
-            scroller.contentX = Math.max(0, Math.min(end, scroller.contentX - delta));
+            const start = scroller.originX - scroller.leftMargin;
+            const end = Math.max(start, scroller.originX + scroller.contentWidth + scroller.rightMargin - scroller.width);
+            scroller.contentX = Math.max(start, Math.min(end, scroller.contentX - delta));
         }
     }
 
-    Flickable {
+    SessionScroller {
         id: scroller
-        objectName: "scroller"
         anchors.fill: parent
         visible: layout.count > 0
-        clip: true
+        orientation: ListView.Horizontal
         flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        contentWidth: row.width + 16
-        contentHeight: height
-
-        Row {
-            id: row
-            x: 8
+        spacing: 8
+        leftMargin: 8
+        rightMargin: 8
+        cacheBuffer: layout.tileSize
+        model: layout.instances
+        delegate: SessionTileCell {
             y: Math.max(8, (scroller.height - height) / 2)
-            spacing: 8
-
-            Repeater {
-                model: layout.instances
-                delegate: SessionTileCell {
-                    tileSize: layout.tileSize
-                    host: layout
-                    inView: x + width > scroller.contentX - row.x && x < scroller.contentX - row.x + scroller.width
-                }
-            }
+            tileSize: layout.tileSize
+            host: layout
+            inView: x + width > scroller.contentX && x < scroller.contentX + scroller.width
         }
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Purrview.Window
 
-// The sessions as compact text rows with their status, scrolling up and down.
+// The sessions as compact text rows with their status, scrolling up and down. Only the rows in
+// view and a few around them exist.
 SessionLayout {
     id: layout
 
@@ -12,34 +13,23 @@ SessionLayout {
         visible: layout.count === 0
     }
 
-    Flickable {
+    SessionScroller {
         id: scroller
-        objectName: "scroller"
         anchors.fill: parent
         visible: layout.count > 0
-        clip: true
         flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        contentWidth: width
-        contentHeight: column.height + 12
-
-        Column {
-            id: column
+        spacing: 4
+        topMargin: 8
+        bottomMargin: 4
+        cacheBuffer: 100
+        model: layout.instances
+        delegate: ListInstanceRow {
+            objectName: "listRow"
+            required property string sessionId
             x: 8
-            y: 8
             width: scroller.width - 16
-            spacing: 4
-
-            Repeater {
-                model: layout.instances
-                delegate: ListInstanceRow {
-                    objectName: "listRow"
-                    required property string sessionId
-                    width: column.width
-                    tapAction: () => layout.route(layout.tapAction, sessionId)
-                    closeAction: () => layout.route(layout.closeAction, sessionId)
-                }
-            }
+            tapAction: () => layout.route(layout.tapAction, sessionId)
+            closeAction: () => layout.route(layout.closeAction, sessionId)
         }
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Purrview.Window
 
-// The sessions' cats in a column, scrolling up and down when they do not fit.
+// The sessions' cats in a column, scrolling up and down when they do not fit. Only the tiles in
+// view and a tile's height around it exist, as in the bar.
 SessionLayout {
     id: layout
 
@@ -13,31 +14,21 @@ SessionLayout {
         visible: layout.count === 0
     }
 
-    Flickable {
+    SessionScroller {
         id: scroller
-        objectName: "scroller"
         anchors.fill: parent
         visible: layout.count > 0
-        clip: true
         flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        contentWidth: width
-        contentHeight: column.height + 16
-
-        Column {
-            id: column
+        spacing: 4
+        topMargin: 8
+        bottomMargin: 8
+        cacheBuffer: layout.tileSize
+        model: layout.instances
+        delegate: SessionTileCell {
             x: Math.max(8, (scroller.width - width) / 2)
-            y: 8
-            spacing: 4
-
-            Repeater {
-                model: layout.instances
-                delegate: SessionTileCell {
-                    tileSize: layout.tileSize
-                    host: layout
-                    inView: y + height > scroller.contentY - column.y && y < scroller.contentY - column.y + scroller.height
-                }
-            }
+            tileSize: layout.tileSize
+            host: layout
+            inView: y + height > scroller.contentY && y < scroller.contentY + scroller.height
         }
     }
 }

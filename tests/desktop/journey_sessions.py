@@ -1,5 +1,6 @@
 """Sessions known at start show side by side: the bar opens inside the screen with every cat
-reachable, and a bar wider than the screen scrolls under an ordinary (vertical) wheel."""
+reachable, and a bar wider than the screen scrolls under an ordinary (vertical) wheel, also far
+beyond the cats shown at start (which are the only ones made then)."""
 import uuid
 
 EVENTS = ["PreToolUse", "PermissionRequest", "SessionStart", "Stop"]
@@ -53,3 +54,12 @@ def run(desktop):
     desktop.wait_until(lambda: offset(desktop, bar) not in (None, 0), 15, "the bar scrolls under the wheel")
     desktop.wheel(bar.x + 300, bar.y + 100, 4, times=12)
     desktop.wait_until(lambda: offset(desktop, bar) == 0, 15, "the bar scrolls back under the wheel")
+
+    desktop.reset_home()
+    bar = start_with_sessions(desktop, 40, 1440)
+    desktop.move(bar.x + 300, bar.y + 100)
+    desktop.wait_until(lambda: offset(desktop, bar) == 0, 15, "the tiles of forty are drawn at the bar's start")
+    # Thousands of points along: the tiles there are made as they come into view, and drawn.
+    desktop.wheel(bar.x + 300, bar.y + 100, 5, times=60)
+    desktop.wait_until(lambda: offset(desktop, bar) not in (None, 0), 15, "the tiles far along the bar are drawn")
+    desktop.save("forty-scrolled", bar)

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
@@ -91,6 +92,10 @@ private Q_SLOTS:
 
     void layoutsShowTheirSessions_data();
     void layoutsShowTheirSessions();
+    void layoutsMakeOnlyTheTilesNearTheView_data();
+    void layoutsMakeOnlyTheTilesNearTheView();
+    void newSessionShowsAtTheStart_data();
+    void newSessionShowsAtTheStart();
     void statusKeepsTheTileAndSkinReplacesIt();
     void removingNeverTaps_data();
     void removingNeverTaps();
@@ -180,12 +185,14 @@ void TestMultiCatViews::layoutsShowTheirSessions_data()
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<int>("count");
-    const QList<std::pair<QByteArray, QString>> layouts = {{"HorizontalBarLayoutView", "instanceCatView"},
-                                                           {"VerticalStackLayoutView", "instanceCatView"},
-                                                           {"ListLayoutView", "listRow"}};
-    for (const auto &[layout, itemName] : layouts) {
+    // Sizes at which three sessions fit: a layout makes only the tiles in view.
+    const QList<std::tuple<QByteArray, QString, QByteArray>> layouts = {
+        {"HorizontalBarLayoutView", "instanceCatView", "width: 300; height: 96"},
+        {"VerticalStackLayoutView", "instanceCatView", "width: 96; height: 300"},
+        {"ListLayoutView", "listRow", "width: 300; height: 300"}};
+    for (const auto &[layout, itemName, size] : layouts) {
         for (int count : {0, 1, 3})
-            QTest::addRow("%s, %d", layout.constData(), count) << layout << itemName << count;
+            QTest::addRow("%s, %d", layout.constData(), count) << layout + " { " + size << itemName << count;
     }
 }
 
@@ -198,7 +205,7 @@ void TestMultiCatViews::layoutsShowTheirSessions()
     for (int i = 0; i < count; ++i)
         ids.append(QStringLiteral("s%1").arg(i));
     startSessions(ids);
-    QQuickItem *root = show(layout + " { width: 300; height: 300; instances: MultiSessionManager.orderedInstances }");
+    QQuickItem *root = show(layout + "; instances: MultiSessionManager.orderedInstances }");
     QVERIFY(root);
 
     QCOMPARE(named(root, QStringLiteral("emptyState"))->isVisible(), count == 0);
@@ -209,6 +216,82 @@ void TestMultiCatViews::layoutsShowTheirSessions()
     if (count == 3)
         QCOMPARE(items.first()->property(itemName == "listRow" ? "displayName" : "sessionId").toString(),
                  itemName == "listRow" ? QStringLiteral("api (3)") : QStringLiteral("s2"));
+}
+
+void TestMultiCatViews::layoutsMakeOnlyTheTilesNearTheView_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("itemName");
+    QTest::addColumn<QByteArray>("property");
+    QTest::newRow("bar") << QByteArray("HorizontalBarLayoutView") << "instanceCatView" << QByteArray("contentX");
+    QTest::newRow("stack") << QByteArray("VerticalStackLayoutView") << "instanceCatView" << QByteArray("contentY");
+    QTest::newRow("list") << QByteArray("ListLayoutView") << "listRow" << QByteArray("contentY");
+}
+
+// Many sessions, as after weeks of use: only the few tiles in view (and a small margin) exist,
+// and scrolling makes the others as they come into view.
+void TestMultiCatViews::layoutsMakeOnlyTheTilesNearTheView()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, itemName);
+    QFETCH(QByteArray, property);
+    constexpr int count = 300;
+    QDir().mkpath(sessionsFolder());
+    for (int i = 0; i < count; ++i)
+        writeSession(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("idle"));
+    MultiSessionManager::shared().startMonitoring();
+    QTRY_COMPARE(MultiSessionManager::shared().instanceCount(), count);
+    QQuickItem *root = show(layout + " { width: 216; height: 216; instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+
+    auto made = [&] { return itemsNamed(root, itemName); };
+    auto shows = [&](const QString &id) {
+        const QList<QQuickItem *> items = made();
+        return std::any_of(items.begin(), items.end(), [&](QQuickItem *item) { return item->property("sessionId").toString() == id; });
+    };
+    QVERIFY2(made().size() < 20, qPrintable(QString::number(made().size())));
+    auto *scroller = named(root, QStringLiteral("scroller"));
+    const bool sideways = property == "contentX";
+    const QString first = MultiSessionManager::shared().orderedInstances().first().sessionId;
+    QVERIFY(shows(first));
+    const qreal end = sideways ? scroller->property("contentWidth").toReal() - scroller->width()
+                               : scroller->property("contentHeight").toReal() - scroller->height();
+    scroller->setProperty(property, end);
+    const QString last = MultiSessionManager::shared().orderedInstances().last().sessionId;
+    QTRY_VERIFY(shows(last));
+    QVERIFY(!shows(first));
+    QVERIFY2(made().size() < 20, qPrintable(QString::number(made().size())));
+}
+
+void TestMultiCatViews::newSessionShowsAtTheStart_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("itemName");
+    QTest::newRow("bar") << QByteArray("HorizontalBarLayoutView { width: 300; height: 96") << "instanceCatView";
+    QTest::newRow("stack") << QByteArray("VerticalStackLayoutView { width: 96; height: 300") << "instanceCatView";
+    QTest::newRow("list") << QByteArray("ListLayoutView { width: 300; height: 300") << "listRow";
+}
+
+// A session that starts while the layout shows its start comes in first, in view, where its tile
+// belongs (8 from the corner), and pushes the others along.
+void TestMultiCatViews::newSessionShowsAtTheStart()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, itemName);
+    startSessions({"a", "b"});
+    QQuickItem *root = show(layout + "; instances: MultiSessionManager.orderedInstances }");
+    QVERIFY(root);
+    writeSession("c", "idle");
+    auto newest = [&]() -> QQuickItem * {
+        for (QQuickItem *item : itemsNamed(root, itemName)) {
+            if (item->property("sessionId").toString() == QStringLiteral("c"))
+                return item;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(newest());
+    QTRY_COMPARE(newest()->mapToItem(root, QPointF(0, 0)), QPointF(8, 8));
+    QCOMPARE(itemsNamed(root, itemName).size(), 3);
 }
 
 void TestMultiCatViews::statusKeepsTheTileAndSkinReplacesIt()
@@ -337,12 +420,14 @@ void TestMultiCatViews::tileOutOfViewPauses()
     QQuickItem *root = show("HorizontalBarLayoutView { width: 110; height: 96; "
                             "instances: MultiSessionManager.orderedInstances }");
     QVERIFY(root);
+    // A tile far enough out of view is not even made.
     auto playing = [this](const char *id) {
-        return tileOf(QString::fromLatin1(id))->property("animation").value<CatAnimation *>()->gifRenderer()->isPlaying();
+        QQuickItem *tile = tileOf(QString::fromLatin1(id));
+        return tile && tile->property("animation").value<CatAnimation *>()->gifRenderer()->isPlaying();
     };
     QTRY_VERIFY(playing("c"));
     QVERIFY(!playing("a"));
-    QVERIFY(tileOf("a")->property("inView").toBool() == false);
+    QVERIFY(!tileOf("a") || !tileOf("a")->property("inView").toBool());
 
     auto *scroller = named(root, QStringLiteral("scroller"));
     scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
@@ -359,8 +444,10 @@ void TestMultiCatViews::videoTileOutOfViewLetsItsPlayerGo()
                             "instances: MultiSessionManager.orderedInstances }");
     QVERIFY(root);
     auto video = [this](const char *id) { return shownVideo(tileOf(QString::fromLatin1(id))); };
+    // A tile far enough out of view is not even made.
     auto hasPlayer = [this](const char *id) {
-        return tileOf(QString::fromLatin1(id))->property("animation").value<CatAnimation *>()->videoPlayer() != nullptr;
+        QQuickItem *tile = tileOf(QString::fromLatin1(id));
+        return tile && tile->property("animation").value<CatAnimation *>()->videoPlayer() != nullptr;
     };
     QTRY_VERIFY(video("c"));
     QVERIFY(plays(video("c")));
@@ -375,7 +462,9 @@ void TestMultiCatViews::videoTileOutOfViewLetsItsPlayerGo()
 
     // A hidden tile whose status changes loads nothing, and plays the new clip once it is back.
     writeSession("c", "working");
-    QTRY_COMPARE(tileOf("c")->property("status").value<ClaudeStatus>(), ClaudeStatus::Working);
+    QTRY_COMPARE(MultiSessionManager::shared().instances().value("c").status, ClaudeStatus::Working);
+    if (QQuickItem *hidden = tileOf("c"))
+        QTRY_COMPARE(hidden->property("status").value<ClaudeStatus>(), ClaudeStatus::Working);
     QVERIFY(!hasPlayer("c"));
 
     scroller->setProperty("contentX", 0);
