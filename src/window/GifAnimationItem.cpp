@@ -7,12 +7,12 @@
 GifAnimationItem::GifAnimationItem(QQuickItem *parent)
     : CatPictureItem(Scaling::Fit, parent)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &GifAnimationItem::advance);
 }
 
-GifAnimationItem::~GifAnimationItem() = default;
+GifAnimationItem::~GifAnimationItem()
+{
+    VideoFramePacer::shared().remove(this);
+}
 
 void GifAnimationItem::setSource(const QUrl &source)
 {
@@ -44,7 +44,7 @@ void GifAnimationItem::showingChanged()
 void GifAnimationItem::restart(int firstIndex)
 {
     stopStream();
-    m_timer.stop();
+    m_dueMs = -1;
     m_waiting = false;
     if (!m_source.isLocalFile() || !isShown()) {
         if (m_clip.path.isEmpty()) {
@@ -79,12 +79,28 @@ void GifAnimationItem::stopStream()
 
 void GifAnimationItem::schedule()
 {
+    VideoFramePacer &pacer = VideoFramePacer::shared();
     if (!m_playing || !isShown() || m_index < 0) {
-        m_timer.stop();
+        m_dueMs = -1;
+        pacer.remove(this);
         return;
     }
-    if (!m_timer.isActive() && !m_waiting)
-        m_timer.start(m_durationMs);
+    if (m_dueMs < 0 && !m_waiting) {
+        m_dueMs = (m_tickBaseMs >= 0 ? m_tickBaseMs : pacer.now()) + m_durationMs;
+        pacer.add(this);
+    }
+}
+
+void GifAnimationItem::tick(qint64 nowMs)
+{
+    if (m_dueMs < 0 || nowMs < m_dueMs)
+        return;
+    // Timed from when this frame was due, the clip keeps its pace on the coarser tick; after a
+    // stall it goes on from now rather than racing to catch up.
+    m_tickBaseMs = nowMs - m_dueMs < VideoFramePacer::TickMilliseconds ? m_dueMs : nowMs;
+    m_dueMs = -1;
+    advance();
+    m_tickBaseMs = -1;
 }
 
 void GifAnimationItem::advance()

@@ -2,8 +2,8 @@
 
 #include "CatPictureItem.h"
 #include "FrameCache.h"
+#include "VideoFramePacer.h"
 
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,8 +15,9 @@ class GifFrameStream;
 // loop count the file asks for. Frames are decoded off the main thread at the size they are shown
 // and kept in the shared frame cache, so that views showing the same file at the same size share
 // them and a clip too large for the cache still plays within a few frames' memory.
-// Shows nothing when there is no source or the file cannot be read as a GIF.
-class GifAnimationItem : public CatPictureItem
+// Shows nothing when there is no source or the file cannot be read as a GIF. Frames change on the
+// video cats' shared tick, so that several cats redraw the window once per tick.
+class GifAnimationItem : public CatPictureItem, private VideoFramePacer::Client
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,12 +54,16 @@ private:
     void show(int index, const FrameCache::Frame &frame);
     void setFrameCount(int count);
     void schedule();
+    void tick(qint64 nowMs) override;
 
     QUrl m_source;
     bool m_playing = true;
     FrameCache::Clip m_clip;
     std::unique_ptr<GifFrameStream> m_stream;
-    QTimer m_timer;
+    // When the next frame is due on the pacer's clock; -1 when none is.
+    qint64 m_dueMs = -1;
+    // Set while a tick shows the frame that was due: the next one is timed from then.
+    qint64 m_tickBaseMs = -1;
     // A frame's time is up but the stream had none ready yet.
     bool m_waiting = false;
     int m_index = -1;

@@ -26,11 +26,12 @@ std::shared_ptr<rlottie::Animation> loadAnimation(const QString &path)
 LottieAnimationItem::LottieAnimationItem(QQuickItem *parent)
     : CatPictureItem(Scaling::Fill, parent)
 {
-    m_ticker.setTimerType(Qt::PreciseTimer);
-    connect(&m_ticker, &QTimer::timeout, this, &LottieAnimationItem::advance);
 }
 
-LottieAnimationItem::~LottieAnimationItem() = default;
+LottieAnimationItem::~LottieAnimationItem()
+{
+    VideoFramePacer::shared().remove(this);
+}
 
 void LottieAnimationItem::setSource(const QUrl &source)
 {
@@ -92,12 +93,15 @@ void LottieAnimationItem::setLoading(bool loading)
 void LottieAnimationItem::showingChanged()
 {
     if (!m_animation || !isShown()) {
-        m_ticker.stop();
+        VideoFramePacer::shared().remove(this);
         return;
     }
-    m_ticker.setInterval(std::max(1, int(std::lround(1000.0 / m_animation->frameRate()))));
-    if (!m_ticker.isActive())
-        m_ticker.start();
+    VideoFramePacer::shared().add(this);
+    advance();
+}
+
+void LottieAnimationItem::tick(qint64)
+{
     advance();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CatPictureItem.h"
+#include "VideoFramePacer.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,8 +18,9 @@ class Animation;
 // kept (the overflow is cropped). Files are read and parsed off the main thread, so that a large
 // one never freezes the window, once per path (rlottie's shared cache); each frame is drawn once
 // per size (FrameCache). Shows nothing when there is no source or the file cannot be read or
-// decoded.
-class LottieAnimationItem : public CatPictureItem
+// decoded. Moves on with the video cats' shared tick, so that several cats redraw the window once
+// per tick.
+class LottieAnimationItem : public CatPictureItem, private VideoFramePacer::Client
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +56,7 @@ private:
     void loaded(quint64 ticket, std::shared_ptr<rlottie::Animation> animation, const QDateTime &modified);
     void setAnimation(std::shared_ptr<rlottie::Animation> animation);
     void setLoading(bool loading);
+    void tick(qint64 nowMs) override;
     void advance();
     void render();
     QSize renderSize() const;
@@ -65,7 +67,6 @@ private:
     // Tells the answer to the latest load from those of files shown before.
     quint64 m_ticket = 0;
     bool m_loading = false;
-    QTimer m_ticker;
     QElapsedTimer m_clock;
     QImage m_image;
     int m_frame = -1;

@@ -6,6 +6,7 @@
 #include "LottieAnimationItem.h"
 #include "LottieRenderer.h"
 #include "VideoClips.h"
+#include "VideoFramePacer.h"
 #include "VideoPlayerManager.h"
 
 #include <QQmlComponent>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void gifViewIsClearWithoutAnImage_data();
     void gifViewIsClearWithoutAnImage();
     void dragOnTheGifMovesTheWindow();
+    void animatedCatsMoveOnWithTheSharedTick_data();
+    void animatedCatsMoveOnWithTheSharedTick();
 
     void videoViewRaisesTheActivePlayer();
     void videoViewShowsClipsAtItsOwnSize_data();
@@ -322,6 +325,33 @@ void TestPlayerViews::dragOnTheGifMovesTheWindow()
     QTRY_COMPARE(m_view->position(), start + QPoint(30, 20));
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(m_view->position(), start + QPoint(30, 20));
+}
+
+void TestPlayerViews::animatedCatsMoveOnWithTheSharedTick_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("lottie") << QByteArray("LottiePlayerView { width: 100; height: 100 }") << QStringLiteral("cat.json");
+    QTest::newRow("gif") << QByteArray("GIFPlayerView { width: 100; height: 100 }") << QStringLiteral("cat.gif");
+}
+
+// Cats of every kind change frames on the video cats' tick, so that a window of several cats is
+// drawn once per tick rather than once per frame of each; a hidden window leaves the clock idle.
+void TestPlayerViews::animatedCatsMoveOnWithTheSharedTick()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(QString, file);
+    m_view.reset();
+    QVERIFY(!VideoFramePacer::shared().isTicking());
+    QQuickItem *view = show(qml, {{QStringLiteral("url"), this->file(file)}});
+    QVERIFY(view);
+    auto *cat = view->findChild<CatPictureItem *>();
+    QVERIFY(cat);
+    QTRY_VERIFY(!cat->shownPicture().isNull());
+    QVERIFY(VideoFramePacer::shared().isTicking());
+
+    m_view->hide();
+    QVERIFY(!VideoFramePacer::shared().isTicking());
 }
 
 void TestPlayerViews::videoViewRaisesTheActivePlayer()
