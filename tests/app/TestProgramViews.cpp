@@ -1,3 +1,4 @@
+#include "QmlModuleImports.h"
 #include "QuickItems.h"
 
 #include <QDir>
@@ -7,18 +8,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 
 namespace {
 QStringList g_warnings;

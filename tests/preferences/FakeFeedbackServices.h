@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTest>
 
 // The three feedback settings and the usage-data client as plain values.
 struct FakeFeedbackServices
@@ -40,4 +41,15 @@ inline QStringList eventNames(const QSignalSpy &spy)
     for (const auto &event : spy)
         names.append(event.at(0).toString());
     return names;
+}
+
+// The settings under which no feedback can be sent, each with the reason the form gives first.
+inline void addFeedbackUnavailableRows()
+{
+    QTest::addColumn<bool>("analyticsEnabled");
+    QTest::addColumn<bool>("serviceAvailable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("usage data off") << false << true << FeedbackPromptManager::usageDataOffReason;
+    QTest::newRow("no service built in") << true << false << FeedbackPromptManager::noServiceReason;
+    QTest::newRow("neither") << false << false << FeedbackPromptManager::noServiceReason;
 }

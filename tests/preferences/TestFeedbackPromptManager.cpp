@@ -212,12 +212,7 @@ void TestFeedbackPromptManager::usageDataOffStillRecordsButSendsNothing()
 
 void TestFeedbackPromptManager::submitRefusedWhenFeedbackCannotBeSent_data()
 {
-    QTest::addColumn<bool>("analyticsEnabled");
-    QTest::addColumn<bool>("serviceAvailable");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("usage data off") << false << true << FeedbackPromptManager::usageDataOffReason;
-    QTest::newRow("no service built in") << true << false << FeedbackPromptManager::noServiceReason;
-    QTest::newRow("neither") << false << false << FeedbackPromptManager::noServiceReason;
+    addFeedbackUnavailableRows();
 }
 
 void TestFeedbackPromptManager::submitRefusedWhenFeedbackCannotBeSent()
