@@ -53,6 +53,11 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
     });
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &FloatingPanel::onPosted);
+    connect(
+        this, &QQuickWindow::afterSynchronizing, this,
+        [this] { m_pendingSizeSynced = m_pendingSize.has_value(); }, Qt::DirectConnection);
+    // Queued: with a threaded scene graph the frame is swapped on the render thread.
+    connect(this, &QQuickWindow::frameSwapped, this, &FloatingPanel::applyPendingSize, Qt::QueuedConnection);
 
     this->engine()->addImportPath(QStringLiteral("qrc:/"));
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject *>(this))}});
@@ -87,12 +92,38 @@ void FloatingPanel::updateSize()
     if (m_snapping)
         return;
     setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
-    QRect frame(position(), currentSize());
+    const QSize target = currentSize();
+    const QSize shown = size();
+    if (isExposed() && (target.width() < shown.width() || target.height() < shown.height())) {
+        // Cut at once, the window would show the old content cropped until the new is drawn: it
+        // grows where the new content needs it now, and is cut once a frame of that is on screen.
+        m_pendingSize = target;
+        m_pendingSizeSynced = false;
+        setGeometry(fittedFrame(shown.expandedTo(target)));
+        update();
+        return;
+    }
+    m_pendingSize.reset();
+    setGeometry(fittedFrame(target));
+    updateShape();
+}
+
+QRect FloatingPanel::fittedFrame(QSize size) const
+{
+    QRect frame(position(), size);
     // Grown from its top-left, it could reach past the screen, and the cats there out of reach.
     if (const auto screen = currentScreen())
         frame.moveTopLeft(PanelGeometry::keptInside(frame, screen->available));
-    setGeometry(frame);
-    updateShape();
+    return frame;
+}
+
+void FloatingPanel::applyPendingSize()
+{
+    if (!m_pendingSize || !m_pendingSizeSynced)
+        return;
+    const QSize size = *std::exchange(m_pendingSize, std::nullopt);
+    if (!m_snapping)
+        setGeometry(fittedFrame(size));
 }
 
 void FloatingPanel::recenter()
@@ -185,6 +216,7 @@ void FloatingPanel::checkSnap()
 void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &screen)
 {
     m_snapping = true;
+    m_pendingSize.reset();
     Q_EMIT snapped(edge);
     const QSize size = currentSize();
     const QPoint target = PanelGeometry::snapTarget(edge, position(), size, screen);

@@ -6,6 +6,7 @@
 #include <QQuickView>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -17,7 +18,8 @@ class QVariantAnimation;
 // panel is drawn on the desktop's window colour and its corners are cut out of the window. It
 // sizes itself to what its content shows, keeping its top-left corner unless that would leave
 // part of it beyond its screen's free area, and snaps to the nearest screen edge when a drag ends
-// close to one. It knows neither the settings store nor the sessions: the application hands it
+// close to one. A shrink waits for the first frame of the new content, so that the old content is
+// never shown cropped. It knows neither the settings store nor the sessions: the application hands it
 // what the content shows and writes what a snap or a move changes.
 class FloatingPanel : public QQuickView
 {
@@ -77,6 +79,8 @@ protected:
 
 private:
     QSize currentSize() const;
+    QRect fittedFrame(QSize size) const;
+    void applyPendingSize();
     std::optional<PanelGeometry::Screen> currentScreen() const;
     void setCornerRadius(int radius);
     void updateShape();
@@ -92,4 +96,8 @@ private:
     bool m_offersContextMenu = false;
     bool m_composited = true;
     QVariantAnimation *m_snapAnimation = nullptr;
+    // The size a shrink waits to take until a frame of the new content is on screen.
+    std::optional<QSize> m_pendingSize;
+    // Set while the scene is synchronised (the GUI thread waits then): that frame shows the new content.
+    std::atomic<bool> m_pendingSizeSynced = false;
 };

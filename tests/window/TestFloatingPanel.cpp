@@ -39,6 +39,8 @@ private Q_SLOTS:
     void staysInsideTheFreeAreaAfterEveryResize();
     void followsTheSizeNotificationsOnly_data();
     void followsTheSizeNotificationsOnly();
+    void shrinksOnlyOnceTheNewContentIsDrawn_data();
+    void shrinksOnlyOnceTheNewContentIsDrawn();
     void dragNearAnEdgeSnapsSizedForTheNewLayout();
     void sizeRequestsDuringASnapAreDropped();
     void shortDragNeverSnaps();
@@ -171,6 +173,43 @@ void TestFloatingPanel::followsTheSizeNotificationsOnly()
     QCOMPARE(panel->geometry(), resizes ? QRect(100, 100, 180, 56) : QRect(100, 100, 200, 240));
     QCOMPARE(panel->cornerRadius(), resizes ? 12 : 20);
     QCOMPARE(radius.count(), resizes ? 1 : 0);
+}
+
+void TestFloatingPanel::shrinksOnlyOnceTheNewContentIsDrawn_data()
+{
+    QTest::addColumn<PanelGeometry::Content>("from");
+    QTest::addColumn<PanelGeometry::Content>("to");
+    // At once, before the new content is drawn: never smaller than what the old content shows.
+    QTest::addColumn<QSize>("atOnce");
+    QTest::addColumn<QSize>("drawn");
+    const PanelGeometry::Content bar{Mode::HorizontalBar, 200, 3};
+    QTest::newRow("bar to list") << bar << PanelGeometry::Content{Mode::List, 200, 3} << QSize(640, 256)
+                                 << QSize(250, 154);
+    QTest::newRow("bar to stack") << bar << PanelGeometry::Content{Mode::VerticalStack, 200, 3} << QSize(640, 664)
+                                  << QSize(216, 664);
+    QTest::newRow("single cat to bar") << PanelGeometry::Content{Mode::Single, 200, 0} << bar << QSize(640, 256)
+                                       << QSize(640, 256);
+    QTest::newRow("bar to pill") << bar << PanelGeometry::Content{Mode::Compact, 200, 3} << QSize(640, 256)
+                                 << QSize(180, 56);
+}
+
+// Cut at once, the window would show its old content cropped until the new content is drawn.
+void TestFloatingPanel::shrinksOnlyOnceTheNewContentIsDrawn()
+{
+    QFETCH(PanelGeometry::Content, from);
+    QFETCH(PanelGeometry::Content, to);
+    QFETCH(QSize, atOnce);
+    QFETCH(QSize, drawn);
+    m_content = from;
+    const auto panel = makePanel(QPoint(100, 100));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QSignalSpy swapped(panel.get(), &QQuickWindow::frameSwapped);
+    m_content = to;
+    NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
+    QCOMPARE(panel->size(), atOnce);
+    QTRY_COMPARE(panel->geometry(), QRect(QPoint(100, 100), drawn));
+    QVERIFY(drawn == atOnce || !swapped.isEmpty());
 }
 
 void TestFloatingPanel::dragNearAnEdgeSnapsSizedForTheNewLayout()

@@ -312,7 +312,7 @@ void TestMultiCatViews::statusKeepsTheTileAndSkinReplacesIt()
     QTRY_VERIFY(tileOf("a") && tileOf("a") != tile.data());
     QTRY_VERIFY(!tile);
     animation = tileOf("a")->property("animation").value<CatAnimation *>();
-    QVERIFY(animation->gifRenderer()->currentURL().toString().contains(SkinFolder::idText(m_otherCat)));
+    QTRY_VERIFY(animation->gifRenderer()->currentURL().toString().contains(SkinFolder::idText(m_otherCat)));
 }
 
 void TestMultiCatViews::removingNeverTaps_data()
