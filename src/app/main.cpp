@@ -4,6 +4,7 @@
 #include "SingleInstanceLock.h"
 #include "platform/Console.h"
 #include "platform/DisplayServer.h"
+#include "platform/GreyscaleText.h"
 #include "platform/HomeFolder.h"
 #include "platform/RunningCopyChannel.h"
 #include "platform/SceneGraphChoice.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     SceneGraphChoice::apply();
+    GreyscaleText::apply();
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
 
