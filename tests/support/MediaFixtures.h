@@ -75,15 +75,23 @@ inline bool writeMp4(const QString &path, int width, int height, int frames, int
     return writeClip(path, {width, height, frames, rotation, 30, {1, 1}, encoderName, {}});
 }
 
+// An MP4 muxer for the file named, or none.
+inline MediaHandles::OutputFormat mp4Output(const QByteArray &name)
+{
+    AVFormatContext *context = nullptr;
+    if (avformat_alloc_output_context2(&context, nullptr, "mp4", name.constData()) < 0)
+        return {};
+    return MediaHandles::OutputFormat(context);
+}
+
 // An MP4 holding only a short silent AAC track: a "video" without a video stream.
 inline bool writeAudioOnlyMp4(const QString &path)
 {
     const QByteArray name = path.toUtf8();
-    MediaHandles::OutputFormat format;
-    AVFormatContext *context = nullptr;
-    if (avformat_alloc_output_context2(&context, nullptr, "mp4", name.constData()) < 0)
+    MediaHandles::OutputFormat format = mp4Output(name);
+    if (!format)
         return false;
-    format.reset(context);
+    AVFormatContext *context = format.get();
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     MediaHandles::CodecContext encoder(avcodec_alloc_context3(codec));
     encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -137,11 +145,10 @@ struct ColourTags {
 inline bool writeColourClip(const QString &path, QSize size, QColor colour, const ColourTags &tags, int frames = 3)
 {
     const QByteArray name = path.toUtf8();
-    MediaHandles::OutputFormat format;
-    AVFormatContext *context = nullptr;
-    if (avformat_alloc_output_context2(&context, nullptr, "mp4", name.constData()) < 0)
+    MediaHandles::OutputFormat format = mp4Output(name);
+    if (!format)
         return false;
-    format.reset(context);
+    AVFormatContext *context = format.get();
     const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
     MediaHandles::CodecContext encoder(avcodec_alloc_context3(codec));
     encoder->width = size.width();
