@@ -2,6 +2,7 @@
 
 #include "platform/DesktopCompositing.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RoundedWindowShape.h"
 #include "platform/WorkspacePresence.h"
 
 #include <QGuiApplication>
@@ -199,7 +200,7 @@ void FloatingPanel::setCornerRadius(int radius)
 void FloatingPanel::updateShape()
 {
     if (!m_composited)
-        setMask(PanelGeometry::roundedShape(size(), m_cornerRadius));
+        setMask(RoundedWindowShape::region(size(), m_cornerRadius));
 }
 
 void FloatingPanel::checkSnap()

@@ -1,6 +1,5 @@
 #include "PanelGeometry.h"
 
-#include "platform/RoundedWindowShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,11 +55,6 @@ int PanelGeometry::cornerRadius(Mode mode)
     default:
         return 16;
     }
-}
-
-QRegion PanelGeometry::roundedShape(QSize size, int radius)
-{
-    return RoundedWindowShape::region(size, radius);
 }
 
 QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, const QList<Screen> &screens)

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QSize>
 
 #include <optional>
@@ -40,10 +39,6 @@ public:
     // panel's screen) when given, and their layouts scroll inside.
     static QSize size(const Content &content, std::optional<QSize> bounds = std::nullopt);
     static int cornerRadius(Mode mode);
-    // A panel of `size` with corners rounded to `radius`, as a window mask: where the desktop does
-    // not composite, the corners are cut out of the window instead of drawn transparent.
-    static QRegion roundedShape(QSize size, int radius);
-
     // The saved top-left when a panel of `size` placed there shows on some screen, else 20 points
     // in from the top-right corner of the first (primary) screen's free area, else (0, 0).
     static QPoint initialPosition(std::optional<QPoint> saved, QSize size, const QList<Screen> &screens);

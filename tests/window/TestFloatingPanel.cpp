@@ -1,5 +1,6 @@
 #include "FloatingPanel.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RoundedWindowShape.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -341,12 +342,12 @@ void TestFloatingPanel::withoutCompositingCornersAreCutOut()
     QVERIFY(makePanel()->mask().isEmpty());
     const auto panel = makePanel(std::nullopt, false);
     QCOMPARE(panel->color().alpha(), 255);
-    QCOMPARE(panel->mask(), PanelGeometry::roundedShape(QSize(200, 240), 20));
+    QCOMPARE(panel->mask(), RoundedWindowShape::region(QSize(200, 240), 20));
 
     m_content = {Mode::Compact, 200, 0};
     NotificationCenter::shared().post(NotificationCenter::CompactModeChanged);
     QCOMPARE(panel->size(), QSize(180, 56));
-    QCOMPARE(panel->mask(), PanelGeometry::roundedShape(QSize(180, 56), 12));
+    QCOMPARE(panel->mask(), RoundedWindowShape::region(QSize(180, 56), 12));
 }
 
 QTEST_MAIN(TestFloatingPanel)

@@ -1,4 +1,5 @@
 #include "PanelGeometry.h"
+#include "platform/RoundedWindowShape.h"
 
 #include <QTest>
 
@@ -99,7 +100,7 @@ void TestPanelGeometry::roundedShapeCutsOnlyTheCorners()
 {
     QFETCH(QSize, size);
     QFETCH(int, radius);
-    const QRegion shape = PanelGeometry::roundedShape(size, radius);
+    const QRegion shape = RoundedWindowShape::region(size, radius);
     const QRect whole(QPoint(0, 0), size);
     QCOMPARE(shape.boundingRect(), whole);
     for (const QPoint corner : {whole.topLeft(), whole.topRight(), whole.bottomLeft(), whole.bottomRight()})
