@@ -2,6 +2,7 @@
 
 Usage: python3 bench/app_cost.py PURRVIEW HARNESS [--seconds 20] [--rounds 1]
                                  [--case idle|hidden|startup|sessions|soak|all] [--soak-minutes 15]
+                                 [--soak-sessions 3]
   PURRVIEW: the built program; HARNESS: bench_app_harness (the same application, able to hide it).
 
 Every subject runs alone on one fresh Xvfb (1280x1024x24, black root, no window manager) in a fresh
@@ -21,7 +22,7 @@ status and the bundled Default Cat:
 - sessions: the real program with 1, 4 and 10 session files (multi-cat mode, horizontal bar at
   window size 200, each session with the skin the program gives it), the cases taking turns for
   --rounds rounds. Goal: four sessions at most 3x one.
-- soak: three sessions changing state every 2 s for --soak-minutes; every 30 s the resident
+- soak: --soak-sessions sessions changing state every 2 s for --soak-minutes; every 30 s the resident
   memory, threads and open files, and whether the cat window still changes (no freeze). Goals:
   memory flat after the first ten minutes (within 5 MB), threads and open files constant, and
   SIGTERM ends the program.
@@ -304,10 +305,11 @@ def threads_and_files(pid):
 
 
 def soak_round(args, root):
-    """Three sessions changing state every 2 s for --soak-minutes."""
+    """--soak-sessions sessions changing state every 2 s for --soak-minutes."""
+    count = args.soak_sessions
     env = make_home(root, args.harness, sessions=True)
-    for index in range(3):
-        write_session(env, index, STATES[index])
+    for index in range(count):
+        write_session(env, index, STATES[index % len(STATES)])
     xvfb = Xvfb()
     process = subprocess.Popen([args.purrview], env=dict(env, DISPLAY=xvfb.display),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -315,8 +317,8 @@ def soak_round(args, root):
     step = 0
     samples = []
     next_sample = started + 30
-    # The bar of three tiles at window size 200, placed at (40, 40).
-    bar = (40, 40, 3 * 208 + 8, 200)
+    # The bar of tiles at window size 200, placed at (40, 40); a long bar scrolls inside the screen.
+    bar = (40, 40, min(count * 208 + 8, 1280 - 40), 200)
     frozen = 0
     last = None
     while time.monotonic() - started < args.soak_minutes * 60:
@@ -325,7 +327,7 @@ def soak_round(args, root):
             xvfb.close()
             return
         step += 1
-        for index in range(3):
+        for index in range(count):
             write_session(env, index, STATES[(index + step) % len(STATES)])
         time.sleep(2)
         if time.monotonic() >= next_sample:
@@ -349,9 +351,9 @@ def soak_round(args, root):
         quit_line = "SIGTERM did not end it within 10 s"
     xvfb.close()
     after_ten = [sample for sample in samples if sample[0] >= 600] or samples[len(samples) // 2:]
-    print("soak over %.0f min: RSS %.1f MB at 1 min, %.1f at the end; after %s: %.1f..%.1f MB (goal: within 5); "
+    print("soak of %d sessions over %.0f min: RSS %.1f MB at 1 min, %.1f at the end; after %s: %.1f..%.1f MB (goal: within 5); "
           "threads %d..%d, files %d..%d; %s"
-          % (args.soak_minutes, samples[1][1] if len(samples) > 1 else samples[0][1], samples[-1][1],
+          % (count, args.soak_minutes, samples[1][1] if len(samples) > 1 else samples[0][1], samples[-1][1],
              "10 min" if after_ten[0][0] >= 600 else "half time", min(s[1] for s in after_ten),
              max(s[1] for s in after_ten), min(s[2] for s in samples), max(s[2] for s in samples),
              min(s[3] for s in samples), max(s[3] for s in samples), quit_line), flush=True)
@@ -365,6 +367,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--case", choices=["idle", "hidden", "startup", "sessions", "soak", "all"], default="all")
     parser.add_argument("--soak-minutes", type=float, default=15)
+    parser.add_argument("--soak-sessions", type=int, default=3)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as root:
         loop = os.path.join(root, "idle-loop.mp4")
