@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   # Qt
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
+  # Uploading each cat frame into the one texture its view keeps
+  qt6-base-private-dev
   qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs

@@ -1,8 +1,8 @@
 #include "CatPictureItem.h"
 
+#include "PictureNode.h"
+
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 
 #include <cmath>
 
@@ -89,14 +89,13 @@ QSGNode *CatPictureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         delete oldNode;
         return nullptr;
     }
-    auto *node = static_cast<QSGImageNode *>(oldNode);
+    auto *node = static_cast<PictureNode *>(oldNode);
     if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
+        node = new PictureNode(window());
+        m_shownChanged = true;
     }
-    if (std::exchange(m_shownChanged, false) || !node->texture())
-        node->setTexture(window()->createTextureFromImage(m_shown));
+    if (std::exchange(m_shownChanged, false))
+        node->show(m_shown);
     QRectF rect = boundingRect();
     if (m_scaling == Scaling::Fit) {
         const QSizeF fitted = QSizeF(m_shown.size()).scaled(size(), Qt::KeepAspectRatio);

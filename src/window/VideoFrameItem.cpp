@@ -1,27 +1,10 @@
 #include "VideoFrameItem.h"
 
+#include "PictureNode.h"
+
 #include <QQuickWindow>
-#include <QSGSimpleTextureNode>
-#include <QSGTexture>
 
 #include <cmath>
-#include <memory>
-
-namespace {
-// Owns the texture it shows.
-class PictureNode : public QSGSimpleTextureNode
-{
-public:
-    void show(std::unique_ptr<QSGTexture> texture)
-    {
-        setTexture(texture.get());
-        m_texture = std::move(texture);
-    }
-
-private:
-    std::unique_ptr<QSGTexture> m_texture;
-};
-} // namespace
 
 VideoFrameItem::VideoFrameItem(QQuickItem *parent)
     : QQuickItem(parent)
@@ -95,11 +78,9 @@ QSGNode *VideoFrameItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         delete shown;
         return nullptr;
     }
-    if (!shown) {
-        shown = new PictureNode;
-        shown->setFiltering(QSGTexture::Linear);
-    }
-    shown->show(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(image)));
+    if (!shown)
+        shown = new PictureNode(window());
+    shown->show(image);
     shown->setRect(boundingRect());
     return shown;
 }

@@ -29,6 +29,7 @@ def run(desktop):
     desktop.check(probe.returncode == 0 and ("renderer: llvmpipe" in answer or "renderer: softpipe" in answer),
                   "the renderer probe said: %r" % answer)
     desktop.install_hooks()
+    software_pictures = {}
     for scene_graph, environment in SCENE_GRAPHS:
         for name, skin in SKINS:
             desktop.env.pop("QSG_RHI_BACKEND", None)
@@ -49,5 +50,14 @@ def run(desktop):
                 desktop.check(similar(cat.pixel(*corner), desktop_colour),
                               "the %s cat's corner %r is not round (%s): %r, the desktop %r"
                               % (name, corner, scene_graph, cat.pixel(*corner), desktop_colour))
+            # Each scene graph shows the same cat: a picture laid out wrong (its rows sheared, its
+            # colours swapped) differs from the other far more than the cat's own movement does.
+            shown = desktop.grab(area)
+            if name in software_pictures:
+                difference = shown.difference(software_pictures[name])
+                print("%s: %.2f of the pixels differ from the software scene graph's" % (label, difference))
+                desktop.check(difference < 0.3, "the %s cat under %s is not the cat the software scene graph "
+                              "shows: %.2f of its pixels differ" % (name, scene_graph, difference))
+            software_pictures.setdefault(name, shown)
             desktop.save(label, area)
             desktop.stop_app()

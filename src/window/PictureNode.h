@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSGSimpleTextureNode>
+
+#include <memory>
+
+class QQuickWindow;
+class QImage;
+
+// A textured rectangle that shows one picture at a time. Under a hardware-accelerated scene
+// graph each new picture is uploaded into the one texture the node keeps; the software scene
+// graph wraps the picture itself, without a copy.
+class PictureNode : public QSGSimpleTextureNode
+{
+public:
+    explicit PictureNode(QQuickWindow *window);
+    ~PictureNode() override;
+
+    void show(const QImage &picture);
+
+private:
+    QQuickWindow *const m_window;
+    std::unique_ptr<QSGTexture> m_texture;
+};
