@@ -28,6 +28,7 @@ void storeFirstFrame(const Skin &skin, const QImage &frame)
         QDir().mkpath(QFileInfo(*path).path());
     VideoProcessor::saveThumbnail(frame, *path);
 }
+
 struct Picture {
     QImage image;
     bool isFirstFrame = false;

@@ -6,11 +6,10 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-
 // The picture of one skin cell: the skin's stored thumbnail, or else the first frame of its idle
-// animation, then kept as the skin's thumbnail file; both are read or made on the thread pool. Drawn filling
-// the item, cut to a rounded rectangle. A frame that arrives after the item is gone is still
-// stored, but reaches no view.
+// animation, then kept as the skin's thumbnail file; both are read or made on the thread pool.
+// Drawn filling the item, cut to a rounded rectangle. A frame that arrives after the item is gone
+// is still stored, but reaches no view.
 class SkinThumbnailImage : public QQuickPaintedItem
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "PanelGeometry.h"
 
-
 #include <algorithm>
 #include <cmath>
 
