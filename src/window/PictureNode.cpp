@@ -16,22 +16,22 @@ PictureNode::PictureNode(QQuickWindow *window)
     : m_window(window)
 {
     setFiltering(QSGTexture::Linear);
+    if (!isSoftware(window))
+        m_streaming = std::make_unique<StreamingTexture>();
 }
 
 PictureNode::~PictureNode() = default;
 
 void PictureNode::show(const QImage &picture)
 {
-    if (isSoftware(m_window)) {
+    if (!m_streaming) {
         std::unique_ptr<QSGTexture> wrapped(m_window->createTextureFromImage(picture));
         setTexture(wrapped.get());
-        m_texture = std::move(wrapped);
+        m_wrapped = std::move(wrapped);
         return;
     }
-    if (!m_texture)
-        m_texture = std::make_unique<StreamingTexture>();
-    static_cast<StreamingTexture *>(m_texture.get())->setPicture(picture);
+    m_streaming->setPicture(picture);
     // The same texture with new content: the renderer must take it up again.
-    setTexture(m_texture.get());
+    setTexture(m_streaming.get());
     markDirty(DirtyMaterial);
 }

@@ -6,6 +6,7 @@
 
 class QQuickWindow;
 class QImage;
+class StreamingTexture;
 
 // A textured rectangle that shows one picture at a time. Under a hardware-accelerated scene
 // graph each new picture is uploaded into the one texture the node keeps; the software scene
@@ -20,5 +21,8 @@ public:
 
 private:
     QQuickWindow *const m_window;
-    std::unique_ptr<QSGTexture> m_texture;
+    // Under a hardware-accelerated scene graph: the one texture every picture goes into.
+    std::unique_ptr<StreamingTexture> m_streaming;
+    // Under the software scene graph: the texture wrapping the picture shown.
+    std::unique_ptr<QSGTexture> m_wrapped;
 };
