@@ -23,7 +23,7 @@ public:
     int reports = 0;
     void sessionAdded(const SessionInstance &) override { ++reports; }
     void sessionUpdated(const SessionInstance &) override { ++reports; }
-    void sessionRemoved(const QString &) override { ++reports; }
+    void sessionsRemoved(const QStringList &sessionIds) override { reports += int(sessionIds.size()); }
 };
 
 void writeSessions(const QString &dir, int count)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
 class SessionInstance;
@@ -14,10 +13,5 @@ public:
 
     virtual void sessionAdded(const SessionInstance &instance) = 0;
     virtual void sessionUpdated(const SessionInstance &instance) = 0;
-    virtual void sessionRemoved(const QString &sessionId) = 0;
-    virtual void sessionsRemoved(const QStringList &sessionIds)
-    {
-        for (const QString &sessionId : sessionIds)
-            sessionRemoved(sessionId);
-    }
+    virtual void sessionsRemoved(const QStringList &sessionIds) = 0;
 };

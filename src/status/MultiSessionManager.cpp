@@ -233,11 +233,6 @@ void MultiSessionManager::sessionUpdated(const SessionInstance &instance)
     queueReport({Report::Kind::Updated, instance, {}});
 }
 
-void MultiSessionManager::sessionRemoved(const QString &sessionId)
-{
-    sessionsRemoved({sessionId});
-}
-
 void MultiSessionManager::sessionsRemoved(const QStringList &sessionIds)
 {
     // The watcher already delivers these one main-loop turn after its scan: they are applied at

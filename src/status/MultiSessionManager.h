@@ -110,7 +110,6 @@ public:
     // change: the table, the order and the session count are published once for all of them.
     void sessionAdded(const SessionInstance &instance) override;
     void sessionUpdated(const SessionInstance &instance) override;
-    void sessionRemoved(const QString &sessionId) override;
     void sessionsRemoved(const QStringList &sessionIds) override;
 
 Q_SIGNALS:

@@ -317,7 +317,7 @@ void TestAppDelegate::statusIsReportedOnlyWithoutSessions()
     status.updateStatus(ClaudeStatus::Working, std::nullopt);
     addSession(session("s1"));
     status.updateStatus(ClaudeStatus::NeedsInput, std::nullopt);
-    MultiSessionManager::shared().sessionRemoved("s1");
+    MultiSessionManager::shared().sessionsRemoved({"s1"});
     status.updateStatus(ClaudeStatus::Idle, std::nullopt);
 
     QTRY_COMPARE(events().filter("status_changed"),

@@ -33,7 +33,11 @@ public:
     {
         events << QStringLiteral("updated %1 %2").arg(instance.sessionId, Claude::rawValue(instance.status));
     }
-    void sessionRemoved(const QString &sessionId) override { events << QStringLiteral("removed %1").arg(sessionId); }
+    void sessionsRemoved(const QStringList &sessionIds) override
+    {
+        for (const QString &sessionId : sessionIds)
+            events << QStringLiteral("removed %1").arg(sessionId);
+    }
 };
 } // namespace
 

@@ -237,12 +237,12 @@ void TestMultiSessionManager::numberingWithinFolders()
     QCOMPARE(m_manager->instances().value("e2").sessionNumber, 2);
     QCOMPARE(m_manager->instances().value("e2").displayName(), "Session (2)");
 
-    m_manager->sessionRemoved("n2");
+    m_manager->sessionsRemoved({"n2"});
     add(session("n4", "/src/api"));
     QCOMPARE(m_manager->instances().value("n4").sessionNumber, 4);
 
-    m_manager->sessionRemoved("n3");
-    m_manager->sessionRemoved("n4");
+    m_manager->sessionsRemoved({"n3"});
+    m_manager->sessionsRemoved({"n4"});
     add(session("n5", "/elsewhere/api"));
     QCOMPARE(m_manager->instances().value("n5").sessionNumber, 2);
 }
@@ -267,7 +267,7 @@ void TestMultiSessionManager::recentlyClearedSkin()
     add(session("keep", "/src/keep"));
     add(session("gone", "/src/api"));
     m_manager->setSkin("gone", CustomSkin);
-    m_manager->sessionRemoved("gone");
+    m_manager->sessionsRemoved({"gone"});
 
     m_now = m_now.addSecs(secondsLater);
     add(session("new", folder));
@@ -296,10 +296,10 @@ void TestMultiSessionManager::focus()
     QCOMPARE(m_manager->focusedSessionId(), "f2");
 
     // Losing the focused session hands the focus to the newest one.
-    m_manager->sessionRemoved("f2");
+    m_manager->sessionsRemoved({"f2"});
     QCOMPARE(m_manager->focusedSessionId(), "f3");
-    m_manager->sessionRemoved("f3");
-    m_manager->sessionRemoved("f1");
+    m_manager->sessionsRemoved({"f3"});
+    m_manager->sessionsRemoved({"f1"});
     QCOMPARE(m_manager->focusedSessionId(), QString());
 }
 
@@ -455,7 +455,7 @@ void TestMultiSessionManager::modelFollowsTheOrder()
     QCOMPARE(model->data(model->index(1), SessionListModel::SelectedSkinIdRole).toUuid(), CustomSkin);
 
     m_manager->removeSession("r3");
-    m_manager->sessionRemoved("r1");
+    m_manager->sessionsRemoved({"r1"});
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->sessions(), m_manager->orderedInstances());
 }
