@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
@@ -76,6 +75,22 @@ bool plays(VideoPlayback *player)
     const bool moved = QTest::qWaitFor([&frames] { return frames > 1; }, 5000);
     QObject::disconnect(counting);
     return moved;
+}
+
+// Each layout at a size where three sessions fit, as the opening of its QML (properties may
+// follow), with the name of the items that show a session.
+struct ThreeSessionLayout
+{
+    const char *name;
+    QByteArray opening;
+    QString itemName;
+};
+
+QList<ThreeSessionLayout> threeSessionLayouts()
+{
+    return {{"bar", "HorizontalBarLayoutView { width: 300; height: 96", QStringLiteral("instanceCatView")},
+            {"stack", "VerticalStackLayoutView { width: 96; height: 300", QStringLiteral("instanceCatView")},
+            {"list", "ListLayoutView { width: 300; height: 300", QStringLiteral("listRow")}};
 }
 } // namespace
 
@@ -185,14 +200,9 @@ void TestMultiCatViews::layoutsShowTheirSessions_data()
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<int>("count");
-    // Sizes at which three sessions fit: a layout makes only the tiles in view.
-    const QList<std::tuple<QByteArray, QString, QByteArray>> layouts = {
-        {"HorizontalBarLayoutView", "instanceCatView", "width: 300; height: 96"},
-        {"VerticalStackLayoutView", "instanceCatView", "width: 96; height: 300"},
-        {"ListLayoutView", "listRow", "width: 300; height: 300"}};
-    for (const auto &[layout, itemName, size] : layouts) {
+    for (const ThreeSessionLayout &layout : threeSessionLayouts()) {
         for (int count : {0, 1, 3})
-            QTest::addRow("%s, %d", layout.constData(), count) << layout + " { " + size << itemName << count;
+            QTest::addRow("%s, %d", layout.name, count) << layout.opening << layout.itemName << count;
     }
 }
 
@@ -267,9 +277,8 @@ void TestMultiCatViews::newSessionShowsAtTheStart_data()
 {
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<QString>("itemName");
-    QTest::newRow("bar") << QByteArray("HorizontalBarLayoutView { width: 300; height: 96") << "instanceCatView";
-    QTest::newRow("stack") << QByteArray("VerticalStackLayoutView { width: 96; height: 300") << "instanceCatView";
-    QTest::newRow("list") << QByteArray("ListLayoutView { width: 300; height: 300") << "listRow";
+    for (const ThreeSessionLayout &layout : threeSessionLayouts())
+        QTest::newRow(layout.name) << layout.opening << layout.itemName;
 }
 
 // A session that starts while the layout shows its start comes in first, in view, where its tile
