@@ -102,19 +102,38 @@ class _XImage(ctypes.Structure):
 class _Xlib:
     """Just enough of Xlib to grab the screen (what a user sees, composited or not) and paint the root."""
 
+    # Each function used: (result type, argument types).
+    PROTOTYPES = {
+        "XOpenDisplay": (ctypes.c_void_p, [ctypes.c_char_p]),
+        "XDefaultRootWindow": (ctypes.c_ulong, [ctypes.c_void_p]),
+        "XGetImage": (ctypes.POINTER(_XImage), [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]),
+        "XSetWindowBackground": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]),
+        "XClearWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XSync": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_int]),
+        "XCloseDisplay": (ctypes.c_int, [ctypes.c_void_p]),
+        "XCreatePixmap": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint,
+                                           ctypes.c_uint]),
+        "XCreateGC": (ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]),
+        "XSetForeground": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]),
+        "XFillRectangle": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                          ctypes.c_uint, ctypes.c_uint]),
+        "XFreeGC": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
+        "XInternAtom": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]),
+        "XChangeProperty": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                           ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]),
+        "XCreateSimpleWindow": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2
+                                + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2),
+        "XSetSelectionOwner": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]),
+        "XGetSelectionOwner": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+    }
+
     def __init__(self, display):
         self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        self.lib.XOpenDisplay.restype = ctypes.c_void_p
-        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.lib.XGetImage.restype = ctypes.POINTER(_XImage)
-        self.lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.lib.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
-        self.lib.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        for name, (result, arguments) in self.PROTOTYPES.items():
+            function = getattr(self.lib, name)
+            function.restype, function.argtypes = result, arguments
         self.display = self.lib.XOpenDisplay(display.encode())
         if not self.display:
             raise RuntimeError("cannot open display " + display)
@@ -148,18 +167,6 @@ class _Xlib:
         pixel = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
         lib.XSetWindowBackground(display, root, pixel)
         lib.XClearWindow(display, root)
-        lib.XCreatePixmap.restype = ctypes.c_ulong
-        lib.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
-        lib.XCreateGC.restype = ctypes.c_void_p
-        lib.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
-        lib.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
-        lib.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_uint, ctypes.c_uint]
-        lib.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                        ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
         pixmap = lib.XCreatePixmap(display, root, 1, 1, 24)
         gc = lib.XCreateGC(display, pixmap, 0, None)
         lib.XSetForeground(display, gc, pixel)
@@ -289,13 +296,6 @@ class Desktop:
         """Brings up (or takes down) a system tray as far as applications can tell: the owner of
         the tray selection. It docks nothing, so icons stay unmapped."""
         lib, display = self.x.lib, self.x.display
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
-        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
-            [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-        lib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
-        lib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         if present:
             self.tray_window = lib.XCreateSimpleWindow(display, self.x.root, 0, 0, 1, 1, 0, 0, 0)
             lib.XSetSelectionOwner(display, lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0), self.tray_window, 0)
@@ -306,10 +306,6 @@ class Desktop:
 
     def _selection_owned(self, selection):
         lib = self.x.lib
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XGetSelectionOwner.restype = ctypes.c_ulong
-        lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         return lib.XGetSelectionOwner(self.x.display, lib.XInternAtom(self.x.display, selection.encode(), 0)) != 0
 
     # -- the application ---------------------------------------------------------------------------
