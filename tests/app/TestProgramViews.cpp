@@ -84,13 +84,8 @@ void TestProgramViews::everyViewCompiles()
 void TestProgramViews::creatorOpensItsFileDialog()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import Purrview.SkinUi\nCustomSkinCreatorView {}", QUrl());
-    std::unique_ptr<QQuickWindow> creator(qobject_cast<QQuickWindow *>(component.create()));
-    QVERIFY2(creator, qPrintable(component.errorString()));
-    creator->show();
-    QVERIFY(QTest::qWaitForWindowExposed(creator.get()));
+    const std::unique_ptr<QQuickWindow> creator = showQmlWindow(engine, "import Purrview.SkinUi\nCustomSkinCreatorView {}");
+    QVERIFY(creator);
     QQuickItem *tile = itemsNamed(creator->contentItem(), QStringLiteral("idleTile")).value(0);
     QVERIFY(tile);
     QQuickItem *zone = itemsNamed(tile, QStringLiteral("dropZone")).value(0);

@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "SkinFixtures.h"
 #include "SkinSelectionController.h"
 #include "StdoutCapture.h"
@@ -457,13 +458,8 @@ void TestSkinSelectionView::creatorMidImportAndAfterFailure()
     file.close();
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import Purrview.SkinUi\nCustomSkinCreatorView {}", QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
-    QVERIFY2(window, qPrintable(component.errorString()));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const std::unique_ptr<QQuickWindow> window = showQmlWindow(engine, "import Purrview.SkinUi\nCustomSkinCreatorView {}");
+    QVERIFY(window);
     QObject *creator = window->property("creator").value<QObject *>();
     creator->setProperty("selectedFormat", format);
     creator->setProperty("skinName", QStringLiteral("Tabby"));

@@ -8,8 +8,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QString>
 #include <QTest>
+
+#include <memory>
 
 // Items by object name in the visual tree below `root`, delegates of views included.
 inline QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
@@ -39,6 +42,22 @@ inline QQuickItem *showQml(QQuickView &view, const QByteArray &qml)
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.show();
     return QTest::qWaitForWindowExposed(&view) ? item : nullptr;
+}
+
+// Makes `qml` (a document with its imports, whose root is a window) in `engine` and shows it;
+// gives the window once it is exposed, or null (QML errors are logged).
+inline std::unique_ptr<QQuickWindow> showQmlWindow(QQmlEngine &engine, const QByteArray &qml)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
 }
 
 inline QPoint centreOf(QQuickItem *item)
