@@ -116,7 +116,6 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.size + MultiCatMetrics.tileGap(root.size)
         spacing: 2
-        layer.enabled: visible
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -15,7 +15,6 @@ Item {
     property bool isHovering: false
 
     implicitHeight: content.implicitHeight + 12
-    layer.enabled: true
 
     Rectangle {
         objectName: "background"

@@ -205,7 +205,6 @@ Item {
                     height: bar.implicitHeight + 8
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.6)
-                    layer.enabled: true
 
                     Row {
                         id: bar
