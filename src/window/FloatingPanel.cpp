@@ -1,5 +1,6 @@
 #include "FloatingPanel.h"
 
+#include "PanelShape.h"
 #include "platform/DesktopCompositing.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RoundedWindowShape.h"
@@ -7,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QVariantAnimation>
@@ -38,7 +38,12 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
 {
     setTitle(QStringLiteral("Purrview"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    setColor(m_composited ? QColor(Qt::transparent) : QGuiApplication::palette().color(QPalette::Window));
+    // Uncomposited, the window is cut to what its content draws; black lies under the controls' own
+    // translucent black.
+    setColor(m_composited ? QColor(Qt::transparent) : QColor(Qt::black));
+    m_shape = new PanelShape(this);
+    m_shape->setActive(!m_composited);
+    connect(m_shape, &PanelShape::regionChanged, this, &FloatingPanel::updateShape);
     setResizeMode(QQuickView::SizeRootObjectToView);
 
     const QSize side(PanelGeometry::DefaultSide, PanelGeometry::DefaultSide);
@@ -199,8 +204,10 @@ void FloatingPanel::setCornerRadius(int radius)
 
 void FloatingPanel::updateShape()
 {
-    if (!m_composited)
-        setMask(RoundedWindowShape::region(size(), m_cornerRadius));
+    if (m_composited)
+        return;
+    const QRegion drawn = m_shape->region();
+    setMask(drawn.isEmpty() ? RoundedWindowShape::region(size(), m_cornerRadius) : drawn);
 }
 
 void FloatingPanel::checkSnap()

@@ -92,6 +92,10 @@ Item {
         width: root.size
         height: root.size
 
+        WindowShapePart {
+            radius: MultiCatMetrics.tileCornerRadius(root.size)
+        }
+
         CatAnimationView {
             anchors.fill: parent
             visible: root.inView

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
+import Purrview.Window
 
 // One session as a line of the list layout: status dot, name, status text, and a close button
 // while hovered.
@@ -15,6 +16,10 @@ Item {
     property bool isHovering: false
 
     implicitHeight: content.implicitHeight + 12
+
+    WindowShapePart {
+        radius: 6
+    }
 
     Rectangle {
         objectName: "background"

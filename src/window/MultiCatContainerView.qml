@@ -206,6 +206,11 @@ Item {
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.6)
 
+                    WindowShapePart {
+                        radius: 8
+                        shown: toolbarStrip.opacity > 0
+                    }
+
                     Row {
                         id: bar
                         anchors.centerIn: parent

@@ -91,6 +91,10 @@ Item {
                 width: view.size
                 height: view.size
 
+                WindowShapePart {
+                    radius: 20
+                }
+
                 CatAnimationView {
                     anchors.fill: parent
                     radius: 20
@@ -140,6 +144,7 @@ Item {
             }
 
             Item {
+                id: controlBarFrame
                 objectName: "controlBarFrame"
                 y: view.size
                 width: view.size
@@ -164,6 +169,11 @@ Item {
                     height: bar.implicitHeight + 8
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.6)
+
+                    WindowShapePart {
+                        radius: 8
+                        shown: controlBarFrame.opacity > 0
+                    }
 
                     Row {
                         id: bar
