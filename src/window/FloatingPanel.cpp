@@ -2,7 +2,6 @@
 
 #include "PanelShape.h"
 #include "platform/DesktopCompositing.h"
-#include "platform/NotificationCenter.h"
 #include "platform/RoundedWindowShape.h"
 #include "platform/WorkspacePresence.h"
 
@@ -58,7 +57,6 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
         m_snapping = false;
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
     });
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &FloatingPanel::onPosted);
     connect(
         this, &QQuickWindow::afterSynchronizing, this,
         [this] { m_pendingSizeSynced = m_pendingSize.has_value(); }, Qt::DirectConnection);
@@ -234,9 +232,3 @@ void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &scree
     m_snapAnimation->start();
 }
 
-void FloatingPanel::onPosted(const QString &name)
-{
-    if (name == NotificationCenter::CompactModeChanged || name == NotificationCenter::LayoutModeChanged
-        || name == NotificationCenter::WindowSizeChanged)
-        updateSize();
-}
