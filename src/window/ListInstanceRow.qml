@@ -97,12 +97,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
             visible: row.isHovering && row.closeAction !== null
-            width: 12
-            height: 12
+            width: 16
+            height: 16
+            // A disc of white at 0.6 with its cross in black, large enough to see and to hit: cut out
+            // of a 12-point disc, the cross was a faint 4 pixels.
             contentItem: SymbolIcon {
                 name: "xmark.circle.fill"
-                color: Qt.rgba(1, 1, 1, 0.6)
-                size: 12
+                color: "black"
+                secondaryColor: Qt.rgba(1, 1, 1, 0.6)
+                size: 16
             }
             onClicked: row.closeAction()
         }
