@@ -515,11 +515,13 @@ void TestOnboardingController::manualTextsAreExact()
     for (const char *event : {"Stop", "SessionStart", "SessionEnd"})
         QVERIFY(!hooks.value(event).toArray().first().toObject().contains("matcher"));
 
+    // The test's home is not the container's: ~/.claude is also mounted where Connect's commands look.
     QCOMPARE(ManualSetup::devContainerMounts(),
              QString("{\n"
                      "  \"mounts\": [\n"
                      "    \"source=${localEnv:HOME}/.purrview,target=/home/vscode/.purrview,type=bind\",\n"
-                     "    \"source=${localEnv:HOME}/.claude,target=/home/vscode/.claude,type=bind\"\n"
+                     "    \"source=${localEnv:HOME}/.claude,target=/home/vscode/.claude,type=bind\",\n"
+                     "    \"source=${localEnv:HOME}/.claude,target=${localEnv:HOME}/.claude,type=bind\"\n"
                      "  ]\n"
                      "}"));
 }
