@@ -127,6 +127,8 @@ class _Xlib:
         "XSetSelectionOwner": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]),
         "XGetSelectionOwner": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong]),
         "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XPending": (ctypes.c_int, [ctypes.c_void_p]),
+        "XNextEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
     }
 
     def __init__(self, display):
@@ -308,11 +310,26 @@ class Desktop:
         lib, display = self.x.lib, self.x.display
         if present:
             self.tray_window = lib.XCreateSimpleWindow(display, self.x.root, 0, 0, 1, 1, 0, 0, 0)
+            self.docked = set()
             lib.XSetSelectionOwner(display, lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0), self.tray_window, 0)
         else:
             # A tray that goes away takes its window (and with it the selection) along.
             lib.XDestroyWindow(display, self.tray_window)
         lib.XSync(display, 0)
+
+    def tray_icons(self):
+        """The windows that have asked the tray of `set_tray` to dock them, as a tray icon does when
+        its application takes the tray."""
+        lib, display = self.x.lib, self.x.display
+        opcode = lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_OPCODE", 0)
+        # An XEvent is 24 longs; of a ClientMessage (type 33): the message type at 5, data.l at 7.
+        event = (ctypes.c_long * 24)()
+        while lib.XPending(display):
+            lib.XNextEvent(display, event)
+            request_dock = 0
+            if event[0] & 0xFFFFFFFF == 33 and event[5] == opcode and event[8] == request_dock:
+                self.docked.add(event[9])
+        return self.docked
 
     def _selection_owned(self, selection):
         lib = self.x.lib
