@@ -26,8 +26,9 @@ packages=(
   valgrind
   # The benchmarks' references (gst-launch-1.0, ffmpeg)
   gstreamer1.0-tools ffmpeg
-  # Putting the floating window on every workspace of an X11 window manager
-  libxcb1-dev
+  # Putting the floating window on every workspace of an X11 window manager, and following the
+  # compositing manager's arrival and departure
+  libxcb1-dev libxcb-xfixes0-dev
   # The window manager and compositor under Xvfb for scripts/screenshots.sh and the application benchmark
   openbox x11-utils xcompmgr
   # The desktop suite's pointer and keys (XTest)

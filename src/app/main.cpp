@@ -2,6 +2,7 @@
 #include "ApplicationShell.h"
 #include "QmlModuleImports.h"
 #include "SingleInstanceLock.h"
+#include "platform/ApplicationIcon.h"
 #include "platform/Console.h"
 #include "platform/DisplayServer.h"
 #include "platform/GreyscaleText.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Purrview"));
     QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("purrview"));
+    ApplicationIcon::apply();
     // The floating panel and the tray live on when every ordinary window is closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
