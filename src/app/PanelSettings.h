@@ -16,7 +16,8 @@ public:
     // The saved top-left, held to the right or bottom edge when the panel was last snapped there.
     static std::optional<PanelGeometry::Placement> savedPlacement(const PreferencesManager &preferences);
     static PanelGeometry::Content content(const PreferencesManager &preferences, const MultiSessionManager &sessions);
-    // Connects the panel's placements and snaps to the store, and the sessions to its size.
+    // Connects the panel's placements and snaps to the store, and the settings it shows and the
+    // sessions to its size.
     static void connect(FloatingPanel &panel, PreferencesManager &preferences, MultiSessionManager &sessions);
 
     // A snap stores its edge and, unless the layout is the list, turns the layout to match.

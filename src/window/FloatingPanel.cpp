@@ -1,7 +1,6 @@
 #include "FloatingPanel.h"
 
 #include "platform/DesktopCompositing.h"
-#include "platform/NotificationCenter.h"
 #include "platform/RoundedWindowShape.h"
 #include "platform/WorkspacePresence.h"
 
@@ -61,7 +60,6 @@ FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometr
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
         Q_EMIT placed(m_placement.topLeft);
     });
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &FloatingPanel::onPosted);
     connect(&DesktopCompositing::shared(), &DesktopCompositing::activeChanged, this,
             [this] { setComposited(m_services.composited()); });
     connect(
@@ -260,9 +258,3 @@ void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &scree
     m_snapAnimation->start();
 }
 
-void FloatingPanel::onPosted(const QString &name)
-{
-    if (name == NotificationCenter::CompactModeChanged || name == NotificationCenter::LayoutModeChanged
-        || name == NotificationCenter::WindowSizeChanged)
-        updateSize();
-}
