@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Purrview.App
 import Purrview.Platform
+import Purrview.Status
 
 // Whether anonymous usage data is sent. Switching it off sends a last "analytics_disabled". The
 // caption lists every event the application sends, or, in a build without a usage-data service,

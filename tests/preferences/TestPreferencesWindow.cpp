@@ -3,13 +3,13 @@
 #include "PreferencesController.h"
 #include "PreferencesWindowHost.h"
 #include "TestFiles.h"
-#include "app/AnalyticsManager.h"
-#include "app/PreferencesManager.h"
 #include "connection/ClaudeSettingsFile.h"
 #include "connection/HookInstaller.h"
 #include "connection/ManualSetup.h"
 #include "platform/LoginItem.h"
 #include "platform/ResourceLocator.h"
+#include "status/AnalyticsManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 
 #include <QClipboard>
@@ -28,7 +28,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
