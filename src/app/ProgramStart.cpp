@@ -26,6 +26,7 @@ int ProgramStart::run(int &argc, char **argv, const Steps &steps)
     HomeFolder::exportIfUnset();
     DisplayServer::applyPreferredPlatform();
     QApplication app(argc, argv);
+    DisplayServer::withdrawPreferredPlatform();
     QApplication::setApplicationName(QStringLiteral("Purrview"));
     QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("purrview"));
@@ -50,6 +51,7 @@ int ProgramStart::run(int &argc, char **argv, const Steps &steps)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     if (!delegate.launchApplication())
         return EXIT_FAILURE;
+    GreyscaleText::withdraw();
     // A second start is the way back to a window hidden where there is no tray.
     RunningCopyChannel runningCopy;
     QObject::connect(&runningCopy, &RunningCopyChannel::showRequested, delegate.shell(),
