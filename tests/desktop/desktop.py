@@ -162,6 +162,16 @@ class _Xlib:
             rgb[out + 2:out + width * 3:3] = row[0::4]
         return Picture(left, top, width, height, bytes(rgb))
 
+    def grab_raw(self, left, top, width, height):
+        """The screen's bytes in `area` as the server holds them: cheap enough to take many a second."""
+        image = self.lib.XGetImage(self.display, self.root, left, top, width, height, 0xFFFFFFFF, 2)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            return ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+        finally:
+            image.contents.destroy_image(ctypes.cast(image, ctypes.c_void_p))
+
     def paint_root(self, rgb):
         """The desktop's colour, for the X server and for a compositor (which draws the root pixmap
         that desktop setters publish)."""
@@ -588,6 +598,16 @@ class Desktop:
             if self.grab(area).difference(first) > 0.002:
                 return True
         return False
+
+    def count_pictures(self, window, enough, timeout):
+        """How many different pictures `window` shows, grabbing it as fast as possible until `enough`
+        were seen or `timeout` seconds passed. A looping animation shows each of its frames again at
+        every round, so a busy machine that misses some sees them at a later round."""
+        seen = set()
+        deadline = time.monotonic() + timeout
+        while len(seen) < enough and time.monotonic() < deadline:
+            seen.add(hash(self.x.grab_raw(window.x, window.y, window.width, window.height)))
+        return len(seen)
 
     def save(self, label, area=None):
         """Keeps a picture in the artefact folder (for a look, or a failure); returns its path."""
