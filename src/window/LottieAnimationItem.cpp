@@ -103,6 +103,7 @@ void LottieAnimationItem::setAnimation(std::shared_ptr<rlottie::Animation> anima
     m_renderer.reset();
     m_drawing = false;
     m_held = false;
+    m_slowFrames = 0;
     if (m_animation) {
         const quint64 ticket = m_ticket;
         m_renderer = std::make_unique<LottieFrameRenderer>(
@@ -173,7 +174,8 @@ void LottieAnimationItem::drawn(quint64 ticket, const LottieFrameRenderer::Pictu
     const FrameCache::Clip clip{m_source.toLocalFile(), m_modified, picture.image.size()};
     FrameCache::shared().insert(clip, picture.frame, int(m_animation->totalFrame()), {picture.image});
     show(picture.frame, picture.image);
-    if (picture.took.count() > g_renderBudgetMs) {
+    m_slowFrames = picture.took > std::chrono::milliseconds(g_renderBudgetMs) ? m_slowFrames + 1 : 0;
+    if (m_slowFrames >= SlowFramesToHold) {
         m_held = true;
         VideoFramePacer::shared().remove(this);
         Console::printLine(QStringLiteral("⚠️ Lottie animation %1 takes too long to draw; showing one frame")

@@ -20,8 +20,8 @@ class Animation;
 // kept (the overflow is cropped). Files are read and parsed off the main thread, once per path
 // (rlottie's shared cache), and refused when they ask more than the player gives (LottieBounds);
 // frames are drawn off the main thread too (LottieFrameRenderer), once per size (FrameCache), so
-// that no file stalls the window. An animation whose frame takes longer than the render budget to
-// draw stays on that frame. Shows nothing when there is no source or the file cannot be played;
+// that no file stalls the window. An animation whose frames, several in a row, each take longer
+// than the render budget to draw stays on the last of them. Shows nothing when there is no source or the file cannot be played;
 // a new file replaces the old picture only once its first frame is drawn. Moves on with the video
 // cats' shared tick, so that several cats redraw the window once per tick.
 class LottieAnimationItem : public CatPictureItem, private VideoFramePacer::Client
@@ -35,6 +35,8 @@ class LottieAnimationItem : public CatPictureItem, private VideoFramePacer::Clie
 
 public:
     static constexpr std::chrono::milliseconds DefaultRenderBudget{500};
+    // One slow frame may be the machine's moment (or a first frame's set-up), not the file.
+    static constexpr int SlowFramesToHold = 3;
     // A picture is drawn at most this many times the item's size on either side, whatever the
     // animation's proportions.
     static constexpr int MaxRenderScale = 4;
@@ -47,7 +49,7 @@ public:
     bool isLoaded() const { return m_animation != nullptr; }
     bool isLoading() const { return m_loading; }
     int frame() const { return m_frame; }
-    // Whether the animation stopped moving because a frame took longer than the budget.
+    // Whether the animation stopped moving because its frames took longer than the budget.
     bool isHeld() const { return m_held; }
 
     // The picture of the current frame as last rendered (empty when nothing is shown).
@@ -88,6 +90,7 @@ private:
     bool m_loading = false;
     bool m_drawing = false;
     bool m_held = false;
+    int m_slowFrames = 0;
     QElapsedTimer m_clock;
     QImage m_image;
     int m_frame = -1;

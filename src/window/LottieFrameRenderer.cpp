@@ -95,7 +95,7 @@ LottieFrameRenderer::Picture LottieFrameRenderer::draw(rlottie::Animation &anima
     rlottie::Surface surface(reinterpret_cast<uint32_t *>(image.bits()), size_t(size.width()), size_t(size.height()),
                              size_t(image.bytesPerLine()));
     animation.renderSync(size_t(frame), surface);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     return {frame, std::move(image), took};
 }
 

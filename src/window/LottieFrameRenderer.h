@@ -23,7 +23,7 @@ public:
     {
         int frame = -1;
         QImage image;
-        std::chrono::milliseconds took{0};
+        std::chrono::microseconds took{0};
     };
 
     static constexpr std::chrono::milliseconds ExitWait{1000};

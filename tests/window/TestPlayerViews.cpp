@@ -86,6 +86,9 @@ void TestPlayerViews::initTestCase()
     TestFiles::write(m_dir.filePath(QStringLiteral("blue.json")), MediaFixtures::lottieShape(100, 100));
     TestFiles::write(m_dir.filePath(QStringLiteral("slow.json")),
                      MediaFixtures::lottieShape(100, 100).replace("\"r\":1}]", "\"r\":1}" + repeater + "]"));
+    // The same, drawn by one test alone: no frame of it is in the shared cache beforehand.
+    TestFiles::write(m_dir.filePath(QStringLiteral("held.json")),
+                     MediaFixtures::lottieShape(100, 100).replace("\"r\":1}]", "\"r\":1}" + repeater + "]"));
     TestFiles::write(m_dir.filePath(QStringLiteral("bomb.json")),
                      MediaFixtures::lottieShape(100, 100).replace("\"r\":1}]", "\"r\":1}" + repeater + "]")
                          .replace("\"k\":2000", "\"k\":100000"));
@@ -309,16 +312,19 @@ void TestPlayerViews::lottieFrameOverTheBudgetHoldsTheAnimation()
 {
     StdoutCapture output;
     LottieAnimationItem::setRenderBudget(std::chrono::milliseconds(0));
-    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }",
-                            {{QStringLiteral("url"), file(QStringLiteral("slow.json"))}});
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }");
     QVERIFY(view);
     auto *animation = view->findChild<LottieAnimationItem *>();
+    QSignalSpy frames(animation, &LottieAnimationItem::frameChanged);
+    view->setProperty("url", file(QStringLiteral("held.json")));
     QTRY_VERIFY(animation->isHeld());
     LottieAnimationItem::setRenderBudget(LottieAnimationItem::DefaultRenderBudget);
-    // The frame drawn stays, and nothing more is asked of the drawing thread.
+    // Held only after several slow frames in a row, on the last of them; nothing more is asked
+    // of the drawing thread.
+    QCOMPARE(frames.count(), LottieAnimationItem::SlowFramesToHold);
     QVERIFY(!animation->renderedImage().isNull());
     QVERIFY(!VideoFramePacer::shared().isTicking());
-    QCOMPARE(output.lines(), QStringList{QStringLiteral("⚠️ Lottie animation slow.json takes too long to draw; showing one frame")});
+    QCOMPARE(output.lines(), QStringList{QStringLiteral("⚠️ Lottie animation held.json takes too long to draw; showing one frame")});
 }
 
 void TestPlayerViews::gifViewLoopsForEverAndPauses_data()
