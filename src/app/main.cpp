@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     HomeFolder::exportIfUnset();
     DisplayServer::applyPreferredPlatform();
     QApplication app(argc, argv);
+    DisplayServer::withdrawPreferredPlatform();
     QApplication::setApplicationName(QStringLiteral("Purrview"));
     QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("purrview"));
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     if (!delegate.launchApplication())
         return EXIT_FAILURE;
+    GreyscaleText::withdraw();
     // A second start is the way back to a window hidden where there is no tray.
     RunningCopyChannel runningCopy;
     QObject::connect(&runningCopy, &RunningCopyChannel::showRequested, delegate.shell(),
