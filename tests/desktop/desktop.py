@@ -272,8 +272,7 @@ class Desktop:
         self._spawn(["openbox"])
         self.wait_until(lambda: self._window_manager_ready(), 20, "openbox manages the screen")
         if self.composited:
-            self._spawn(["xcompmgr"])
-            self.wait_until(lambda: self._compositor_ready(), 20, "xcompmgr composites the screen")
+            self.start_compositor()
         return self
 
     def __exit__(self, kind, value, trace):
@@ -300,6 +299,17 @@ class Desktop:
 
     def _window_manager_ready(self):
         return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+
+    def start_compositor(self):
+        self.compositor = self._spawn(["xcompmgr"])
+        self.wait_until(lambda: self._compositor_ready(), 20, "xcompmgr composites the screen")
+
+    def stop_compositor(self):
+        """Ends the compositor, as a user quitting it (or its crash) does."""
+        self.compositor.terminate()
+        self.compositor.wait(10)
+        self.processes.remove(self.compositor)
+        self.wait_until(lambda: not self._selection_owned("_NET_WM_CM_S0"), 20, "no compositor owns the screen")
 
     def _compositor_ready(self):
         return "_NET_WM_CM_S0" in self.run(["xprop", "-root"]) or self._selection_owned("_NET_WM_CM_S0")
