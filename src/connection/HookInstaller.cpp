@@ -387,12 +387,10 @@ std::optional<HookInstallerFailure> HookInstaller::whileLocked(const std::functi
         QThread::msleep(LockRetryMs);
         locked = lock.tryLock(0);
     }
-    if (!locked && lock.error() == QLockFile::PermissionError) {
-        // Said of the folder: the lock file is ours, the folder is what the user can change.
-        const QString folder = QFileInfo(m_settingsPath).absolutePath();
-        ::access(QFile::encodeName(folder).constData(), W_OK | X_OK);
+    // Said of the folder when it takes no files: the lock file is ours, the folder is the user's.
+    const QString folder = QFileInfo(m_settingsPath).absolutePath();
+    if (!locked && lock.error() != QLockFile::LockFailedError && !folderTakesFiles(folder))
         return FileAccessRefusal::forPath(folder, errno);
-    }
     if (!locked) {
         const QString reason = lock.error() == QLockFile::LockFailedError
             ? QStringLiteral("another Purrview is changing Claude Code's settings")
