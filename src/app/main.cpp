@@ -12,6 +12,26 @@
 
 #include <QApplication>
 
+namespace {
+// Only a running copy counts: one that holds the lock, or, where the lock file cannot be used,
+// one that answers on its channel. Anything else is said as it is, and this copy starts.
+bool anotherCopyRuns(SingleInstanceLock &lock)
+{
+    const SingleInstanceLock::Outcome outcome = lock.tryLock();
+    if (outcome == SingleInstanceLock::Outcome::Taken)
+        return false;
+    const bool answered = RunningCopyChannel::requestShow();
+    if (outcome == SingleInstanceLock::Outcome::Unusable && !answered) {
+        Console::printLine(QStringLiteral("⚠️ Could not use the lock file (%1); starting without it").arg(lock.failure()));
+        return false;
+    }
+    Console::printLine(QStringLiteral("Purrview is already running."));
+    if (answered)
+        Console::printLine(QStringLiteral("Its window is shown."));
+    return true;
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (SceneGraphChoice::isProbe())
@@ -27,12 +47,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstanceLock lock;
-    if (!lock.tryLock()) {
-        Console::printLine(QStringLiteral("Purrview is already running."));
-        if (RunningCopyChannel::requestShow())
-            Console::printLine(QStringLiteral("Its window is shown."));
+    if (anotherCopyRuns(lock))
         return 0;
-    }
     SceneGraphChoice::apply();
     GreyscaleText::apply();
     TerminationSignals terminationSignals;
