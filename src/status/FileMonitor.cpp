@@ -93,10 +93,10 @@ FileMonitor::FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWat
     : m_path(path)
 {
     watchFile(fd, std::move(watch));
+    m_folderReturn.setInterval(FolderReturnIntervalMs);
+    QObject::connect(&m_folderReturn, &QTimer::timeout, &m_folderReturn, [this] { lookForFolder(); });
     // Without it, only the file opened now is followed.
-    m_folderWatch = InotifyWatch::create(QFileInfo(path).absolutePath(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
-    if (m_folderWatch)
-        QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { followReplacement(); });
+    watchFolder();
 }
 
 FileMonitor::~FileMonitor()
@@ -117,12 +117,71 @@ void FileMonitor::watchFile(int fd, std::unique_ptr<InotifyWatch> watch)
 
 void FileMonitor::handleFileChange()
 {
-    if (!isStillLinked(m_fd))
+    if (!isStillLinked(m_fd)) {
+        // Deleted, perhaps with its folder, which does not report its own end while this file in
+        // it is open.
+        followFolder();
         return;
+    }
     const auto content = BoundedFileReader::readDescriptor(m_fd, MaxFileSize);
+    // Taken after the read: a write that came later is read again at its own event.
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0)
+        m_modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     const auto update = content ? StatusUpdate::fromJson(*content) : std::nullopt;
     if (m_delegate)
         m_delegate->fileMonitorDidRead(*this, update);
+}
+
+bool FileMonitor::watchFolder()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    m_folderWatch = InotifyWatch::create(folder, IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    struct stat info {};
+    if (!m_folderWatch || ::stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        m_folderWatch.reset();
+        return false;
+    }
+    m_folderDevice = info.st_dev;
+    m_folderInode = info.st_ino;
+    QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { onFolderChange(); });
+    return true;
+}
+
+void FileMonitor::onFolderChange()
+{
+    followFolder();
+    if (m_folderWatch)
+        followReplacement();
+}
+
+void FileMonitor::followFolder()
+{
+    if (m_folderWatch && isWatchedFolder())
+        return;
+    if (m_folderWatch) {
+        // Gone or moved away (the hook makes it again at its next event): its watch tells no more.
+        m_folderWatch->disconnect();
+        m_folderWatch.release()->deleteLater();
+    }
+    m_folderReturn.start();
+    lookForFolder();
+}
+
+bool FileMonitor::isWatchedFolder() const
+{
+    // A folder made again may get a deleted one's inode number: that its watch ended tells.
+    struct stat info {};
+    return !m_folderWatch->isGone() && ::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &info) == 0
+        && info.st_dev == m_folderDevice && info.st_ino == m_folderInode;
+}
+
+void FileMonitor::lookForFolder()
+{
+    if (!watchFolder())
+        return;
+    m_folderReturn.stop();
+    followReplacement();
 }
 
 void FileMonitor::followReplacement()
