@@ -12,9 +12,9 @@
 // case's figures are the means of its rounds. bench/app_cost.py --case sessions measures the
 // real program with session files the same way.
 #include "app/AppDelegate.h"
-#include "app/PreferencesManager.h"
 #include "platform/SceneGraphChoice.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,17 +1,17 @@
 #include "AppDelegate.h"
 
-#include "AnalyticsManager.h"
 #include "ApplicationShell.h"
 #include "ApplicationWindows.h"
 #include "FeedbackServices.h"
-#include "PreferencesManager.h"
 #include "connection/HookInstallerReports.h"
 #include "platform/Console.h"
 #include "platform/QmlModules.h"
 #include "preferences/FeedbackPromptManager.h"
 #include "preferences/PreferencesWindowHost.h"
 #include "skins/SkinManager.h"
+#include "status/AnalyticsManager.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 
 #include <QQmlApplicationEngine>
@@ -33,6 +33,11 @@ void reportStatusChange(ClaudeStatus from, ClaudeStatus to)
 {
     analytics().trackStatusChanged(from, to);
     analytics().trackFirstStatusChange();
+}
+
+void reportSkinSelected(const Skin &skin)
+{
+    analytics().trackSkinSelected(skin.name, skin.type == SkinType::Bundled);
 }
 } // namespace
 
@@ -131,9 +136,9 @@ void AppDelegate::connectAnalytics()
             [](int count) { analytics().trackSessionCountChanged(count); });
     connect(&sessions, &MultiSessionManager::sessionSkinSelected, this, [](const QUuid &id) {
         if (const auto skin = SkinManager::shared().getSkin(id))
-            analytics().trackSkinSelected(*skin);
+            reportSkinSelected(*skin);
     });
-    connect(&skins, &SkinManager::skinSelected, this, [](const Skin &skin) { analytics().trackSkinSelected(skin); });
+    connect(&skins, &SkinManager::skinSelected, this, reportSkinSelected);
     connect(&skins, &SkinManager::customSkinCreated, this, [] { analytics().trackCustomSkinCreated(); });
     connect(&settings, &PreferencesManager::windowSizeSwitched, this,
             [](double size) { analytics().trackWindowSizeChanged(size); });

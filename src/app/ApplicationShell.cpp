@@ -1,10 +1,8 @@
 #include "ApplicationShell.h"
 
 #include "AboutBox.h"
-#include "AnalyticsManager.h"
 #include "ForegroundDialog.h"
 #include "PanelSettings.h"
-#include "PreferencesManager.h"
 #include "StatusFileReset.h"
 #include "StatusItem.h"
 #include "StatusMenu.h"
@@ -12,9 +10,12 @@
 #include "UserDefaults.h"
 #include "platform/Console.h"
 #include "platform/NotificationCenter.h"
+#include "status/AnalyticsManager.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 #include "window/FloatingPanel.h"
+#include "window/SkinMenuSource.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -24,6 +25,7 @@
 namespace {
 
 const QUrl floatingContent(QStringLiteral("qrc:/Purrview/Window/FloatingContent.qml"));
+const QUrl skinMenu(QStringLiteral("qrc:/Purrview/SkinUi/SkinSelectorPopover.qml"));
 
 } // namespace
 
@@ -170,6 +172,7 @@ void ApplicationShell::createFloatingPanel()
     connect(m_statusItem.get(), &StatusItem::hasTrayChanged, m_floatingPanel.get(),
             [panel = m_floatingPanel.get()](bool hasTray) { panel->setOffersContextMenu(!hasTray); });
     connect(m_floatingPanel.get(), &FloatingPanel::contextMenuRequested, m_statusItem.get(), &StatusItem::popUp);
+    SkinMenuSource::shared().setSource(skinMenu);
     m_floatingPanel->setContentSource(floatingContent);
     m_floatingPanel->show();
     m_floatingPanel->raise();

@@ -1,8 +1,8 @@
 #include "FeedbackServices.h"
 
-#include "AnalyticsManager.h"
-#include "PreferencesManager.h"
 #include "preferences/FeedbackPromptManager.h"
+#include "status/AnalyticsManager.h"
+#include "status/PreferencesManager.h"
 
 namespace FeedbackServices {
 void install(FeedbackPromptManager &manager)

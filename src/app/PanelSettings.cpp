@@ -1,7 +1,7 @@
 #include "PanelSettings.h"
 
-#include "PreferencesManager.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 
 #include <QObject>
 #include <cmath>
@@ -75,6 +75,9 @@ void PanelSettings::connect(FloatingPanel &panel, PreferencesManager &preference
     QObject::connect(&panel, &FloatingPanel::snapped, &panel,
                      [&preferences](Qt::Edge edge) { applySnap(preferences, edge); });
     QObject::connect(&panel, &FloatingPanel::leftEdges, &panel, [&preferences] { leaveEdges(preferences); });
+    QObject::connect(&preferences, &PreferencesManager::isCompactModeChanged, &panel, &FloatingPanel::updateSize);
+    QObject::connect(&preferences, &PreferencesManager::layoutModeChanged, &panel, &FloatingPanel::updateSize);
+    QObject::connect(&preferences, &PreferencesManager::windowSizeChanged, &panel, &FloatingPanel::updateSize);
     QObject::connect(&sessions, &MultiSessionManager::instancesChanged, &panel, &FloatingPanel::updateSize);
     QObject::connect(&sessions, &MultiSessionManager::isSingleSessionModeChanged, &panel,
                      &FloatingPanel::updateSize);

@@ -15,7 +15,8 @@ public:
     static FloatingPanel::Services services(PreferencesManager &preferences, MultiSessionManager &sessions);
     static std::optional<QPoint> savedPosition(const PreferencesManager &preferences);
     static PanelGeometry::Content content(const PreferencesManager &preferences, const MultiSessionManager &sessions);
-    // Connects the panel's moves and snaps to the store, and the sessions to its size.
+    // Connects the panel's moves and snaps to the store, and the settings it shows and the
+    // sessions to its size.
     static void connect(FloatingPanel &panel, PreferencesManager &preferences, MultiSessionManager &sessions);
 
     // A snap stores its edge and, unless the layout is the list, turns the layout to match.

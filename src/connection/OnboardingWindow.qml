@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Purrview.App
 import Purrview.Connection
 import Purrview.Platform
+import Purrview.Status
 
 // The borderless, always-on-top onboarding window. It can be dragged by its background and
 // closed without connecting: its close button, Esc and the window manager's close all end it

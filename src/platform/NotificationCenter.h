@@ -18,9 +18,6 @@ class NotificationCenter : public QObject
 public:
     static inline const QString HookStatusChanged = QStringLiteral("HookStatusChanged");
     static inline const QString OpenSkinCreator = QStringLiteral("OpenSkinCreator");
-    static inline const QString WindowSizeChanged = QStringLiteral("WindowSizeChanged");
-    static inline const QString LayoutModeChanged = QStringLiteral("LayoutModeChanged");
-    static inline const QString CompactModeChanged = QStringLiteral("CompactModeChanged");
 
     static NotificationCenter &shared();
     static NotificationCenter *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Purrview.App
 import Purrview.Platform
+import Purrview.Status
 import Purrview.Preferences
 
 // Starting at login. The box shows whether the autostart entry really exists.

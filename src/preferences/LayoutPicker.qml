@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Purrview.App
 import Purrview.Platform
+import Purrview.Status
 
 // A segmented control of the three multi-cat layouts, bound to the stored layout.
 Rectangle {

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Purrview.App
 import Purrview.Platform
+import Purrview.Status
 import Purrview.Preferences
 
 // One cat per Claude Code session: the switch, and while it is on the default layout and the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Purrview.App
+import Purrview.Status
 import Purrview.Preferences
 
 // The preferences window: 500 x 400 points, titled, closable and minimisable, not resizable.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Purrview.App
 import Purrview.Platform
+import Purrview.Status
 
 // Whether anonymous usage data is sent. Switching it off sends a last "analytics_disabled". The
 // caption lists every event the application sends, or, in a build without a usage-data service,
@@ -19,6 +19,8 @@ ColumnLayout {
 
         SettingToggle {
             objectName: "usageDataToggle"
+            // A build that sends nothing has nothing to switch.
+            visible: AnalyticsManager.hasService
             text: "Send anonymous usage data"
             tooltip: "Help us improve Purrview by sharing anonymous usage statistics"
             value: AnalyticsManager.isEnabled

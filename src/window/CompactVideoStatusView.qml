@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Purrview.App
 import Purrview.Platform
 import Purrview.Skins
 import Purrview.Status

@@ -1,7 +1,6 @@
 #include "FloatingPanel.h"
 
 #include "platform/DesktopCompositing.h"
-#include "platform/NotificationCenter.h"
 #include "platform/RoundedWindowShape.h"
 #include "platform/WorkspacePresence.h"
 
@@ -53,7 +52,6 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
         m_snapping = false;
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
     });
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &FloatingPanel::onPosted);
     connect(
         this, &QQuickWindow::afterSynchronizing, this,
         [this] { m_pendingSizeSynced = m_pendingSize.has_value(); }, Qt::DirectConnection);
@@ -227,9 +225,3 @@ void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &scree
     m_snapAnimation->start();
 }
 
-void FloatingPanel::onPosted(const QString &name)
-{
-    if (name == NotificationCenter::CompactModeChanged || name == NotificationCenter::LayoutModeChanged
-        || name == NotificationCenter::WindowSizeChanged)
-        updateSize();
-}

@@ -86,7 +86,6 @@ private:
     void updateShape();
     void checkSnap();
     void snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &screen);
-    void onPosted(const QString &name);
 
     Services m_services;
     QUrl m_contentSource;

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Purrview.Platform
-import Purrview.SkinUi
 import Purrview.Status
 import Purrview.Window
 
@@ -215,7 +214,7 @@ Item {
             anchor: skinButton
             onDismissed: root.showingSkinSelector = false
 
-            SkinSelectorPopover {
+            SkinMenu {
                 width: 180
                 selectedSkinId: root.selectedSkinId
                 offersCreate: root.createSkinAction !== null

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Purrview.App
 import Purrview.Platform
 import Purrview.Status
 import Purrview.Window
@@ -63,7 +62,6 @@ Item {
 
             function selectLayout(name) {
                 PreferencesManager.layoutMode = root.layoutNames.indexOf(name);
-                NotificationCenter.post("LayoutModeChanged");
             }
 
             function fadeLayout() {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Purrview.App
 import Purrview.Platform
-import Purrview.SkinUi
 import Purrview.Skins
 import Purrview.Status
 import Purrview.Window
@@ -224,7 +222,7 @@ Item {
                 open: view.showingSkinSelector
                 onDismissed: view.showingSkinSelector = false
 
-                SkinSelectorPopover {
+                SkinMenu {
                     width: 190
                     selectedSkinId: SkinManager.currentSkin.id
                     offersCreate: true

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QList>
+#include "status/WindowSizes.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 // The steps of the floating window's size behind the "−" and "+" buttons. The view binds
-// windowSize to the settings store and stores the size that resizeRequested hands it; a step then
-// posts "WindowSizeChanged" once, after the new size is stored.
+// windowSize to the settings store and stores the size that resizeRequested hands it.
 class WindowSizeSteps : public QObject
 {
     Q_OBJECT
@@ -17,21 +17,16 @@ class WindowSizeSteps : public QObject
     Q_PROPERTY(bool canIncrease READ canIncrease NOTIFY windowSizeChanged)
 
 public:
-    static inline const QList<double> sizes = {150, 200, 300, 400};
-
     using QObject::QObject;
 
     // The position of the step equal to `size`; a size that is no step counts as the first.
     static int indexOf(double size);
-    // The step nearest to `size` (the smaller of two as near), the default step for no number:
-    // what a stored size, written by hand or by another version, is shown at.
-    static double nearestStep(double size);
 
     double windowSize() const { return m_windowSize; }
     void setWindowSize(double size);
     int index() const { return indexOf(m_windowSize); }
     bool canDecrease() const { return index() > 0; }
-    bool canIncrease() const { return index() < sizes.size() - 1; }
+    bool canIncrease() const { return index() < WindowSizes::steps.size() - 1; }
 
     // Step from `index` as the buttons saw it; an index at the end of the list does nothing.
     Q_INVOKABLE void decrease(int index);
@@ -42,7 +37,5 @@ Q_SIGNALS:
     void resizeRequested(double size);
 
 private:
-    void stepTo(int index);
-
-    double m_windowSize = sizes.value(1);
+    double m_windowSize = WindowSizes::steps.value(1);
 };

@@ -1,10 +1,10 @@
-#include "AnalyticsManager.h"
 #include "ApplicationShell.h"
-#include "PreferencesManager.h"
 #include "StatusItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ResourceLocator.h"
+#include "status/AnalyticsManager.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 #include "window/FloatingPanel.h"
 

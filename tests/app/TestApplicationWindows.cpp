@@ -1,10 +1,10 @@
-#include "AnalyticsManager.h"
 #include "ApplicationWindows.h"
 #include "FeedbackServices.h"
 #include "LoopbackHttpServer.h"
-#include "PreferencesManager.h"
 #include "connection/OnboardingController.h"
 #include "preferences/FeedbackPromptManager.h"
+#include "status/AnalyticsManager.h"
+#include "status/PreferencesManager.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>

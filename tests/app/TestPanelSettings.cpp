@@ -1,16 +1,19 @@
 #include "PanelSettings.h"
-#include "PreferencesManager.h"
-#include "platform/NotificationCenter.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
+using SettingChange = std::function<void(PreferencesManager &)>;
 Q_DECLARE_METATYPE(std::optional<SnapEdge>)
+Q_DECLARE_METATYPE(SettingChange)
 
 namespace {
 
@@ -29,12 +32,6 @@ void holdSessions(int count)
     QTRY_COMPARE(sessions.instanceCount(), count);
 }
 
-int countOf(const QSignalSpy &posted, const QString &name)
-{
-    return int(std::count_if(posted.begin(), posted.end(),
-                             [&name](const QList<QVariant> &arguments) { return arguments.first() == name; }));
-}
-
 } // namespace
 
 class TestPanelSettings : public QObject
@@ -51,6 +48,8 @@ private Q_SLOTS:
     void leavingEdgesForgetsTheLastOne();
     void dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace();
     void sessionCountResizesThePanel();
+    void panelFollowsTheSettingsItShows_data();
+    void panelFollowsTheSettingsItShows();
 };
 
 void TestPanelSettings::init()
@@ -99,7 +98,7 @@ void TestPanelSettings::snapStoresEdgeAndMatchingLayout_data()
     QTest::addColumn<Qt::Edge>("edge");
     QTest::addColumn<LayoutMode>("after");
     QTest::addColumn<QString>("storedEdge");
-    QTest::addColumn<int>("layoutPosts");
+    QTest::addColumn<int>("layoutSets");
 
     QTest::newRow("bar to the left") << LayoutMode::HorizontalBar << Qt::LeftEdge << LayoutMode::VerticalStack
                                      << "left" << 1;
@@ -118,13 +117,13 @@ void TestPanelSettings::snapStoresEdgeAndMatchingLayout()
     QFETCH(Qt::Edge, edge);
     QFETCH(LayoutMode, after);
     QFETCH(QString, storedEdge);
-    QFETCH(int, layoutPosts);
+    QFETCH(int, layoutSets);
     PreferencesManager &preferences = PreferencesManager::shared();
     preferences.setLayoutMode(layout);
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy layoutChanged(&preferences, &PreferencesManager::layoutModeChanged);
     PanelSettings::applySnap(preferences, edge);
     QCOMPARE(preferences.layoutMode(), after);
-    QCOMPARE(countOf(posted, NotificationCenter::LayoutModeChanged), layoutPosts);
+    QCOMPARE(layoutChanged.count(), layoutSets);
     QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
     QCOMPARE(store.value(QStringLiteral("snappedEdge")).toString(), storedEdge);
 }
@@ -156,12 +155,12 @@ void TestPanelSettings::dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QCOMPARE(panel.size(), QSize(640, 256));
 
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy layoutChanged(&preferences, &PreferencesManager::layoutModeChanged);
     QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(50, 50));
     panel.setPosition(12, 200);
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(50, 50));
     QTRY_VERIFY(!panel.isSnapping());
-    QCOMPARE(countOf(posted, NotificationCenter::LayoutModeChanged), 1);
+    QCOMPARE(layoutChanged.count(), 1);
     QCOMPARE(preferences.layoutMode(), LayoutMode::VerticalStack);
     QCOMPARE(preferences.snappedEdge(), std::optional(SnapEdge::Left));
     QCOMPARE(panel.geometry(), QRect(0, 200, 216, 664));
@@ -184,6 +183,37 @@ void TestPanelSettings::sessionCountResizesThePanel()
     holdSessions(3);
     QCOMPARE(panel.size(), QSize(250, 154));
     QCOMPARE(panel.position(), QPoint(100, 100));
+}
+
+void TestPanelSettings::panelFollowsTheSettingsItShows_data()
+{
+    QTest::addColumn<SettingChange>("change");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("compact mode") << SettingChange([](PreferencesManager &p) { p.setIsCompactMode(true); })
+                                  << QSize(180, 56);
+    QTest::newRow("window size") << SettingChange([](PreferencesManager &p) { p.setWindowSize(300); })
+                                 << QSize(940, 356);
+    QTest::newRow("layout") << SettingChange([](PreferencesManager &p) { p.setLayoutMode(LayoutMode::List); })
+                            << QSize(250, 154);
+}
+
+// The content the panel sizes for changes behind its back: it must take its size again.
+void TestPanelSettings::panelFollowsTheSettingsItShows()
+{
+    QFETCH(SettingChange, change);
+    QFETCH(QSize, size);
+    PreferencesManager &preferences = PreferencesManager::shared();
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    preferences.setMultiInstanceEnabled(true);
+    preferences.setLayoutMode(LayoutMode::HorizontalBar);
+    holdSessions(3);
+    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
+    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
+    FloatingPanel panel(services, QPoint(100, 100));
+    PanelSettings::connect(panel, preferences, sessions);
+    QCOMPARE(panel.size(), QSize(640, 256));
+    change(preferences);
+    QTRY_COMPARE(panel.size(), size);
 }
 
 QTEST_MAIN(TestPanelSettings)

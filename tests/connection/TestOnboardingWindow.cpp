@@ -3,8 +3,8 @@
 #include "OnboardingController.h"
 #include "OnboardingWindowHost.h"
 #include "TestFiles.h"
-#include "app/AnalyticsManager.h"
 #include "platform/HomeFolder.h"
+#include "status/AnalyticsManager.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -19,7 +19,7 @@
 
 Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 
 using namespace std::chrono_literals;
 

@@ -342,8 +342,9 @@ class Desktop:
     def hook_script(self):
         return os.path.join(self.home, ".claude", "hooks", "status_writer.py")
 
-    def send_hook_event(self, event, session=None, cwd=None):
-        """Runs the installed hook script for `event` with its recorded Claude Code payload."""
+    def send_hook_event(self, event, session=None, cwd=None, **fields):
+        """Runs the installed hook script for `event` with its recorded Claude Code payload, with
+        `fields` put into it."""
         with open(os.environ["PURRVIEW_HOOK_PAYLOADS"], encoding="utf-8") as lines:
             for line in lines:
                 entry = json.loads(line)
@@ -356,6 +357,7 @@ class Desktop:
             payload["session_id"] = session
         if cwd:
             payload["cwd"] = cwd
+        payload.update(fields)
         subprocess.run([sys.executable, self.hook_script(), event], input=json.dumps(payload).encode(),
                        env=self.env, check=True, timeout=20)
 

@@ -289,8 +289,8 @@ void TestFeedbackWindow::formWithAndWithoutAService_data()
     QTest::newRow("without a service") << false;
 }
 
-// The form as drawn: three orange stars where feedback can be sent; faint stars and the reason in
-// their place where it cannot.
+// The form as drawn: three orange stars where feedback can be sent; the reason alone where it
+// cannot.
 void TestFeedbackWindow::formWithAndWithoutAService()
 {
     QFETCH(bool, serviceAvailable);
@@ -318,6 +318,9 @@ void TestFeedbackWindow::formWithAndWithoutAService()
     QCOMPARE(item("unavailableNote")->isVisible(), !serviceAvailable);
     QCOMPARE(form()->property("unavailableReason").toString(),
              serviceAvailable ? QString() : FeedbackPromptManager::noServiceReason);
+    // Without a service nothing promises an answer that cannot be sent or a prompt that never comes.
+    for (const char *name : {"subtitle", "stars", "submitButton", "laterAnswers"})
+        QVERIFY2(item(name)->isVisible() == serviceAvailable, name);
 }
 
 void TestFeedbackWindow::quittingWithTheWindowOpenIsNoDismissal()

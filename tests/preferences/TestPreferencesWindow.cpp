@@ -3,13 +3,13 @@
 #include "PreferencesController.h"
 #include "PreferencesWindowHost.h"
 #include "TestFiles.h"
-#include "app/AnalyticsManager.h"
-#include "app/PreferencesManager.h"
 #include "connection/ClaudeSettingsFile.h"
 #include "connection/HookInstaller.h"
 #include "connection/ManualSetup.h"
 #include "platform/LoginItem.h"
 #include "platform/ResourceLocator.h"
+#include "status/AnalyticsManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 
 #include <QClipboard>
@@ -28,7 +28,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_ConnectionPlugin)
@@ -601,7 +600,7 @@ void TestPreferencesWindow::troubleshootingNamesWhatExists()
         texts << map.value(QStringLiteral("issue")).toString() + QLatin1Char(' ')
                      + map.value(QStringLiteral("solution")).toString();
     }
-    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts.size(), 5);
     const QString all = texts.join(QLatin1Char('\n'));
     QVERIFY(!all.contains(QStringLiteral("menubar")));
     QVERIFY(!all.contains(QStringLiteral("Install Hooks")));
@@ -612,6 +611,9 @@ void TestPreferencesWindow::troubleshootingNamesWhatExists()
     QVERIFY(texts.at(2).contains(QStringLiteral("outdated")));
     QVERIFY(texts.at(2).contains(QStringLiteral("'Update Hooks Now'")));
     QVERIFY(texts.at(3).contains(QStringLiteral("green dot in the tray")));
+    // What Claude Code prints when it cannot run the hook, and how to get what is missing.
+    QVERIFY(texts.at(4).startsWith(QStringLiteral("Claude Code says 'hook failed: python3: not found'")));
+    QVERIFY(texts.at(4).contains(QStringLiteral("sudo apt install python3")));
 }
 
 void TestPreferencesWindow::instructionsOpenTheInstalledDocument()
@@ -806,10 +808,13 @@ void TestPreferencesWindow::privacyTextFollowsTheBuild()
         QVERIFY2(listed.contains(QLatin1String(sent)), sent);
     render(QStringLiteral("privacy-with-service"));
 
-    // A build without a service sends nothing, and says so instead.
+    QVERIFY(item(QStringLiteral("usageDataToggle"))->isVisible());
+
+    // A build without a service sends nothing, and says so instead of offering a switch.
     AnalyticsManager::shared().setBaseUrl(QString());
     QCOMPARE(text->property("text").toString(),
              QStringLiteral("This build of Purrview has no usage-data service built in: it sends nothing."));
+    QVERIFY(!item(QStringLiteral("usageDataToggle"))->isVisible());
     render(QStringLiteral("privacy-without-service"));
 }
 

@@ -1,5 +1,5 @@
-"""Checks that the areas of src/ depend one way: no area's C++ includes, and no area's library links,
-an area above it. Run by CTest; prints each offending line."""
+"""Checks that the areas of src/ depend one way: no area's C++ includes, QML imports or library links
+reach an area above it. Run by CTest; prints each offending line."""
 
 import os
 import re
@@ -20,7 +20,21 @@ ALLOWED = {
     "app": {"platform", "status", "skins", "window", "connection", "skin_ui", "preferences"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(\w+)/')
+IMPORT = re.compile(r"^\s*import\s+Purrview\.(\w+)")
 LINK = re.compile(r"\bpurrview_(\w+?)(?:plugin)?\b")
+
+
+def module_area(module):
+    """The area of a QML module: Purrview.SkinUi is skin_ui."""
+    return re.sub(r"(?<!^)([A-Z])", r"_\1", module).lower()
+
+
+def used_areas(path, pattern, to_area):
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            match = pattern.match(line)
+            if match:
+                yield number, to_area(match.group(1))
 
 
 def offences():
@@ -31,11 +45,13 @@ def offences():
         for name in sorted(os.listdir(folder)):
             path = os.path.join(folder, name)
             if name.endswith((".h", ".cpp")):
-                with open(path, encoding="utf-8") as source:
-                    for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        if match and match.group(1) in ALLOWED and match.group(1) not in allowed | {area}:
-                            yield f"src/{area}/{name}:{number}: includes {match.group(1)}"
+                for number, used in used_areas(path, INCLUDE, str):
+                    if used in ALLOWED and used not in allowed | {area}:
+                        yield f"src/{area}/{name}:{number}: includes {used}"
+            elif name.endswith(".qml"):
+                for number, used in used_areas(path, IMPORT, module_area):
+                    if used not in allowed | {area}:
+                        yield f"src/{area}/{name}:{number}: imports {used}"
             elif name == "CMakeLists.txt":
                 with open(path, encoding="utf-8") as cmake:
                     text = cmake.read()

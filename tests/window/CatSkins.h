@@ -4,6 +4,7 @@
 // of one format, under the application's own skins or the user's custom ones.
 
 #include "MediaFixtures.h"
+#include "SkinMenuSource.h"
 #include "platform/ResourceLocator.h"
 #include "skins/SkinFolder.h"
 
@@ -25,9 +26,11 @@ inline QString customDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Purrview/Skins");
 }
 
-// Points the skin library at an empty set of skins of its own; call before it is made.
+// Points the skin library at an empty set of skins of its own; call before it is made. The cat
+// views' popovers get the skin gallery's menu, as the application gives it to them.
 inline void reset()
 {
+    SkinMenuSource::shared().setSource(QUrl(QStringLiteral("qrc:/Purrview/SkinUi/SkinSelectorPopover.qml")));
     QDir(resourcesDirectory()).removeRecursively();
     QDir(customDirectory()).removeRecursively();
     QDir().mkpath(resourcesDirectory() + QStringLiteral("/Skins"));

@@ -4,9 +4,9 @@
 #include "GIFRenderer.h"
 #include "LottieRenderer.h"
 #include "VideoPlayerManager.h"
-#include "app/PreferencesManager.h"
 #include "platform/NotificationCenter.h"
 #include "skins/SkinManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
@@ -190,7 +189,7 @@ void TestCatViews::expandIsHiddenAndTakesNoClickUntilHover()
 void TestCatViews::minimizeAndExpandSwitchTheMode()
 {
     QVERIFY(show("VideoStatusView {}"));
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy changed(&PreferencesManager::shared(), &PreferencesManager::isCompactModeChanged);
     hoverControls();
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(find("minimizeButton")));
     QVERIFY(PreferencesManager::shared().isCompactMode());
@@ -205,9 +204,7 @@ void TestCatViews::minimizeAndExpandSwitchTheMode()
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(expand));
     QVERIFY(!PreferencesManager::shared().isCompactMode());
     QCOMPARE(store().value("isCompactMode").toBool(), false);
-    QCOMPARE(posted.count(), 2);
-    for (const QList<QVariant> &arguments : posted)
-        QCOMPARE(arguments.first().toString(), QStringLiteral("CompactModeChanged"));
+    QCOMPARE(changed.count(), 2);
     QTRY_VERIFY(fullSize());
 }
 
@@ -246,13 +243,12 @@ void TestCatViews::sizeButtonsStepTheWindow()
 {
     QVERIFY(show("VideoStatusView {}"));
     QCOMPARE(m_view->rootObject()->size(), QSizeF(200, 240));
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy changed(&PreferencesManager::shared(), &PreferencesManager::windowSizeChanged);
     hoverControls();
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(find("largerButton")));
     QCOMPARE(PreferencesManager::shared().windowSize(), 300.0);
     QCOMPARE(store().value("windowSize").toDouble(), 300.0);
-    QCOMPARE(posted.count(), 1);
-    QCOMPARE(posted.first().first().toString(), QStringLiteral("WindowSizeChanged"));
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(fullSize()->size(), QSizeF(300, 340));
 
     // At the smallest step "−" is drawn at half opacity and does nothing.
@@ -261,20 +257,20 @@ void TestCatViews::sizeButtonsStepTheWindow()
     auto *smaller = find("smallerButton");
     QVERIFY(!smaller->isEnabled());
     QCOMPARE(smaller->opacity(), 0.5);
-    posted.clear();
+    changed.clear();
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(smaller));
     QCOMPARE(PreferencesManager::shared().windowSize(), 150.0);
-    QCOMPARE(posted.count(), 0);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestCatViews::hiddenControlBarTakesNoClicks()
 {
     QVERIFY(show("VideoStatusView {}"));
     QVERIFY(!find("controlBarFrame")->isEnabled());
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy changed(&PreferencesManager::shared(), &PreferencesManager::windowSizeChanged);
     touch(m_view.get(), centreOf(find("largerButton")));
     QCOMPARE(PreferencesManager::shared().windowSize(), 200.0);
-    QCOMPARE(posted.count(), 0);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestCatViews::toolbarHighlightWaitsForThePointerToRest()

@@ -1,5 +1,4 @@
 #include "FloatingPanel.h"
-#include "platform/NotificationCenter.h"
 #include "platform/RoundedWindowShape.h"
 
 #include <QFile>
@@ -31,15 +30,12 @@ class TestFloatingPanel : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void isAFramelessTransparentPanelThatTakesNoFocus();
     void firstStartTopRightThenSizedKeepingTheTopLeft();
     void opensAtTheSavedTopLeftWhateverItsHeight();
     void staysInsideTheFreeAreaAfterEveryResize_data();
     void staysInsideTheFreeAreaAfterEveryResize();
-    void followsTheSizeNotificationsOnly_data();
-    void followsTheSizeNotificationsOnly();
     void shrinksOnlyOnceTheNewContentIsDrawn_data();
     void shrinksOnlyOnceTheNewContentIsDrawn();
     void dragNearAnEdgeSnapsSizedForTheNewLayout();
@@ -65,11 +61,6 @@ void TestFloatingPanel::init()
 {
     m_content = {Mode::Single, 200, 0};
     m_screens = {laptop};
-}
-
-void TestFloatingPanel::cleanup()
-{
-    NotificationCenter::shared().disconnect();
 }
 
 std::unique_ptr<FloatingPanel> TestFloatingPanel::makePanel(std::optional<QPoint> saved, bool composited)
@@ -149,31 +140,8 @@ void TestFloatingPanel::staysInsideTheFreeAreaAfterEveryResize()
     m_content = {Mode::Single, 200, 0};
     const auto panel = makePanel(saved);
     m_content = content;
-    NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
+    panel->updateSize();
     QCOMPARE(panel->geometry(), switched);
-}
-
-void TestFloatingPanel::followsTheSizeNotificationsOnly_data()
-{
-    QTest::addColumn<QString>("notification");
-    QTest::addColumn<bool>("resizes");
-    QTest::newRow("compact mode") << NotificationCenter::CompactModeChanged << true;
-    QTest::newRow("layout") << NotificationCenter::LayoutModeChanged << true;
-    QTest::newRow("window size") << NotificationCenter::WindowSizeChanged << true;
-    QTest::newRow("hook status") << NotificationCenter::HookStatusChanged << false;
-}
-
-void TestFloatingPanel::followsTheSizeNotificationsOnly()
-{
-    QFETCH(QString, notification);
-    QFETCH(bool, resizes);
-    const auto panel = makePanel(QPoint(100, 100));
-    QSignalSpy radius(panel.get(), &FloatingPanel::cornerRadiusChanged);
-    m_content = {Mode::Compact, 200, 0};
-    NotificationCenter::shared().post(notification);
-    QCOMPARE(panel->geometry(), resizes ? QRect(100, 100, 180, 56) : QRect(100, 100, 200, 240));
-    QCOMPARE(panel->cornerRadius(), resizes ? 12 : 20);
-    QCOMPARE(radius.count(), resizes ? 1 : 0);
 }
 
 void TestFloatingPanel::shrinksOnlyOnceTheNewContentIsDrawn_data()
@@ -207,7 +175,7 @@ void TestFloatingPanel::shrinksOnlyOnceTheNewContentIsDrawn()
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     QSignalSpy swapped(panel.get(), &QQuickWindow::frameSwapped);
     m_content = to;
-    NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
+    panel->updateSize();
     QCOMPARE(panel->size(), atOnce);
     QTRY_COMPARE(panel->geometry(), QRect(QPoint(100, 100), drawn));
     QVERIFY(drawn == atOnce || !swapped.isEmpty());
@@ -221,9 +189,9 @@ void TestFloatingPanel::dragNearAnEdgeSnapsSizedForTheNewLayout()
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     QSignalSpy snapped(panel.get(), &FloatingPanel::snapped);
     // The application answers a snap to the left with the vertical layout, which it announces.
-    connect(panel.get(), &FloatingPanel::snapped, this, [this] {
+    connect(panel.get(), &FloatingPanel::snapped, this, [this, &panel] {
         m_content.mode = Mode::VerticalStack;
-        NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
+        panel->updateSize();
     });
 
     drag(*panel, QPoint(12, 200));
@@ -244,13 +212,13 @@ void TestFloatingPanel::sizeRequestsDuringASnapAreDropped()
     drag(*panel, QPoint(600, 40));
     QVERIFY(panel->isSnapping());
     m_content.windowSize = 300;
-    NotificationCenter::shared().post(NotificationCenter::WindowSizeChanged);
+    panel->updateSize();
     QTRY_VERIFY(!panel->isSnapping());
     QCOMPARE(panel->geometry(), QRect(600, 25, 200, 240));
     // Nothing replays the lost request: the size stays until the next one.
     QTest::qWait(FloatingPanel::SnapAnimationMs);
     QCOMPARE(panel->size(), QSize(200, 240));
-    NotificationCenter::shared().post(NotificationCenter::WindowSizeChanged);
+    panel->updateSize();
     QCOMPARE(panel->size(), QSize(300, 340));
 }
 
@@ -345,7 +313,7 @@ void TestFloatingPanel::withoutCompositingCornersAreCutOut()
     QCOMPARE(panel->mask(), RoundedWindowShape::region(QSize(200, 240), 20));
 
     m_content = {Mode::Compact, 200, 0};
-    NotificationCenter::shared().post(NotificationCenter::CompactModeChanged);
+    panel->updateSize();
     QCOMPARE(panel->size(), QSize(180, 56));
     QCOMPARE(panel->mask(), RoundedWindowShape::region(QSize(180, 56), 12));
 }

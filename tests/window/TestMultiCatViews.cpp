@@ -3,10 +3,9 @@
 #include "CatSkins.h"
 #include "GIFRenderer.h"
 #include "VideoPlayerManager.h"
-#include "app/PreferencesManager.h"
-#include "platform/NotificationCenter.h"
 #include "skins/SkinManager.h"
 #include "status/MultiSessionManager.h"
+#include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
@@ -119,7 +117,7 @@ private Q_SLOTS:
     void tileOutOfViewPauses();
     void videoTileOutOfViewLetsItsPlayerGo();
     void tilesOutOfViewFromTheStartLoadNothing();
-    void layoutButtonPostsTwiceAndFadesOnlyOnChange();
+    void layoutButtonSetsTheLayoutOnceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
     void contentNeverLargerThanTheWindow_data();
     void contentNeverLargerThanTheWindow();
@@ -522,7 +520,7 @@ void TestMultiCatViews::tilesOutOfViewFromTheStartLoadNothing()
              1);
 }
 
-void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
+void TestMultiCatViews::layoutButtonSetsTheLayoutOnceAndFadesOnlyOnChange()
 {
     startSessions({"a", "b"});
     QQuickItem *root = show("MultiCatContainerView {}");
@@ -532,20 +530,18 @@ void TestMultiCatViews::layoutButtonPostsTwiceAndFadesOnlyOnChange()
     hover(m_view.get(), centreOf(view));
     auto *strip = named(root, QStringLiteral("toolbarStrip"));
     QTRY_VERIFY(strip->isEnabled());
-    QSignalSpy posts(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy sets(&PreferencesManager::shared(), &PreferencesManager::layoutModeChanged);
 
     auto *selected = named(root, QStringLiteral("layoutButton-horizontalBar"));
     QTRY_COMPARE(selected->opacity(), 1.0);
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, selected->mapToScene({13, 11}).toPoint());
-    QTRY_COMPARE(posts.count(), 2);
+    QTRY_COMPARE(sets.count(), 1);
     QTest::qWait(30);
     QCOMPARE(view->property("layoutOpacity").toReal(), 1.0);
 
     auto *list = named(root, QStringLiteral("layoutButton-list"));
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, list->mapToScene({13, 11}).toPoint());
-    QCOMPARE(posts.count(), 4);
-    for (const QList<QVariant> &post : posts)
-        QCOMPARE(post.first().toString(), QStringLiteral("LayoutModeChanged"));
+    QCOMPARE(sets.count(), 2);
     QCOMPARE(PreferencesManager::shared().layoutMode(), LayoutMode::List);
     QTRY_VERIFY(view->property("layoutOpacity").toReal() < 1.0);
     QTRY_COMPARE(view->property("layoutOpacity").toReal(), 1.0);

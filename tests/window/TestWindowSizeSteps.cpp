@@ -1,5 +1,4 @@
 #include "WindowSizeSteps.h"
-#include "platform/NotificationCenter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -44,31 +43,18 @@ void TestWindowSizeSteps::stepsFromTheStoredSize()
     steps.setWindowSize(stored);
     QCOMPARE(larger ? steps.canIncrease() : steps.canDecrease(), enabled);
 
-    // The size is stored before the window hears of it.
     QList<double> requested;
-    QList<double> storedWhenPosted;
     connect(&steps, &WindowSizeSteps::resizeRequested, &steps, [&](double size) {
         requested.append(size);
         steps.setWindowSize(size);
     });
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, &steps,
-            [&] { storedWhenPosted.append(steps.windowSize()); });
 
     if (larger)
         steps.increase(steps.index());
     else
         steps.decrease(steps.index());
 
-    if (next == 0) {
-        QVERIFY(requested.isEmpty());
-        QCOMPARE(posted.count(), 0);
-        return;
-    }
-    QCOMPARE(requested, QList<double>{next});
-    QCOMPARE(posted.count(), 1);
-    QCOMPARE(posted.first().first().toString(), QStringLiteral("WindowSizeChanged"));
-    QCOMPARE(storedWhenPosted, QList<double>{next});
+    QCOMPARE(requested, next == 0 ? QList<double>{} : QList<double>{next});
 }
 
 void TestWindowSizeSteps::anIndexFromAnEarlierSizeNeverLeavesTheList()

@@ -1,9 +1,9 @@
-#include "AnalyticsManager.h"
-#include "FeedbackPromptManager.h"
 #include "FeedbackServices.h"
-#include "FeedbackWindowController.h"
 #include "LoopbackHttpServer.h"
-#include "PreferencesManager.h"
+#include "preferences/FeedbackPromptManager.h"
+#include "preferences/FeedbackWindowController.h"
+#include "status/AnalyticsManager.h"
+#include "status/PreferencesManager.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

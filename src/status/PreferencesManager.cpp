@@ -1,9 +1,8 @@
 #include "PreferencesManager.h"
 
+#include "WindowSizes.h"
 #include "platform/Console.h"
 #include "platform/LoginItem.h"
-#include "platform/NotificationCenter.h"
-#include "window/WindowSizeSteps.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -90,7 +89,7 @@ LayoutMode loadLayoutMode(const UserDefaults &defaults, const QString &key)
 
 PreferencesManager::PreferencesManager()
     : m_windowOpacity(drawableOpacity(m_defaults.read(windowOpacityKey, 1.0)))
-    , m_windowSize(WindowSizeSteps::nearestStep(m_defaults.read(windowSizeKey, 200.0)))
+    , m_windowSize(WindowSizes::nearestStep(m_defaults.read(windowSizeKey, 200.0)))
     , m_showOverlay(m_defaults.read(showOverlayKey, true))
     , m_launchAtLogin(m_defaults.read(launchAtLoginKey, false))
     , m_celebrationDuration(m_defaults.read(celebrationDurationKey, 5.0))
@@ -143,7 +142,7 @@ void PreferencesManager::setWindowOpacity(double opacity)
 
 void PreferencesManager::setWindowSize(double size)
 {
-    size = WindowSizeSteps::nearestStep(size);
+    size = WindowSizes::nearestStep(size);
     const double previous = m_windowSize;
     m_windowSize = size;
     Q_EMIT windowSizeChanged();
@@ -181,7 +180,6 @@ void PreferencesManager::setIsCompactMode(bool compact)
     m_isCompactMode = compact;
     Q_EMIT isCompactModeChanged();
     m_defaults.set(isCompactModeKey, compact);
-    NotificationCenter::shared().post(NotificationCenter::CompactModeChanged);
 }
 
 void PreferencesManager::setSelectedSkinID(std::optional<QUuid> id)
@@ -197,7 +195,6 @@ void PreferencesManager::setLayoutMode(LayoutMode mode)
     m_layoutMode = mode;
     Q_EMIT layoutModeChanged();
     m_defaults.set(layoutModeKey, Layout::rawValue(mode));
-    NotificationCenter::shared().post(NotificationCenter::LayoutModeChanged);
     if (mode != previous)
         Q_EMIT layoutModeSwitched(previous, mode);
 }

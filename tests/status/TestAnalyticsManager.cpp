@@ -2,7 +2,6 @@
 #include "LoopbackHttpServer.h"
 #include "SettingsStore.h"
 #include "StdoutCapture.h"
-#include "skins/Skin.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -22,14 +21,6 @@ namespace {
 AnalyticsManager &analytics()
 {
     return AnalyticsManager::shared();
-}
-
-Skin skin(const QString &name, SkinType type)
-{
-    Skin skin = Skin::builtInDefault(QDateTime::currentDateTimeUtc());
-    skin.name = name;
-    skin.type = type;
-    return skin;
 }
 
 // Requests started and not yet finished; a send makes one at once, before returning.
@@ -121,10 +112,10 @@ void TestAnalyticsManager::postedEvent_data()
                                     << "hook_installation_failed" << QJsonObject{{"error_type", "invalidSettingsJSON"}};
     QTest::newRow("install attempted") << Action([] { analytics().trackHookInstallationAttempted(); })
                                        << "hook_installation_attempted" << QJsonObject{};
-    QTest::newRow("own skin selected") << Action([] { analytics().trackSkinSelected(skin("Tabby", SkinType::Bundled)); })
+    QTest::newRow("own skin selected") << Action([] { analytics().trackSkinSelected("Tabby", true); })
                                        << "skin_selected" << QJsonObject{{"skin_name", "Tabby"}, {"skin_type", "bundled"}};
     QTest::newRow("custom skin selected")
-        << Action([] { analytics().trackSkinSelected(skin("Secret name", SkinType::Custom)); }) << "skin_selected"
+        << Action([] { analytics().trackSkinSelected("Secret name", false); }) << "skin_selected"
         << QJsonObject{{"skin_name", "Custom Skin"}, {"skin_type", "custom"}};
     QTest::newRow("custom skin created") << Action([] { analytics().trackCustomSkinCreated(); })
                                          << "custom_skin_created" << QJsonObject{};

@@ -1,7 +1,6 @@
 #include "AnalyticsManager.h"
 
 #include "platform/Console.h"
-#include "skins/Skin.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -181,12 +180,11 @@ void AnalyticsManager::trackPreferencesOpened(const QString &tab)
     sendIfEnabled(QStringLiteral("preferences_opened"), {{QStringLiteral("tab"), tab}});
 }
 
-void AnalyticsManager::trackSkinSelected(const Skin &skin)
+void AnalyticsManager::trackSkinSelected(const QString &skinName, bool isBundled)
 {
-    const bool bundled = skin.type == SkinType::Bundled;
     sendIfEnabled(QStringLiteral("skin_selected"),
-                  {{QStringLiteral("skin_name"), bundled ? skin.name : QStringLiteral("Custom Skin")},
-                   {QStringLiteral("skin_type"), bundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
+                  {{QStringLiteral("skin_name"), isBundled ? skinName : QStringLiteral("Custom Skin")},
+                   {QStringLiteral("skin_type"), isBundled ? QStringLiteral("bundled") : QStringLiteral("custom")}});
 }
 
 void AnalyticsManager::trackCustomSkinCreated()

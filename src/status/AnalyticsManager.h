@@ -18,7 +18,6 @@ class QJSEngine;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QQmlEngine;
-struct Skin;
 
 // Anonymous usage events, one JSON POST each, unless the user turned reporting off. The typed
 // operations check the flag themselves; code that builds its own event checks isEnabled() first
@@ -64,7 +63,7 @@ public:
     void trackHookInstallationFailed(const QString &errorType);
     Q_INVOKABLE void trackPreferencesOpened(const QString &tab);
     // "skin_selected": an application skin by its name, any custom one as "Custom Skin".
-    void trackSkinSelected(const Skin &skin);
+    void trackSkinSelected(const QString &skinName, bool isBundled);
     void trackCustomSkinCreated();
     // Posts one event whether or not reporting is on: callers check isEnabled() first. Empty
     // properties leave the "properties" key out of the body.

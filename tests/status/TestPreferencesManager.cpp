@@ -4,7 +4,6 @@
 #include "SettingsStore.h"
 #include "StdoutCapture.h"
 #include "platform/LoginItem.h"
-#include "platform/NotificationCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,7 @@
 #include <cmath>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Purrview_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 Q_DECLARE_METATYPE(std::optional<QPointF>)
 
 namespace {
@@ -46,7 +45,7 @@ private Q_SLOTS:
     void showOverlayIsNeverSaved();
     void layoutModeSaver();
     void windowSizeSaver();
-    void compactModePostsOnEverySet();
+    void compactModeIsAnnouncedOnEverySet();
     void launchAtLoginRegistersOnEverySet();
     void launchAtLoginFailureKeepsValue();
     void windowPosition();
@@ -317,16 +316,15 @@ void TestPreferencesManager::layoutModeSaver()
 {
     settingsStore()->setValue("layoutMode", "verticalStack");
     PreferencesManager &preferences = reload();
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy changed(&preferences, &PreferencesManager::layoutModeChanged);
     QSignalSpy switched(&preferences, &PreferencesManager::layoutModeSwitched);
 
     preferences.setLayoutMode(LayoutMode::VerticalStack);
-    QCOMPARE(posted.count(), 1);
-    QCOMPARE(posted.at(0).at(0).toString(), NotificationCenter::LayoutModeChanged);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(switched.count(), 0);
 
     preferences.setLayoutMode(LayoutMode::List);
-    QCOMPARE(posted.count(), 2);
+    QCOMPARE(changed.count(), 2);
     QCOMPARE(settingsStore()->value("layoutMode").toString(), "list");
     QCOMPARE(switched.count(), 1);
     QCOMPARE(switched.at(0).at(0).value<LayoutMode>(), LayoutMode::VerticalStack);
@@ -350,16 +348,14 @@ void TestPreferencesManager::windowSizeSaver()
     QCOMPARE(switched.at(0).at(0).toDouble(), 400.0);
 }
 
-void TestPreferencesManager::compactModePostsOnEverySet()
+void TestPreferencesManager::compactModeIsAnnouncedOnEverySet()
 {
     PreferencesManager &preferences = PreferencesManager::shared();
-    QSignalSpy posted(&NotificationCenter::shared(), &NotificationCenter::posted);
+    QSignalSpy changed(&preferences, &PreferencesManager::isCompactModeChanged);
     preferences.setIsCompactMode(false);
     preferences.setIsCompactMode(true);
     preferences.setIsCompactMode(true);
-    QCOMPARE(posted.count(), 3);
-    for (const QList<QVariant> &arguments : posted)
-        QCOMPARE(arguments.at(0).toString(), NotificationCenter::CompactModeChanged);
+    QCOMPARE(changed.count(), 3);
 }
 
 void TestPreferencesManager::launchAtLoginRegistersOnEverySet()
@@ -419,7 +415,7 @@ void TestPreferencesManager::viewsBindToTheSharedInstances()
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
-        import Purrview.App
+        import Purrview.Status
         QtObject {
             property real size: PreferencesManager.windowSize
             property bool stacked: PreferencesManager.layoutMode === LayoutMode.VerticalStack
