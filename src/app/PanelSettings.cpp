@@ -45,12 +45,18 @@ FloatingPanel::Services PanelSettings::services(PreferencesManager &preferences,
     return services;
 }
 
-std::optional<QPoint> PanelSettings::savedPosition(const PreferencesManager &preferences)
+std::optional<PanelGeometry::Placement> PanelSettings::savedPlacement(const PreferencesManager &preferences)
 {
     const std::optional<QPointF> saved = preferences.savedWindowPosition();
     if (!saved)
         return std::nullopt;
-    return saved->toPoint();
+    PanelGeometry::Placement placement{saved->toPoint()};
+    const std::optional<SnapEdge> edge = preferences.snappedEdge();
+    if (edge == SnapEdge::Right)
+        placement.rightGap = 0;
+    if (edge == SnapEdge::Bottom)
+        placement.bottomGap = 0;
+    return placement;
 }
 
 PanelGeometry::Content PanelSettings::content(const PreferencesManager &preferences,
@@ -70,7 +76,7 @@ PanelGeometry::Content PanelSettings::content(const PreferencesManager &preferen
 
 void PanelSettings::connect(FloatingPanel &panel, PreferencesManager &preferences, MultiSessionManager &sessions)
 {
-    QObject::connect(&panel, &FloatingPanel::moved, &panel,
+    QObject::connect(&panel, &FloatingPanel::placed, &panel,
                      [&preferences](QPoint position) { preferences.saveWindowPosition(position); });
     QObject::connect(&panel, &FloatingPanel::snapped, &panel,
                      [&preferences](Qt::Edge edge) { applySnap(preferences, edge); });

@@ -56,20 +56,42 @@ int PanelGeometry::cornerRadius(Mode mode)
     }
 }
 
-QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, const QList<Screen> &screens)
+PanelGeometry::Placement PanelGeometry::initialPlacement(const std::optional<Placement> &saved, QSize size,
+                                                         const QList<Screen> &screens)
 {
     if (saved) {
-        const QRect frame(*saved, size);
+        const QRect frame(saved->topLeft, size);
         const bool shown = std::any_of(screens.begin(), screens.end(),
                                        [&frame](const Screen &screen) { return screen.full.intersects(frame); });
         // A panel that hangs off its screen is brought back whole, so that it can be grabbed.
         if (shown)
-            return keptInside(frame, screenOf(frame, screens)->full);
+            return {keptInside(frame, screenOf(frame, screens)->full), saved->rightGap, saved->bottomGap};
     }
     if (screens.isEmpty())
-        return {0, 0};
+        return {};
     const QRect &free = screens.first().available;
-    return {maxX(free) - size.width() - DefaultMargin, free.y() + DefaultMargin};
+    return {{maxX(free) - size.width() - DefaultMargin, free.y() + DefaultMargin}};
+}
+
+QRect PanelGeometry::placedFrame(const Placement &placement, QSize size, const QRect &area)
+{
+    QRect frame(placement.topLeft, size);
+    if (placement.rightGap)
+        frame.moveLeft(maxX(area) - *placement.rightGap - size.width());
+    if (placement.bottomGap)
+        frame.moveTop(maxY(area) - *placement.bottomGap - size.height());
+    frame.moveTopLeft(keptInside(frame, area));
+    return frame;
+}
+
+PanelGeometry::Placement PanelGeometry::snappedPlacement(Qt::Edge edge, QPoint topLeft)
+{
+    Placement placement{topLeft};
+    if (edge == Qt::RightEdge)
+        placement.rightGap = 0;
+    if (edge == Qt::BottomEdge)
+        placement.bottomGap = 0;
+    return placement;
 }
 
 std::optional<PanelGeometry::Screen> PanelGeometry::screenOf(const QRect &frame, const QList<Screen> &screens)

@@ -13,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
 using SettingChange = std::function<void(PreferencesManager &)>;
 Q_DECLARE_METATYPE(std::optional<SnapEdge>)
+Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(SettingChange)
 
 namespace {
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void leavingEdgesForgetsTheLastOne();
     void dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace();
     void sessionCountResizesThePanel();
+    void savedPlacementHoldsToTheSnappedEdge_data();
+    void savedPlacementHoldsToTheSnappedEdge();
     void panelFollowsTheSettingsItShows_data();
     void panelFollowsTheSettingsItShows();
 };
@@ -149,7 +152,7 @@ void TestPanelSettings::dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace()
     holdSessions(3);
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, QPoint(600, 300));
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(600, 300)});
     PanelSettings::connect(panel, preferences, sessions);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -175,7 +178,7 @@ void TestPanelSettings::sessionCountResizesThePanel()
     preferences.setLayoutMode(LayoutMode::List);
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, QPoint(100, 100));
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100)});
     PanelSettings::connect(panel, preferences, sessions);
     QCOMPARE(panel.size(), QSize(200, 240));
     holdSessions(2);
@@ -183,6 +186,35 @@ void TestPanelSettings::sessionCountResizesThePanel()
     holdSessions(3);
     QCOMPARE(panel.size(), QSize(250, 154));
     QCOMPARE(panel.position(), QPoint(100, 100));
+}
+
+void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge_data()
+{
+    QTest::addColumn<std::optional<SnapEdge>>("edge");
+    QTest::addColumn<std::optional<int>>("rightGap");
+    QTest::addColumn<std::optional<int>>("bottomGap");
+    const std::optional<int> none;
+    QTest::newRow("no edge") << std::optional<SnapEdge>() << none << none;
+    QTest::newRow("top") << std::optional(SnapEdge::Top) << none << none;
+    QTest::newRow("left") << std::optional(SnapEdge::Left) << none << none;
+    QTest::newRow("right") << std::optional(SnapEdge::Right) << std::optional(0) << none;
+    QTest::newRow("bottom") << std::optional(SnapEdge::Bottom) << none << std::optional(0);
+}
+
+void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge()
+{
+    QFETCH(std::optional<SnapEdge>, edge);
+    QFETCH(std::optional<int>, rightGap);
+    QFETCH(std::optional<int>, bottomGap);
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QVERIFY(!PanelSettings::savedPlacement(preferences));
+    preferences.saveWindowPosition(QPoint(1240, 300));
+    preferences.setSnappedEdge(edge);
+    const auto placement = PanelSettings::savedPlacement(preferences);
+    QVERIFY(placement);
+    QCOMPARE(placement->topLeft, QPoint(1240, 300));
+    QCOMPARE(placement->rightGap, rightGap);
+    QCOMPARE(placement->bottomGap, bottomGap);
 }
 
 void TestPanelSettings::panelFollowsTheSettingsItShows_data()
@@ -209,7 +241,7 @@ void TestPanelSettings::panelFollowsTheSettingsItShows()
     holdSessions(3);
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, QPoint(100, 100));
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100)});
     PanelSettings::connect(panel, preferences, sessions);
     QCOMPARE(panel.size(), QSize(640, 256));
     change(preferences);

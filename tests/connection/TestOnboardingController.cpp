@@ -1,4 +1,5 @@
 #include "CopyFlag.h"
+#include "FileModesBind.h"
 #include "GridPatternView.h"
 #include "HookInstaller.h"
 #include "ManualSetup.h"
@@ -370,8 +371,7 @@ void TestOnboardingController::realFailuresShowTheirMessage()
 
 void TestOnboardingController::readOnlyClaudeFolderFails()
 {
-    if (::geteuid() == 0)
-        QSKIP("File modes do not bind the superuser");
+    const FileModesBind modesBind;
     QDir().mkpath(homeFile(".claude"));
     QFile::setPermissions(homeFile(".claude"), QFile::ReadOwner | QFile::ExeOwner);
     auto flow = controller();
