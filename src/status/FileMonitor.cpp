@@ -93,8 +93,8 @@ FileMonitor::FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWat
     : m_path(path)
 {
     watchFile(fd, std::move(watch));
-    m_folderReturn.setInterval(FolderReturnIntervalMs);
-    QObject::connect(&m_folderReturn, &QTimer::timeout, &m_folderReturn, [this] { lookForFolder(); });
+    m_lookForFile.setInterval(LookForFileIntervalMs);
+    QObject::connect(&m_lookForFile, &QTimer::timeout, &m_lookForFile, [this] { lookForFile(); });
     // Without it, only the file opened now is followed.
     watchFolder();
 }
@@ -103,7 +103,8 @@ FileMonitor::~FileMonitor()
 {
     m_folderWatch.reset();
     m_watch.reset();
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void FileMonitor::watchFile(int fd, std::unique_ptr<InotifyWatch> watch)
@@ -117,10 +118,14 @@ void FileMonitor::watchFile(int fd, std::unique_ptr<InotifyWatch> watch)
 
 void FileMonitor::handleFileChange()
 {
+    if (m_fd < 0)
+        return;
     if (!isStillLinked(m_fd)) {
-        // Deleted, perhaps with its folder, which does not report its own end while this file in
-        // it is open.
-        followFolder();
+        // Deleted or replaced: its later changes are not the status file's. Let go of it (an open
+        // file keeps its deleted folder from reporting its own end) and look for the next one.
+        releaseFile();
+        m_lookForFile.start();
+        lookForFile();
         return;
     }
     const auto content = BoundedFileReader::readDescriptor(m_fd, MaxFileSize);
@@ -133,60 +138,57 @@ void FileMonitor::handleFileChange()
         m_delegate->fileMonitorDidRead(*this, update);
 }
 
+void FileMonitor::releaseFile()
+{
+    // Its own event runs this: the watch goes once that is done.
+    m_watch->disconnect();
+    m_watch.release()->deleteLater();
+    ::close(m_fd);
+    m_fd = -1;
+}
+
 bool FileMonitor::watchFolder()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
-    m_folderWatch = InotifyWatch::create(folder, IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    auto watch = InotifyWatch::create(folder, IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
     struct stat info {};
-    if (!m_folderWatch || ::stat(QFile::encodeName(folder).constData(), &info) != 0) {
-        m_folderWatch.reset();
+    if (!watch || ::stat(QFile::encodeName(folder).constData(), &info) != 0)
         return false;
-    }
-    m_folderDevice = info.st_dev;
-    m_folderInode = info.st_ino;
-    QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { onFolderChange(); });
-    return true;
-}
-
-void FileMonitor::onFolderChange()
-{
-    followFolder();
-    if (m_folderWatch)
-        followReplacement();
-}
-
-void FileMonitor::followFolder()
-{
-    if (m_folderWatch && isWatchedFolder())
-        return;
     if (m_folderWatch) {
-        // Gone or moved away (the hook makes it again at its next event): its watch tells no more.
+        // Possibly the one whose event runs this: it goes once that is done.
         m_folderWatch->disconnect();
         m_folderWatch.release()->deleteLater();
     }
-    m_folderReturn.start();
-    lookForFolder();
+    m_folderWatch = std::move(watch);
+    m_folderDevice = info.st_dev;
+    m_folderInode = info.st_ino;
+    QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { lookForFile(); });
+    return true;
 }
 
 bool FileMonitor::isWatchedFolder() const
 {
     // A folder made again may get a deleted one's inode number: that its watch ended tells.
     struct stat info {};
-    return !m_folderWatch->isGone() && ::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &info) == 0
+    return m_folderWatch && !m_folderWatch->isGone()
+        && ::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &info) == 0
         && info.st_dev == m_folderDevice && info.st_ino == m_folderInode;
 }
 
-void FileMonitor::lookForFolder()
+// The folder deleted and made again (the hook makes it at its next event) is watched anew; a new
+// file under the name is opened and read at once.
+void FileMonitor::lookForFile()
 {
-    if (!watchFolder())
-        return;
-    m_folderReturn.stop();
+    if (!isWatchedFolder())
+        watchFolder();
     followReplacement();
+    if (m_fd >= 0)
+        m_lookForFile.stop();
 }
 
 void FileMonitor::followReplacement()
 {
-    if (isSameFile(m_fd, m_path))
+    if (m_fd >= 0 && isSameFile(m_fd, m_path))
         return;
     FileMonitorError error {};
     const int fd = openRegularFile(m_path, error);

@@ -20,7 +20,7 @@ class FileMonitor
 public:
     // The file is a few dozen bytes; anything beyond this is not a status record.
     static constexpr qint64 MaxFileSize = 64 * 1024;
-    static constexpr int FolderReturnIntervalMs = 1000;
+    static constexpr int LookForFileIntervalMs = 1000;
 
     // A running watcher, or nullptr with `error` filled.
     static std::unique_ptr<FileMonitor> create(const QString &path, FileMonitorError &error);
@@ -42,13 +42,11 @@ private:
     FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWatch> watch);
     void watchFile(int fd, std::unique_ptr<InotifyWatch> watch);
     void handleFileChange();
+    void releaseFile();
     void followReplacement();
     bool watchFolder();
-    void onFolderChange();
-    // Watches the folder again when the one watched is gone or another stands under its name.
-    void followFolder();
     bool isWatchedFolder() const;
-    void lookForFolder();
+    void lookForFile();
 
     QString m_path;
     int m_fd = -1;
@@ -59,7 +57,7 @@ private:
     // The watched folder itself: one made again under its name is another.
     quint64 m_folderDevice = 0;
     quint64 m_folderInode = 0;
-    // While the folder is gone, how its return is looked for.
-    QTimer m_folderReturn;
+    // While no status file is open (deleted, perhaps with its folder), how it is looked for.
+    QTimer m_lookForFile;
     FileMonitorDelegate *m_delegate = nullptr;
 };

@@ -180,14 +180,18 @@ void TestFileMonitor::replacedFileIsFollowed()
 
 void TestFileMonitor::remadeFolderIsFollowed_data()
 {
+    QTest::addColumn<bool>("fileGoneFirst");
     QTest::addColumn<bool>("fileAtOnce");
-    QTest::newRow("folder and file made again together") << true;
-    QTest::newRow("file made in the new folder later") << false;
+    QTest::newRow("folder and file made again together") << false << true;
+    QTest::newRow("file made in the new folder later") << false << false;
+    // The file's deletion is handled before its folder goes.
+    QTest::newRow("file's deletion seen first") << true << true;
 }
 
 // The user deletes the data folder; the hook makes it again with the file at its next event.
 void TestFileMonitor::remadeFolderIsFollowed()
 {
+    QFETCH(bool, fileGoneFirst);
     QFETCH(bool, fileAtOnce);
     const QString folder = m_dir->filePath(QStringLiteral("data"));
     m_path = folder + QStringLiteral("/status.json");
@@ -196,6 +200,10 @@ void TestFileMonitor::remadeFolderIsFollowed()
     auto monitor = startWatching(delegate);
     QVERIFY(monitor);
 
+    if (fileGoneFirst) {
+        QVERIFY(QFile::remove(m_path));
+        settle();
+    }
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QDir().mkpath(folder));
     if (!fileAtOnce) {
