@@ -130,6 +130,8 @@ class _Xlib:
         "XConvertSelection": (ctypes.c_int, [ctypes.c_void_p] + [ctypes.c_ulong] * 5),
         "XFlush": (ctypes.c_int, [ctypes.c_void_p]),
         "XCheckTypedWindowEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p]),
+        "XMapWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XStoreName": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]),
         "XPending": (ctypes.c_int, [ctypes.c_void_p]),
         "XNextEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
         "XGetWindowProperty": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
@@ -387,6 +389,15 @@ class Desktop:
             if event[0] & 0xFFFFFFFF == 33 and event[5] == opcode and event[8] == request_dock:
                 self.docked.add(event[9])
         return self.docked
+
+    def open_other_window(self, title, area=(100, 100, 400, 300)):
+        """Maps an ordinary window of another program (as a terminal would be); returns its id."""
+        lib, display = self.x.lib, self.x.display
+        window = lib.XCreateSimpleWindow(display, self.x.root, *area, 0, 0, 0xFFFFFF)
+        lib.XStoreName(display, window, title.encode())
+        lib.XMapWindow(display, window)
+        lib.XSync(display, 0)
+        return window
 
     def _selection_owned(self, selection):
         lib = self.x.lib

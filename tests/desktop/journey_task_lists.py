@@ -21,6 +21,25 @@ def panel_presence(desktop, panel, when):
                   "%s, the cat window can be chosen in a window switcher: %s" % (when, focus))
 
 
+def switcher_height(desktop):
+    """Holds Alt and presses Tab, as a user switching windows does, and returns the height of the
+    list that openbox's window switcher shows meanwhile: one row per window it offers."""
+    def shown():
+        for line in desktop.run(["xwininfo", "-root", "-children"]).splitlines():
+            match = re.match(r'\s+(0x[0-9a-f]+) .*"OPENBOX_FOCUS_CYCLE_POPUP"', line)
+            if match:
+                info = desktop.run(["xwininfo", "-id", match.group(1)])
+                if "IsViewable" in info:
+                    return int(re.search(r"Height:\s+(\d+)", info).group(1))
+        return None
+
+    desktop.run(["xdotool", "keydown", "alt", "key", "Tab"], check=True)
+    try:
+        return desktop.wait_until(shown, 10, "the window switcher shows")
+    finally:
+        desktop.run(["xdotool", "keyup", "alt"], check=True)
+
+
 def icon(desktop, window):
     """The first picture of the window's icon: (width, height, ARGB values), or None."""
     text = desktop.run(["xprop", "-id", hex(window.id), "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"])
@@ -46,6 +65,12 @@ def run(desktop):
     desktop.install_hooks()
     desktop.start_app()
     panel_presence(desktop, desktop.panel(), "at the start")
+    # Beside a terminal, the switcher offers the terminal alone: one row, under 70 points high.
+    terminal = desktop.open_other_window("Terminal")
+    desktop.wait_until(lambda: "_NET_FRAME_EXTENTS" in desktop.run(["xprop", "-id", hex(terminal)]), 10,
+                       "the window manager takes the terminal")
+    height = switcher_height(desktop)
+    desktop.check(height < 70, "the window switcher offers the cat window too (%d high)" % height)
     for attempt in range(2):
         desktop.choose("Show/Hide Window")
         desktop.wait_window_gone("^Purrview$")
