@@ -48,6 +48,8 @@ private Q_SLOTS:
     void leavingEdgesForgetsTheLastOne();
     void dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace();
     void sessionCountResizesThePanel();
+    void savedPlacementHoldsToTheSnappedEdge_data();
+    void savedPlacementHoldsToTheSnappedEdge();
     void panelFollowsTheSettingsItShows_data();
     void panelFollowsTheSettingsItShows();
 };
@@ -149,7 +151,7 @@ void TestPanelSettings::dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace()
     holdSessions(3);
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, QPoint(600, 300));
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(600, 300)});
     PanelSettings::connect(panel, preferences, sessions);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -175,7 +177,7 @@ void TestPanelSettings::sessionCountResizesThePanel()
     preferences.setLayoutMode(LayoutMode::List);
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, QPoint(100, 100));
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100)});
     PanelSettings::connect(panel, preferences, sessions);
     QCOMPARE(panel.size(), QSize(200, 240));
     holdSessions(2);
@@ -183,6 +185,34 @@ void TestPanelSettings::sessionCountResizesThePanel()
     holdSessions(3);
     QCOMPARE(panel.size(), QSize(250, 154));
     QCOMPARE(panel.position(), QPoint(100, 100));
+}
+
+void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge_data()
+{
+    QTest::addColumn<std::optional<SnapEdge>>("edge");
+    QTest::addColumn<bool>("againstRight");
+    QTest::addColumn<bool>("againstBottom");
+    QTest::newRow("no edge") << std::optional<SnapEdge>() << false << false;
+    QTest::newRow("top") << std::optional(SnapEdge::Top) << false << false;
+    QTest::newRow("left") << std::optional(SnapEdge::Left) << false << false;
+    QTest::newRow("right") << std::optional(SnapEdge::Right) << true << false;
+    QTest::newRow("bottom") << std::optional(SnapEdge::Bottom) << false << true;
+}
+
+void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge()
+{
+    QFETCH(std::optional<SnapEdge>, edge);
+    QFETCH(bool, againstRight);
+    QFETCH(bool, againstBottom);
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QVERIFY(!PanelSettings::savedPlacement(preferences));
+    preferences.saveWindowPosition(QPoint(1240, 300));
+    preferences.setSnappedEdge(edge);
+    const auto placement = PanelSettings::savedPlacement(preferences);
+    QVERIFY(placement);
+    QCOMPARE(placement->topLeft, QPoint(1240, 300));
+    QCOMPARE(placement->againstRight, againstRight);
+    QCOMPARE(placement->againstBottom, againstBottom);
 }
 
 void TestPanelSettings::panelFollowsTheSettingsItShows_data()
@@ -209,7 +239,7 @@ void TestPanelSettings::panelFollowsTheSettingsItShows()
     holdSessions(3);
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, QPoint(100, 100));
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100)});
     PanelSettings::connect(panel, preferences, sessions);
     QCOMPARE(panel.size(), QSize(640, 256));
     change(preferences);
