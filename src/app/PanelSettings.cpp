@@ -50,13 +50,8 @@ std::optional<PanelGeometry::Placement> PanelSettings::savedPlacement(const Pref
     const std::optional<QPointF> saved = preferences.savedWindowPosition();
     if (!saved)
         return std::nullopt;
-    PanelGeometry::Placement placement{saved->toPoint()};
     const std::optional<SnapEdge> edge = preferences.snappedEdge();
-    if (edge == SnapEdge::Right)
-        placement.rightGap = 0;
-    if (edge == SnapEdge::Bottom)
-        placement.bottomGap = 0;
-    return placement;
+    return PanelGeometry::Placement{saved->toPoint(), edge == SnapEdge::Right, edge == SnapEdge::Bottom};
 }
 
 PanelGeometry::Content PanelSettings::content(const PreferencesManager &preferences,

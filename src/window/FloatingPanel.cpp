@@ -188,7 +188,7 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
     if (PanelGeometry::movedBeyondDragThreshold(start, position()))
         checkSnap();
     else
-        placeByUser({position(), m_placement.rightGap, m_placement.bottomGap});
+        placeByUser({position(), m_placement.againstRight, m_placement.againstBottom});
 }
 
 void FloatingPanel::resizeEvent(QResizeEvent *event)

@@ -19,9 +19,10 @@ class QVariantAnimation;
 // sizes itself to what its content shows, holding to where the user put it (its top-left, or the
 // right or bottom edge it was snapped to) and moving only as far as its screen's free area asks,
 // and snaps to the nearest screen edge when a drag ends close to one. Only the user's placements
-// are reported for saving, never a move made to fit. A shrink waits for the first frame of the new content, so that the old content is
-// never shown cropped. It knows neither the settings store nor the sessions: the application hands it
-// what the content shows and writes what a snap or a move changes.
+// are reported for saving, never a move made to fit. A shrink waits for the first frame of the new
+// content, so that the old content is never shown cropped. It knows neither the settings store nor
+// the sessions: the application hands it what the content shows and writes what the user's
+// placements and snaps change.
 class FloatingPanel : public QQuickView
 {
     Q_OBJECT

@@ -65,7 +65,7 @@ PanelGeometry::Placement PanelGeometry::initialPlacement(const std::optional<Pla
                                        [&frame](const Screen &screen) { return screen.full.intersects(frame); });
         // A panel that hangs off its screen is brought back whole, so that it can be grabbed.
         if (shown)
-            return {keptInside(frame, screenOf(frame, screens)->full), saved->rightGap, saved->bottomGap};
+            return {keptInside(frame, screenOf(frame, screens)->full), saved->againstRight, saved->againstBottom};
     }
     if (screens.isEmpty())
         return {};
@@ -76,22 +76,17 @@ PanelGeometry::Placement PanelGeometry::initialPlacement(const std::optional<Pla
 QRect PanelGeometry::placedFrame(const Placement &placement, QSize size, const QRect &area)
 {
     QRect frame(placement.topLeft, size);
-    if (placement.rightGap)
-        frame.moveLeft(maxX(area) - *placement.rightGap - size.width());
-    if (placement.bottomGap)
-        frame.moveTop(maxY(area) - *placement.bottomGap - size.height());
+    if (placement.againstRight)
+        frame.moveLeft(maxX(area) - size.width());
+    if (placement.againstBottom)
+        frame.moveTop(maxY(area) - size.height());
     frame.moveTopLeft(keptInside(frame, area));
     return frame;
 }
 
 PanelGeometry::Placement PanelGeometry::snappedPlacement(Qt::Edge edge, QPoint topLeft)
 {
-    Placement placement{topLeft};
-    if (edge == Qt::RightEdge)
-        placement.rightGap = 0;
-    if (edge == Qt::BottomEdge)
-        placement.bottomGap = 0;
-    return placement;
+    return {topLeft, edge == Qt::RightEdge, edge == Qt::BottomEdge};
 }
 
 std::optional<PanelGeometry::Screen> PanelGeometry::screenOf(const QRect &frame, const QList<Screen> &screens)

@@ -30,14 +30,13 @@ public:
         QRect available;
     };
 
-    // Where the user put the panel. Along each axis it holds to the near edge (left, top) by its
-    // top-left, or, with a gap given, to the far edge (right, bottom) of its screen's free area by
-    // that gap: there it grows away from the edge and shrinks back to it.
+    // Where the user put the panel: its top-left, and whether they left it against the right or the
+    // bottom edge of its screen's free area, which it then grows away from and shrinks back to.
     struct Placement
     {
         QPoint topLeft;
-        std::optional<int> rightGap = std::nullopt;
-        std::optional<int> bottomGap = std::nullopt;
+        bool againstRight = false;
+        bool againstBottom = false;
     };
 
     static constexpr int DefaultSide = 200;

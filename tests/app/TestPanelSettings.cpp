@@ -13,7 +13,6 @@ Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
 using SettingChange = std::function<void(PreferencesManager &)>;
 Q_DECLARE_METATYPE(std::optional<SnapEdge>)
-Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(SettingChange)
 
 namespace {
@@ -191,21 +190,20 @@ void TestPanelSettings::sessionCountResizesThePanel()
 void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge_data()
 {
     QTest::addColumn<std::optional<SnapEdge>>("edge");
-    QTest::addColumn<std::optional<int>>("rightGap");
-    QTest::addColumn<std::optional<int>>("bottomGap");
-    const std::optional<int> none;
-    QTest::newRow("no edge") << std::optional<SnapEdge>() << none << none;
-    QTest::newRow("top") << std::optional(SnapEdge::Top) << none << none;
-    QTest::newRow("left") << std::optional(SnapEdge::Left) << none << none;
-    QTest::newRow("right") << std::optional(SnapEdge::Right) << std::optional(0) << none;
-    QTest::newRow("bottom") << std::optional(SnapEdge::Bottom) << none << std::optional(0);
+    QTest::addColumn<bool>("againstRight");
+    QTest::addColumn<bool>("againstBottom");
+    QTest::newRow("no edge") << std::optional<SnapEdge>() << false << false;
+    QTest::newRow("top") << std::optional(SnapEdge::Top) << false << false;
+    QTest::newRow("left") << std::optional(SnapEdge::Left) << false << false;
+    QTest::newRow("right") << std::optional(SnapEdge::Right) << true << false;
+    QTest::newRow("bottom") << std::optional(SnapEdge::Bottom) << false << true;
 }
 
 void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge()
 {
     QFETCH(std::optional<SnapEdge>, edge);
-    QFETCH(std::optional<int>, rightGap);
-    QFETCH(std::optional<int>, bottomGap);
+    QFETCH(bool, againstRight);
+    QFETCH(bool, againstBottom);
     PreferencesManager &preferences = PreferencesManager::shared();
     QVERIFY(!PanelSettings::savedPlacement(preferences));
     preferences.saveWindowPosition(QPoint(1240, 300));
@@ -213,8 +211,8 @@ void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge()
     const auto placement = PanelSettings::savedPlacement(preferences);
     QVERIFY(placement);
     QCOMPARE(placement->topLeft, QPoint(1240, 300));
-    QCOMPARE(placement->rightGap, rightGap);
-    QCOMPARE(placement->bottomGap, bottomGap);
+    QCOMPARE(placement->againstRight, againstRight);
+    QCOMPARE(placement->againstBottom, againstBottom);
 }
 
 void TestPanelSettings::panelFollowsTheSettingsItShows_data()

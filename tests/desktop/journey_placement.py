@@ -70,8 +70,10 @@ def run(desktop):
         return (1440 - SIZE - 16, min(placed.y, 900 - height), SIZE + 16, height)
 
     sessions_come_and_go(desktop, right_edge)
-    desktop.check(saved_position(desktop) == (placed.x, placed.y), "a move to fit was saved: %r" % (saved_position(desktop),))
+    desktop.check(saved_position(desktop) == (placed.x, placed.y),
+                  "a move to fit was saved: %r" % (saved_position(desktop),))
 
     desktop.stop_app()
     desktop.start_app()
-    wait_frame(desktop, lambda w: (w.x + w.width, w.y) == (1440, placed.y), "the next start opens against the right edge")
+    wait_frame(desktop, lambda w: (w.x + w.width, w.y) == (1440, placed.y),
+               "the next start opens against the right edge")

@@ -267,10 +267,10 @@ void TestFloatingPanel::keepsTheUsersPlacementAsSessionsComeAndGo_data()
         << std::optional(Placement{QPoint(1000, 300)}) << Mode::HorizontalBar << QRect(1000, 300, 200, 240)
         << QList<QRect>{{800, 300, 640, 256}, {384, 300, 1056, 256}, {1000, 300, 432, 256}, {800, 300, 640, 256}};
     QTest::newRow("snapped to the right")
-        << std::optional(Placement{QPoint(1240, 300), 0}) << Mode::VerticalStack << QRect(1240, 300, 200, 240)
+        << std::optional(Placement{QPoint(1240, 300), true}) << Mode::VerticalStack << QRect(1240, 300, 200, 240)
         << QList<QRect>{{1224, 236, 216, 664}, {1224, 25, 216, 875}, {1224, 300, 216, 460}, {1224, 236, 216, 664}};
     QTest::newRow("snapped to the bottom")
-        << std::optional(Placement{QPoint(300, 660), std::nullopt, 0}) << Mode::HorizontalBar
+        << std::optional(Placement{QPoint(300, 660), false, true}) << Mode::HorizontalBar
         << QRect(300, 660, 200, 240)
         << QList<QRect>{{300, 644, 640, 256}, {300, 644, 1056, 256}, {300, 644, 432, 256}, {300, 644, 640, 256}};
 }

@@ -10,7 +10,6 @@ Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(std::optional<QSize>)
 Q_DECLARE_METATYPE(std::optional<Qt::Edge>)
 Q_DECLARE_METATYPE(std::optional<QPoint>)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -149,50 +148,46 @@ void TestPanelGeometry::initialPosition()
     const auto placement = saved ? std::optional(PanelGeometry::Placement{*saved}) : std::nullopt;
     const PanelGeometry::Placement initial = PanelGeometry::initialPlacement(placement, size, screens);
     QCOMPARE(initial.topLeft, position);
-    QVERIFY(!initial.rightGap && !initial.bottomGap);
+    QVERIFY(!initial.againstRight && !initial.againstBottom);
 }
 
 void TestPanelGeometry::placedFrameHoldsToTheUsersEdge_data()
 {
     QTest::addColumn<QPoint>("topLeft");
-    QTest::addColumn<std::optional<int>>("rightGap");
-    QTest::addColumn<std::optional<int>>("bottomGap");
+    QTest::addColumn<bool>("againstRight");
+    QTest::addColumn<bool>("againstBottom");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("frame");
 
-    const std::optional<int> none;
     const QSize single(200, 240);
     const QSize bar(640, 256);
     const QSize stack(216, 664);
-    QTest::newRow("top-left kept") << QPoint(100, 300) << none << none << bar << QRect(100, 300, 640, 256);
-    QTest::newRow("pushed in to fit, top-left kept for later") << QPoint(1000, 300) << none << none << bar
+    QTest::newRow("top-left kept") << QPoint(100, 300) << false << false << bar << QRect(100, 300, 640, 256);
+    QTest::newRow("pushed in to fit, top-left kept for later") << QPoint(1000, 300) << false << false << bar
                                                                 << QRect(800, 300, 640, 256);
-    QTest::newRow("back at the top-left once it fits") << QPoint(1000, 300) << none << none << single
+    QTest::newRow("back at the top-left once it fits") << QPoint(1000, 300) << false << false << single
                                                         << QRect(1000, 300, 200, 240);
-    QTest::newRow("against the right edge, grown") << QPoint(1240, 300) << std::optional(0) << none << bar
+    QTest::newRow("against the right edge, grown") << QPoint(1240, 300) << true << false << bar
                                                   << QRect(800, 300, 640, 256);
-    QTest::newRow("against the right edge, shrunk") << QPoint(800, 300) << std::optional(0) << none << single
+    QTest::newRow("against the right edge, shrunk") << QPoint(800, 300) << true << false << single
                                                    << QRect(1240, 300, 200, 240);
-    QTest::newRow("20 in from the right") << QPoint(1220, 45) << std::optional(20) << none << bar
-                                          << QRect(780, 45, 640, 256);
-    QTest::newRow("against the bottom, grown") << QPoint(100, 660) << none << std::optional(0) << stack
+    QTest::newRow("against the bottom, grown") << QPoint(100, 660) << false << true << stack
                                               << QRect(100, 236, 216, 664);
-    QTest::newRow("against the bottom, shrunk") << QPoint(100, 236) << none << std::optional(0) << single
+    QTest::newRow("against the bottom, shrunk") << QPoint(100, 236) << false << true << single
                                                << QRect(100, 660, 200, 240);
-    QTest::newRow("bottom-right corner") << QPoint(0, 0) << std::optional(0) << std::optional(0) << single
-                                         << QRect(1240, 660, 200, 240);
-    QTest::newRow("wider than the free area") << QPoint(300, 100) << std::optional(0) << none << QSize(1600, 256)
+    QTest::newRow("bottom-right corner") << QPoint(0, 0) << true << true << single << QRect(1240, 660, 200, 240);
+    QTest::newRow("wider than the free area") << QPoint(300, 100) << true << false << QSize(1600, 256)
                                               << QRect(0, 100, 1600, 256);
 }
 
 void TestPanelGeometry::placedFrameHoldsToTheUsersEdge()
 {
     QFETCH(QPoint, topLeft);
-    QFETCH(std::optional<int>, rightGap);
-    QFETCH(std::optional<int>, bottomGap);
+    QFETCH(bool, againstRight);
+    QFETCH(bool, againstBottom);
     QFETCH(QSize, size);
     QFETCH(QRect, frame);
-    QCOMPARE(PanelGeometry::placedFrame({topLeft, rightGap, bottomGap}, size, laptop.available), frame);
+    QCOMPARE(PanelGeometry::placedFrame({topLeft, againstRight, againstBottom}, size, laptop.available), frame);
 }
 
 void TestPanelGeometry::screenOfPanelHoldsMostOfIt()
