@@ -14,6 +14,26 @@
 
 #include <QApplication>
 
+namespace {
+// Only a running copy counts: one that holds the lock, or, where the lock file cannot be used,
+// one that answers on its channel. Anything else is said as it is, and this copy starts.
+bool anotherCopyRuns(SingleInstanceLock &lock)
+{
+    const SingleInstanceLock::Outcome outcome = lock.tryLock();
+    if (outcome == SingleInstanceLock::Outcome::Taken)
+        return false;
+    const bool answered = RunningCopyChannel::requestShow();
+    if (outcome == SingleInstanceLock::Outcome::Unusable && !answered) {
+        Console::printLine(QStringLiteral("⚠️ Could not use the lock file (%1); starting without it").arg(lock.failure()));
+        return false;
+    }
+    Console::printLine(QStringLiteral("Purrview is already running."));
+    if (answered)
+        Console::printLine(QStringLiteral("Its window is shown."));
+    return true;
+}
+} // namespace
+
 int ProgramStart::run(int &argc, char **argv)
 {
     return run(argc, argv, Steps{});
@@ -36,12 +56,8 @@ int ProgramStart::run(int &argc, char **argv, const Steps &steps)
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstanceLock lock;
-    if (!lock.tryLock()) {
-        Console::printLine(QStringLiteral("Purrview is already running."));
-        if (RunningCopyChannel::requestShow())
-            Console::printLine(QStringLiteral("Its window is shown."));
+    if (anotherCopyRuns(lock))
         return 0;
-    }
     SceneGraphChoice::apply();
     GreyscaleText::apply();
     TerminationSignals terminationSignals;
