@@ -23,6 +23,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -386,6 +387,8 @@ void TestPreferencesWindow::installationStates_data()
         << "outdated" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << true;
     QTest::newRow("installed") << "installed" << "Installed" << "checkmark.circle.fill" << "Reconnect" << true << false;
     QTest::newRow("failed install") << "failed" << "Error" << "xmark.octagon.fill" << "Connect" << true << false;
+    QTest::newRow("installed, no python3 on the PATH")
+        << "no python" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << false;
 }
 
 void TestPreferencesWindow::installationStates()
@@ -405,6 +408,11 @@ void TestPreferencesWindow::installationStates()
         QVERIFY(QFile::remove(claudePath(QStringLiteral("settings.json"))));
     if (setUp == QStringLiteral("outdated"))
         TestFiles::write(claudePath(QStringLiteral("hooks/status_writer.py")), OutdatedScript);
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    QTemporaryDir withoutPython;
+    if (setUp == QStringLiteral("no python"))
+        qputenv("PATH", QFile::encodeName(withoutPython.path()));
     showWindow(PreferencesController::InstallationTab);
     if (setUp == QStringLiteral("failed")) {
         TestFiles::write(claudePath(QStringLiteral("settings.json")), "{ not json");
@@ -417,6 +425,10 @@ void TestPreferencesWindow::installationStates()
     QCOMPARE(item(QStringLiteral("statusMessage"))->property("text").toString(),
              controller()->hookInstaller()->statusMessage());
     QVERIFY(!controller()->hookInstaller()->statusMessage().isEmpty());
+    if (setUp == QStringLiteral("no python")) {
+        QVERIFY(controller()->hookInstaller()->statusMessage().contains(QStringLiteral("python3 was not found")));
+        QVERIFY(controller()->hookInstaller()->statusMessage().contains(QStringLiteral("sudo apt install python3")));
+    }
     QCOMPARE(item(QStringLiteral("connectButton"))->property("text").toString(), connectLabel);
     QCOMPARE(item(QStringLiteral("disconnectButton"))->isEnabled(), canDisconnect);
     QVERIFY(item(QStringLiteral("refreshButton"))->isEnabled());
