@@ -66,6 +66,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 24
                     implicitHeight: 24
+                    padding: 0
                     scale: 0.8
                     palette.dark: Theme.blue
                     running: root.busy
