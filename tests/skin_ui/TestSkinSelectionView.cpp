@@ -524,6 +524,7 @@ void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
         width: 560; title: "Idle State"; description: "Plays when Claude Code is idle"; icon: "moon.zzz"
         color: "green"; animationFormat: "mp4"; fileUrl: ""
         onFileChosen: url => fileUrl = url
+        onFolderUsed: folder => startFolder = folder
     })", QSize(560, 200));
     QVERIFY(tile);
     const auto offer = [&](const QString &name) {
@@ -535,10 +536,13 @@ void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
     QVERIFY(!offer(QStringLiteral("cat.json")));
     QCOMPARE(tile->property("fileUrl").toUrl(), QUrl());
     QVERIFY(qobject_cast<QQuickItem *>(find("refusal"))->isVisible());
+    QCOMPARE(tile->property("startFolder").toUrl(), QUrl());
     QCOMPARE(find("invitation")->property("text").toString(), QStringLiteral("Click to upload or drag MP4 file here"));
 
     QVERIFY(offer(QStringLiteral("CAT.MOV")));
     QCOMPARE(tile->property("fileUrl").toUrl(), QUrl::fromLocalFile(dir.filePath("CAT.MOV")));
+    // The next dialog opens where the taken file lies.
+    QCOMPARE(tile->property("startFolder").toUrl(), QUrl::fromLocalFile(dir.path()));
     QVERIFY(!qobject_cast<QQuickItem *>(find("refusal"))->isVisible());
     QCOMPARE(find("chosenFileName")->property("text").toString(), QStringLiteral("CAT.MOV"));
     QVERIFY(offer(QStringLiteral("dog.m4v"))); // a fitting drop replaces the file
