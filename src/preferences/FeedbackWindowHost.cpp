@@ -1,13 +1,11 @@
 #include "FeedbackWindowHost.h"
 
 #include "FeedbackWindowController.h"
+#include "platform/Logging.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-
-Q_LOGGING_CATEGORY(feedbackWindowLog, "purrview.preferences")
 
 FeedbackWindowHost::FeedbackWindowHost(QQmlEngine &engine, FeedbackWindowController &controller, QObject *parent)
     : QObject(parent)
@@ -52,7 +50,7 @@ bool FeedbackWindowHost::makeWindow()
     QObject *object = component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&m_controller)}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
-        qCWarning(feedbackWindowLog) << "The feedback window could not be made:" << component.errorString();
+        qCWarning(lcPreferences) << "The feedback window could not be made:" << component.errorString();
         delete object;
         return false;
     }

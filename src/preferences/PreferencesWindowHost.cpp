@@ -1,14 +1,12 @@
 #include "PreferencesWindowHost.h"
 
 #include "PreferencesController.h"
+#include "platform/Logging.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
-
-Q_LOGGING_CATEGORY(lcPreferences, "purrview.preferences")
 
 PreferencesWindowHost::PreferencesWindowHost(QQmlEngine &engine, QObject *parent)
     : QObject(parent)
