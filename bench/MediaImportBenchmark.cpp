@@ -1,14 +1,17 @@
 // Import speed and memory against the command-line tools, in the same run:
-//  - bench_media_import video: in the running application with its cat window playing (run it
-//    under xvfb-run), four 15 MB, 10 s phone clips (1080x1920, stored turned) imported as one skin
-//    through the library, as the skin creator does (each turned upright and fitted
-//    within 1080x1920, then cropped to the square at 30 fps), against `ffmpeg` doing the same two
-//    steps with the same x264 settings; wall time, CPU time and peak memory;
+//  - bench_media_import video [rounds]: the program started as main() starts it (run it under
+//    xvfb-run), its cat window playing, imports four 10 s phone clips (1080x1920 H.264 High at
+//    16 Mb/s; two upright, two stored turned as phones store them) as one skin through the
+//    library, as the skin creator does; against `ffmpeg` making the same squares in one pass and
+//    in two (fitted within 1080x1920, then cropped), with the same x264 settings and as many
+//    decoder and encoder threads as ours. Rounds interleave the three; wall time, CPU time and
+//    peak memory of each;
 //  - bench_media_import 8k: the peak memory of importing a short 8K clip, in a process of its own;
 //  - bench_media_import [rounds]: a 100-frame 480x360 GIF cropped to its square, against
 //    ImageMagick's `convert`.
 // Needs the `ffmpeg` command (Debian's ffmpeg) and GNU time. Run by hand.
 #include "app/AppDelegate.h"
+#include "app/ProgramStart.h"
 #include "app/QmlModuleImports.h"
 #include "connection/HookInstaller.h"
 #include "platform/HomeFolder.h"
@@ -33,9 +36,11 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -74,6 +79,7 @@ void report(const QString &what, double ours, double theirs, const QString &tool
 struct Usage {
     double cpu = 0;
     double peak = 0;
+    double wall = 0;
 };
 
 Usage ownUsage()
@@ -158,42 +164,62 @@ bool remuxTurned(const QString &input, const QString &output, int clockwise)
     return av_write_trailer(context) >= 0;
 }
 
-// Phone clips: 10 s portrait 1080x1920 pictures, stored 1920x1080 with a quarter turn, BT.709.
+// Phone clips: 10 s portrait 1080x1920 pictures in H.264 High at a phone's 16 Mb/s, BT.709; the
+// odd ones stored 1920x1080 with a quarter turn, as a phone held upright stores them.
 QStringList makeClips(const QTemporaryDir &dir, int count)
 {
     QStringList clips;
     for (int i = 0; i < count; ++i) {
-        const QString stored = dir.filePath(QStringLiteral("stored%1.mp4").arg(i));
+        const bool turned = i % 2 == 1;
+        const QString encoded = dir.filePath(QStringLiteral("encoded%1.mp4").arg(i));
         const QString clip = dir.filePath(QStringLiteral("clip%1.mp4").arg(i));
-        // Noisy test pattern at a phone's bit rate, so that each file is about 15 MB.
+        // A noisy moving pattern, so that the encoder spends what a phone's camera picture costs.
+        const QString source = QStringLiteral("testsrc2=size=%1:rate=30:duration=10,noise=alls=%2:allf=t")
+                                   .arg(turned ? QStringLiteral("1920x1080") : QStringLiteral("1080x1920"))
+                                   .arg(10 + i);
         if (!run(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=10,noise=alls=%1:allf=t").arg(10 + i),
-                  "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "12M", "-maxrate", "12M", "-bufsize", "6M",
-                  "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
-                  "-color_range", "tv", stored})
-            || !remuxTurned(stored, clip, 90))
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset", "veryfast",
+                  "-profile:v", "high", "-b:v", "16M", "-maxrate", "16M", "-bufsize", "8M", "-pix_fmt", "yuv420p",
+                  "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
+                  turned ? encoded : clip})
+            || (turned && !remuxTurned(encoded, clip, 90)))
             return {};
         clips << clip;
     }
     return clips;
 }
 
-// The same work as the import with the command line: turned upright and fitted within 1080x1920,
-// then the centred square at 30 fps, each step encoded with the import's x264 settings and tagged
-// BT.709 as the import tags it.
-bool importWithFfmpeg(const QString &clip, const QString &compressed, const QString &square,
-                      const QTemporaryDir &dir, Usage *usage)
+// The import's x264 settings and tags, with as many encoder threads as the import's.
+QStringList encoderArguments()
 {
-    const QStringList x264 = {"-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an",
-                              "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
-                              "-color_range", "tv"};
-    return runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-noautorotate", "-i", clip, "-vf",
-                                   "transpose=clock,scale=1080:1920,setsar=1,format=yuv420p"} + x264
-                           + QStringList{compressed},
+    return {"-threads", "6", "-c:v", "libx264", "-preset", "fast", "-crf", "23", "-movflags", "+faststart", "-an",
+            "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
+}
+
+// The import's two decoder threads for a full-HD picture, and its one filter thread.
+QStringList decoderArguments(const QString &clip)
+{
+    return {"ffmpeg", "-v", "error", "-y", "-threads", "2", "-filter_threads", "1", "-i", clip};
+}
+
+// ffmpeg turns the picture upright by the clip's display matrix, as the import does.
+const QString squareChain = QStringLiteral("crop='min(iw,ih)':'min(iw,ih)',setsar=1,fps=30,format=yuv420p");
+
+bool onePassWithFfmpeg(const QString &clip, const QString &square, const QTemporaryDir &dir, Usage *usage)
+{
+    return runMeasured(decoderArguments(clip) + QStringList{"-vf", squareChain} + encoderArguments()
+                           + QStringList{square},
+                       dir, usage);
+}
+
+// The import as it was: fitted within 1080x1920 first, then cropped.
+bool twoPassesWithFfmpeg(const QString &clip, const QString &compressed, const QString &square,
+                         const QTemporaryDir &dir, Usage *usage)
+{
+    return runMeasured(decoderArguments(clip) + QStringList{"-vf", "scale=1080:1920,setsar=1,format=yuv420p"}
+                           + encoderArguments() + QStringList{compressed},
                        dir, usage)
-        && runMeasured(QStringList{"ffmpeg", "-v", "error", "-y", "-i", compressed, "-vf",
-                                   "crop=1080:1080:0:420,setsar=1,fps=30,format=yuv420p"} + x264
+        && runMeasured(decoderArguments(compressed) + QStringList{"-vf", squareChain} + encoderArguments()
                            + QStringList{square},
                        dir, usage);
 }
@@ -204,55 +230,137 @@ QString seconds(double value)
 }
 
 // The four clips as the skin creator hands them over: one custom skin, one clip per state,
-// through the library's import.
-bool importSkin(const QStringList &clips)
+// through the library's import. The new skin's id, none when the import failed.
+std::optional<QString> importSkin(const QStringList &clips)
 {
     const QMap<ClaudeStatus, QString> files{{ClaudeStatus::Idle, clips[0]}, {ClaudeStatus::Working, clips[1]},
                                             {ClaudeStatus::NeedsInput, clips[2]}, {ClaudeStatus::Completed, clips[3]}};
-    bool succeeded = false;
+    std::optional<QString> id;
     QEventLoop loop;
     SkinManager::shared().createCustomSkin(QStringLiteral("Phone cat"), std::nullopt, files, AnimationFormat::Mp4,
-                                           [&succeeded, &loop](const CustomSkinImport::Result &result) {
-                                               succeeded = std::holds_alternative<Skin>(result);
+                                           [&id, &loop](const CustomSkinImport::Result &result) {
+                                               if (const Skin *skin = std::get_if<Skin>(&result))
+                                                   id = skin->idText();
                                                loop.quit();
                                            });
     loop.exec();
-    return succeeded;
+    return id;
 }
 
-void benchmarkVideo(const QTemporaryDir &dir)
+// Hands freed memory back and starts this process's peak afresh, so that a round is measured alone.
+double residentAfterReset()
 {
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+double peakSinceReset()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+struct Round {
+    Usage purrview;
+    double purrviewResident = 0; // before the import: the program with its cat window
+    Usage onePass;
+    Usage twoPasses;
+};
+
+bool measurePurrview(const QStringList &clips, Round *round)
+{
+    round->purrviewResident = residentAfterReset();
+    const double cpuBefore = ownUsage().cpu;
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<QString> id = importSkin(clips);
+    if (!id)
+        return false;
+    round->purrview = {ownUsage().cpu - cpuBefore, peakSinceReset(), timer.nsecsElapsed() / 1e9};
+    // Each round makes the skin anew.
+    SkinManager::shared().deleteSkin(*id);
+    return true;
+}
+
+bool measureFfmpeg(const QStringList &clips, const QTemporaryDir &dir, Round *round)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < clips.size(); ++i) {
+        if (!onePassWithFfmpeg(clips[i], dir.filePath(QStringLiteral("one%1.mp4").arg(i)), dir, &round->onePass))
+            return false;
+    }
+    round->onePass.wall = timer.nsecsElapsed() / 1e9;
+    timer.start();
+    for (int i = 0; i < clips.size(); ++i) {
+        if (!twoPassesWithFfmpeg(clips[i], dir.filePath(QStringLiteral("fitted%1.mp4").arg(i)),
+                                 dir.filePath(QStringLiteral("two%1.mp4").arg(i)), dir, &round->twoPasses))
+            return false;
+    }
+    round->twoPasses.wall = timer.nsecsElapsed() / 1e9;
+    return true;
+}
+
+QString ratio(double ours, double theirs)
+{
+    return QString::number(ours / theirs, 'f', 2) + QStringLiteral("x");
+}
+
+void reportRound(int index, const Round &round)
+{
+    const Usage &ours = round.purrview;
+    const double rise = ours.peak - round.purrviewResident;
+    out << "Round " << index << ":" << Qt::endl
+        << "  Purrview        wall " << seconds(ours.wall) << ", CPU " << seconds(ours.cpu) << ", peak "
+        << QString::number(ours.peak, 'f', 0) << " MB (whole process; "
+        << QString::number(round.purrviewResident, 'f', 0) << " MB before the import, so the import "
+        << QString::number(rise, 'f', 0) << " MB)" << Qt::endl;
+    for (const auto &[name, theirs] : {std::pair{"ffmpeg one pass ", round.onePass}, {"ffmpeg two passes", round.twoPasses}}) {
+        out << "  " << name << "  wall " << seconds(theirs.wall) << ", CPU " << seconds(theirs.cpu) << ", peak "
+            << QString::number(theirs.peak, 'f', 0) << " MB; Purrview's CPU " << ratio(ours.cpu, theirs.cpu)
+            << ", whole peak " << ratio(ours.peak, theirs.peak) << ", the import's rise " << ratio(rise, theirs.peak)
+            << Qt::endl;
+    }
+}
+
+void benchmarkVideo(int rounds)
+{
+    QTemporaryDir dir;
     const QStringList clips = makeClips(dir, 4);
     if (clips.isEmpty()) {
         out << "Could not make the test clips with ffmpeg" << Qt::endl;
         return;
     }
-    out << "Clips: 4 x " << QFileInfo(clips[0]).size() / 1e6 << " MB, 1080x1920 (stored turned), 10 s" << Qt::endl;
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuBefore = ownUsage().cpu;
-    if (!importSkin(clips)) {
-        out << "The import failed" << Qt::endl;
-        return;
-    }
-    const double ours = timer.nsecsElapsed() / 1e9;
-    const Usage purrview = ownUsage();
-    Usage ffmpeg;
-    timer.start();
-    for (int i = 0; i < clips.size(); ++i) {
-        if (!importWithFfmpeg(clips[i], dir.filePath(QStringLiteral("compressed%1.mp4").arg(i)),
-                              dir.filePath(QStringLiteral("theirs%1.mp4").arg(i)), dir, &ffmpeg)) {
+    out << "Clips: 4 x about " << QString::number(QFileInfo(clips[0]).size() / 1e6, 'f', 0)
+        << " MB, 10 s, 1080x1920 H.264 High (two upright, two stored turned)" << Qt::endl;
+    for (int i = 1; i <= rounds; ++i) {
+        Round round;
+        if (!measurePurrview(clips, &round)) {
+            out << "The import failed" << Qt::endl;
+            return;
+        }
+        if (!measureFfmpeg(clips, dir, &round)) {
             out << "ffmpeg failed" << Qt::endl;
             return;
         }
+        reportRound(i, round);
     }
-    const double theirs = timer.nsecsElapsed() / 1e9;
-    report(QStringLiteral("Import four 10 s 1080x1920 phone clips"), ours, theirs, QStringLiteral("ffmpeg"));
-    const double cpu = purrview.cpu - cpuBefore;
-    out << "CPU time: Purrview " << seconds(cpu) << ", ffmpeg " << seconds(ffmpeg.cpu) << ", ratio "
-        << QString::number(cpu / ffmpeg.cpu, 'f', 2) << Qt::endl;
-    out << "Peak memory: Purrview " << QString::number(purrview.peak, 'f', 0) << " MB (whole process), ffmpeg "
-        << QString::number(ffmpeg.peak, 'f', 0) << " MB (largest run)" << Qt::endl;
 }
 
 // In a process of its own, so that the peak is this import's alone.
@@ -316,41 +424,29 @@ void benchmarkGif(const QTemporaryDir &dir, int rounds)
 }
 } // namespace
 
-// The application as a user has it, hooks connected and the cat window playing, as the import runs.
-bool launchApplication(AppDelegate &delegate)
-{
-    HookInstaller installer;
-    if (installer.install() || !delegate.launchApplication())
-        return false;
-    QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return true;
-}
-
 int main(int argc, char *argv[])
 {
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
+    if (mode == QStringLiteral("video")) {
+        // The program as users run it, hooks connected so that no onboarding opens, its cat
+        // playing for a few seconds before the first import.
+        return ProgramStart::run(argc, argv, {.beforeLaunch = [] { HookInstaller().install(); },
+                                              .afterLaunch = [rounds](AppDelegate &) {
+                                                  QTimer::singleShot(3000, [rounds] {
+                                                      benchmarkVideo(rounds);
+                                                      QCoreApplication::quit();
+                                                  });
+                                              }});
+    }
     HomeFolder::exportIfUnset();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Purrview"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir dir;
     if (mode == QStringLiteral("8k")) {
         benchmarkHugeVideo(dir);
         return 0;
     }
-    if (mode == QStringLiteral("video")) {
-        AppDelegate delegate;
-        QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
-        if (!launchApplication(delegate)) {
-            out << "The application did not start" << Qt::endl;
-            return 1;
-        }
-        benchmarkVideo(dir);
-        return 0;
-    }
-    const int rounds = mode.isEmpty() ? 3 : std::max(1, mode.toInt());
-    benchmarkGif(dir, rounds);
+    benchmarkGif(dir, mode.isEmpty() ? 3 : std::max(1, mode.toInt()));
     return 0;
 }

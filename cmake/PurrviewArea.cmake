@@ -2,9 +2,12 @@
 # adding a class pair or a view needs no list edits. The areas are static libraries, or shared ones
 # with PURRVIEW_SHARED_AREAS; their QML plugins are always static, imported by name.
 #
-#   purrview_area(status URI Purrview.Status LINKS purrview_platform ...)
+#   purrview_area(status URI Purrview.Status LINKS purrview_platform ... PRIVATE_LINKS ...)
+#
+# PRIVATE_LINKS serve the area's own sources only: a private Qt module there keeps its headers
+# away from the areas above.
 function(purrview_area name)
-  cmake_parse_arguments(ARG "" "URI" "LINKS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "LINKS;PRIVATE_LINKS;RESOURCES" ${ARGN})
   set(target purrview_${name})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -14,6 +17,8 @@ function(purrview_area name)
 
   if(PURRVIEW_SHARED_AREAS)
     add_library(${target} SHARED ${sources})
+    # Installed side by side, the areas find each other.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${target} LIBRARY DESTINATION ${PURRVIEW_AREA_LIBRARY_DIR})
   else()
     add_library(${target} STATIC ${sources})
@@ -24,6 +29,7 @@ function(purrview_area name)
   file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LINKS})
+  target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
   string(REPLACE "." "/" module_path ${ARG_URI})
   string(REPLACE "." "_" plugin_class ${ARG_URI})
   string(APPEND plugin_class Plugin)

@@ -4,7 +4,7 @@
 # installed hook script has written the sessions' files from recorded hook payloads; saves the
 # window as PNG in docs/screenshots/ (or the folder given). A compositing manager runs, so that the
 # pictures keep the window's transparency as most desktops show it. Needs openbox, xcompmgr and
-# xwininfo (apt-get install openbox xcompmgr x11-utils).
+# xwininfo (scripts/setup.sh test installs them).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/docs/screenshots}

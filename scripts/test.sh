@@ -10,7 +10,7 @@ if [ "${1:-}" = release ] || [ "${1:-}" = sanitize ]; then
   configuration=$1
   shift
 fi
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ "$configuration" = release ]; then

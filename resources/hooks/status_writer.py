@@ -22,10 +22,8 @@ except ImportError:  # a Python without json's C accelerator
 EVENTS = ("PreToolUse", "PostToolUse", "Notification", "PermissionRequest", "Stop", "SessionStart", "SessionEnd")
 PERMISSION_NOTIFICATIONS = ("permission_prompt", "elicitation_dialog")
 SAFE_ID_CHARACTERS = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
-# An older status file larger than this is no record of ours: it is cut instead of padded.
-PAD_LIMIT = 4096
-# Claude Code waits for every hook: nothing here waits longer than these.
-LOCK_SECONDS = 0.05
+STATUS_NAME = "status.json"
+# Claude Code waits for every hook: nothing here waits longer than this.
 STDIN_SECONDS = 2.0
 
 
@@ -131,54 +129,44 @@ def encode(record):
     return ("{" + ",".join(quote(key) + ":" + quote(value) for key, value in record.items()) + "}").encode()
 
 
-def write_status_file(path, data):
-    """Rewrites the status file in place: Purrview watches the file it opened, so the inode must stay.
+def write_status_file(folder_fd, data):
+    """Replaces the status file by a new one holding the whole record: a reader sees the old record
+    or the new one, never a part of either. Purrview follows the file put in place by the rename.
 
-    Padding a shorter record with spaces instead of truncating keeps the file valid JSON at every
-    moment a reader may look; the lock keeps two sessions' hooks from mixing their records.
+    A file of another kind in its place (a symbolic link, a FIFO, a file that also has another name)
+    is not ours and is left alone.
     """
-    # A symbolic link planted in its place is not followed: the open fails and nothing is written.
-    flags = os.O_WRONLY | os.O_CREAT | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY | os.O_NOFOLLOW
-    fd = os.open(path, flags, 0o644)
     try:
-        info = os.fstat(fd)
-        # A FIFO or a device is left alone, and so is a file with another name elsewhere (a hard link).
-        if stat.S_ISREG(info.st_mode) and info.st_nlink == 1 and lock_briefly(fd):
-            rewrite_whole(fd, data)
-    finally:
-        os.close(fd)
+        info = os.stat(STATUS_NAME, dir_fd=folder_fd, follow_symlinks=False)
+    except FileNotFoundError:
+        info = None
+    if info is not None and not (stat.S_ISREG(info.st_mode) and info.st_nlink == 1):
+        return
+    write_whole_file(folder_fd, STATUS_NAME, data)
 
 
-def lock_briefly(fd):
-    """Takes the lock within LOCK_SECONDS, else gives up: whoever holds it must not stall Claude Code."""
-    import fcntl
-
-    deadline = time.monotonic() + LOCK_SECONDS
-    while True:
+def write_whole_file(folder_fd, name, data):
+    """Writes under a temporary name beginning with "_", which Purrview never reads, and renames it
+    into place only when the whole record was written."""
+    temporary = "_%s.%d.tmp" % (name, os.getpid())
+    try:
+        os.unlink(temporary, dir_fd=folder_fd)  # left by an earlier hook of the same process id that was killed
+    except FileNotFoundError:
+        pass
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | os.O_NOFOLLOW
+    fd = os.open(temporary, flags, 0o644, dir_fd=folder_fd)
+    try:
         try:
-            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return True
-        except BlockingIOError:
-            if time.monotonic() >= deadline:
-                return False
-            time.sleep(0.002)
-
-
-def rewrite_whole(fd, data):
-    """Puts the whole record in place, or leaves the old one when the record does not fit."""
-    size = os.fstat(fd).st_size
-    if size > PAD_LIMIT:
-        os.ftruncate(fd, 0)
-        size = 0
-    if size < len(data):
-        # Grown with spaces first, which keep the old record valid JSON: a file-size limit or a full
-        # disk then stops the growth, not the record.
-        if not write_all(fd, b" " * (len(data) - size), size):
-            os.ftruncate(fd, size)
+            whole = write_all(fd, data, 0)
+        finally:
+            os.close(fd)
+        if whole:
+            os.replace(temporary, name, src_dir_fd=folder_fd, dst_dir_fd=folder_fd)
             return
-    else:
-        data += b" " * (size - len(data))
-    write_all(fd, data, 0)
+    except BaseException:
+        os.unlink(temporary, dir_fd=folder_fd)
+        raise
+    os.unlink(temporary, dir_fd=folder_fd)
 
 
 def write_all(fd, data, offset):
@@ -200,26 +188,6 @@ def open_sessions_folder(sessions):
     """The sessions folder itself, never a symbolic link planted in its place."""
     os.makedirs(sessions, exist_ok=True)
     return os.open(sessions, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
-
-
-def write_session_file(folder_fd, session_id, data):
-    """Writes under a name beginning with "_", which Purrview skips, and renames it into place
-    only when the whole record was written."""
-    temporary = "_%s.%d.tmp" % (session_id, os.getpid())
-    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC | os.O_NOFOLLOW
-    fd = os.open(temporary, flags, 0o644, dir_fd=folder_fd)
-    try:
-        try:
-            whole = write_all(fd, data, 0)
-        finally:
-            os.close(fd)
-        if whole:
-            os.replace(temporary, session_id + ".json", src_dir_fd=folder_fd, dst_dir_fd=folder_fd)
-            return
-    except BaseException:
-        os.unlink(temporary, dir_fd=folder_fd)
-        raise
-    os.unlink(temporary, dir_fd=folder_fd)
 
 
 def remove_session_file(folder_fd, session_id):
@@ -264,7 +232,11 @@ def run(argv):
 
     try:
         os.makedirs(data_folder, exist_ok=True)
-        write_status_file(os.path.join(data_folder, "status.json"), encode(status_record(status, tool, session, now)))
+        data_fd = os.open(data_folder, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+        try:
+            write_status_file(data_fd, encode(status_record(status, tool, session, now)))
+        finally:
+            os.close(data_fd)
     except OSError:
         pass  # the session's own file is still worth writing
 
@@ -276,7 +248,7 @@ def run(argv):
         if event == "SessionEnd":
             remove_session_file(folder_fd, session_id)
         else:
-            write_session_file(folder_fd, session_id, encode(session_record(payload, session_id, status, now)))
+            write_whole_file(folder_fd, session_id + ".json", encode(session_record(payload, session_id, status, now)))
     finally:
         os.close(folder_fd)
 

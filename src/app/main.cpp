@@ -1,52 +1,7 @@
-#include "AppDelegate.h"
-#include "ApplicationShell.h"
+#include "ProgramStart.h"
 #include "QmlModuleImports.h"
-#include "SingleInstanceLock.h"
-#include "platform/Console.h"
-#include "platform/DisplayServer.h"
-#include "platform/GreyscaleText.h"
-#include "platform/HomeFolder.h"
-#include "platform/RunningCopyChannel.h"
-#include "platform/SceneGraphChoice.h"
-#include "platform/TerminationSignals.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    if (SceneGraphChoice::isProbe())
-        return SceneGraphChoice::runProbe(argc, argv);
-    // Before anything reads it: the settings store and the watchers must agree on the home folder.
-    HomeFolder::exportIfUnset();
-    DisplayServer::applyPreferredPlatform();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Purrview"));
-    QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("purrview"));
-    // The floating panel and the tray live on when every ordinary window is closed.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    SingleInstanceLock lock;
-    if (!lock.tryLock()) {
-        Console::printLine(QStringLiteral("Purrview is already running."));
-        if (RunningCopyChannel::requestShow())
-            Console::printLine(QStringLiteral("Its window is shown."));
-        return 0;
-    }
-    SceneGraphChoice::apply();
-    GreyscaleText::apply();
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
-
-    AppDelegate delegate;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
-    if (!delegate.launchApplication())
-        return EXIT_FAILURE;
-    // A second start is the way back to a window hidden where there is no tray.
-    RunningCopyChannel runningCopy;
-    QObject::connect(&runningCopy, &RunningCopyChannel::showRequested, delegate.shell(),
-                     &ApplicationShell::showFloatingWindow);
-    if (!runningCopy.listen())
-        Console::printLine(QStringLiteral("⚠️ A second start of Purrview cannot show this one's window"));
-    return QApplication::exec();
+    return ProgramStart::run(argc, argv);
 }

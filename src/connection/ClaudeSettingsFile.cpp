@@ -72,32 +72,11 @@ QString shellQuoted(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString kindOf(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("true or false");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("a text");
-    case QJsonValue::Array:
-        return QStringLiteral("a list");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("missing");
-}
-
 HookInstallerFailure unexpected(const QString &place, const QString &expected, const QJsonValue &value)
 {
     return HookInstallerFailure::settingsRefused(
         HookInstallerFailure::SettingsProblem::UnexpectedForm,
-        QStringLiteral("%1 is %2, not %3").arg(SettingsJsonReader::shown(place), kindOf(value), expected));
+        QStringLiteral("%1 is %2, not %3").arg(SettingsJsonReader::shown(place), SettingsJsonReader::kindOf(value), expected));
 }
 
 bool holdsOnlyOurHooks(const QJsonValue &entry)

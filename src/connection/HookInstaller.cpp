@@ -1,7 +1,9 @@
 #include "HookInstaller.h"
 
 #include "ClaudeSettingsFile.h"
+#include "FileAccessRefusal.h"
 #include "HookInstallerReports.h"
+#include "HookInterpreter.h"
 #include "InstallUndo.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/Console.h"
@@ -70,6 +72,8 @@ std::optional<HookInstallerFailure> makeFolder(const QString &path, InstallUndo 
 
 std::variant<QByteArray, HookInstallerFailure> readFile(const QString &path, qint64 maxBytes)
 {
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0 && (errno == EACCES || errno == EPERM))
+        return FileAccessRefusal::forPath(path, errno, true);
     if (auto content = BoundedFileReader::read(path, maxBytes))
         return *content;
     return fileError(QStringLiteral("read"), path,
@@ -148,11 +152,14 @@ bool folderTakesFiles(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-// The file that a write through `path` makes or replaces: the end of its chain of symbolic links.
-QString linkedFile(QString path)
+// The file that a write through `path` makes or replaces: the end of its chain of symbolic links,
+// or nothing when the chain never ends (a link that leads back to itself).
+std::optional<QString> linkedFile(QString path)
 {
     constexpr int MaxLinks = 40;
-    for (int link = 0; link < MaxLinks && QFileInfo(path).isSymLink(); ++link) {
+    for (int link = 0; QFileInfo(path).isSymLink(); ++link) {
+        if (link == MaxLinks)
+            return std::nullopt;
         std::error_code error;
         const auto target = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
         if (error)
@@ -168,9 +175,14 @@ QString linkedFile(QString path)
 // counts by the nearest one that exists.
 std::optional<HookInstallerFailure> checkWritable(const QString &path)
 {
-    const QString file = linkedFile(path);
+    const auto linked = linkedFile(path);
+    if (!linked) {
+        return fileError(QStringLiteral("write"), path,
+                         QStringLiteral("it is a symbolic link that leads back to itself instead of to a file"));
+    }
+    const QString file = *linked;
     if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
-        return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
+        return FileAccessRefusal::forPath(file, errno);
     const QString fileFolder = QFileInfo(file).absolutePath();
     if (file != QDir::cleanPath(path) && !QFileInfo(fileFolder).isDir()) {
         return fileError(QStringLiteral("write"), path,
@@ -182,7 +194,7 @@ std::optional<HookInstallerFailure> checkWritable(const QString &path)
         if (!QFileInfo(folder).isDir())
             return fileError(QStringLiteral("write"), path, folder + QStringLiteral(" is not a folder"));
         if (!folderTakesFiles(folder))
-            return fileError(QStringLiteral("write"), path, QString::fromLocal8Bit(std::strerror(errno)));
+            return FileAccessRefusal::forPath(folder, errno);
     }
     return std::nullopt;
 }
@@ -268,7 +280,9 @@ void HookInstaller::checkInstallation()
         setState(InstallationStatus::PartiallyInstalled, QStringLiteral("⚠️ Script exists but settings need update"));
     } else {
         setHookCompatibility(checkHookCompatibility());
-        if (m_hookCompatibility == HookCompatibility::Compatible)
+        if (m_hookCompatibility == HookCompatibility::Compatible && !HookInterpreter::isAvailable())
+            setState(InstallationStatus::PartiallyInstalled, QStringLiteral("⚠️ ") + HookInterpreter::missingAdvice());
+        else if (m_hookCompatibility == HookCompatibility::Compatible)
             setState(InstallationStatus::Installed, QStringLiteral("✅ Hooks are installed and configured"));
         else
             setState(InstallationStatus::PartiallyInstalled,
@@ -337,9 +351,12 @@ std::optional<HookInstallerFailure> HookInstaller::install()
     return std::nullopt;
 }
 
-// The lock's folder is made first, and taken back after the lock when the install fails.
+// Nothing is written for hooks that Claude Code could not run. The lock's folder is made first,
+// and taken back after the lock when the install fails.
 std::optional<HookInstallerFailure> HookInstaller::installSteps()
 {
+    if (!HookInterpreter::isAvailable())
+        return HookInstallerFailure::installerError(HookInstallerError::InterpreterNotFound);
     InstallUndo lockFolder;
     auto failure = makeFolder(QFileInfo(m_settingsPath).path(), lockFolder);
     if (!failure) {
@@ -370,11 +387,16 @@ std::optional<HookInstallerFailure> HookInstaller::whileLocked(const std::functi
         QThread::msleep(LockRetryMs);
         locked = lock.tryLock(0);
     }
+    if (!locked && lock.error() == QLockFile::PermissionError) {
+        // Said of the folder: the lock file is ours, the folder is what the user can change.
+        const QString folder = QFileInfo(m_settingsPath).absolutePath();
+        ::access(QFile::encodeName(folder).constData(), W_OK | X_OK);
+        return FileAccessRefusal::forPath(folder, errno);
+    }
     if (!locked) {
         const QString reason = lock.error() == QLockFile::LockFailedError
             ? QStringLiteral("another Purrview is changing Claude Code's settings")
-            : (lock.error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
-                                                          : QStringLiteral("the lock file could not be made"));
+            : QStringLiteral("the lock file could not be made");
         return fileError(QStringLiteral("lock"), path, reason);
     }
     return steps();
@@ -416,6 +438,9 @@ std::variant<QByteArray, HookInstallerFailure> HookInstaller::bundledScript()
 
 std::optional<HookInstallerFailure> HookInstaller::installScript(const QByteArray &content, InstallUndo &undo)
 {
+    const QString folder = QFileInfo(m_hookScriptPath).absolutePath();
+    if (!folderTakesFiles(folder))
+        return FileAccessRefusal::forPath(folder, errno);
     rememberFile(m_hookScriptPath, MaxScriptBytes, undo);
     // Replaced by a rename, never removed first: a failed copy leaves the previous script working.
     if (auto failure = replaceFile(m_hookScriptPath, content, ScriptMode))
@@ -453,7 +478,7 @@ std::optional<HookInstallerFailure> HookInstaller::writeSettings(const QByteArra
         if (auto failure = replaceFile(settingsBackupPath(), *previous, permissionBits(m_settingsPath)))
             return failure;
     }
-    const QString written = linkedFile(m_settingsPath);
+    const QString written = linkedFile(m_settingsPath).value_or(m_settingsPath);
     if (auto failure = writeThrough(m_settingsPath, content))
         return failure;
     const QString settingsPath = m_settingsPath;

@@ -1,5 +1,7 @@
 #include "HookInstallerError.h"
 
+#include "HookInterpreter.h"
+
 namespace HookInstall {
 QString errorName(Error error)
 {
@@ -14,6 +16,8 @@ QString errorName(Error error)
         return QStringLiteral("permissionDenied");
     case Error::InvalidSettingsJSON:
         return QStringLiteral("invalidSettingsJSON");
+    case Error::InterpreterNotFound:
+        return QStringLiteral("interpreterNotFound");
     }
     return {};
 }
@@ -28,9 +32,11 @@ QString errorDescription(Error error)
     case Error::SettingsVerificationFailed:
         return QStringLiteral("The hook entries were not found in Claude Code's settings after writing them.");
     case Error::PermissionDenied:
-        return QStringLiteral("Permission denied.");
+        return QStringLiteral("Permission denied: check that you can change ~/.claude and what it holds.");
     case Error::InvalidSettingsJSON:
         return QStringLiteral("Claude Code's settings.json is not in the expected form; it was left unchanged.");
+    case Error::InterpreterNotFound:
+        return HookInterpreter::missingAdvice();
     }
     return {};
 }

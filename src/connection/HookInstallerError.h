@@ -9,14 +9,15 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(HookInstallerError)
 
 // The installer's own failures. Everything else that goes wrong is a file-system error with the
-// system's text (see HookInstallerFailure). The installer never produces PermissionDenied itself;
-// it is there for the views that map every case to their own text.
+// system's text (see HookInstallerFailure). PermissionDenied names the file or folder that the
+// user cannot change; InterpreterNotFound says that Claude Code could not run the hook at all.
 enum class Error {
     ScriptNotFoundInBundle,
     ScriptNotExecutable,
     SettingsVerificationFailed,
     PermissionDenied,
     InvalidSettingsJSON,
+    InterpreterNotFound,
 };
 Q_ENUM_NS(Error)
 

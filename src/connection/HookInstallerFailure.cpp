@@ -37,6 +37,11 @@ HookInstallerFailure HookInstallerFailure::fileSystemError(const QString &descri
     return HookInstallerFailure(std::nullopt, description);
 }
 
+HookInstallerFailure HookInstallerFailure::permissionDenied(const QString &advice)
+{
+    return HookInstallerFailure(HookInstallerError::PermissionDenied, advice);
+}
+
 QString HookInstallerFailure::errorType() const
 {
     return m_error ? HookInstall::errorName(*m_error) : QStringLiteral("file_system_error");

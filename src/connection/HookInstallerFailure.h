@@ -25,6 +25,8 @@ public:
     // `what` names the problem and its place, e.g. "line 3, column 7: missing comma".
     static HookInstallerFailure settingsRefused(SettingsProblem problem, const QString &what);
     static HookInstallerFailure fileSystemError(const QString &description);
+    // A file or folder the user cannot change; `advice` says which and what to change.
+    static HookInstallerFailure permissionDenied(const QString &advice);
 
     std::optional<HookInstallerError> error() const { return m_error; }
     std::optional<SettingsProblem> settingsProblem() const { return m_settingsProblem; }

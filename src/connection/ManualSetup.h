@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The fixed texts that users copy to connect by hand: the hook configuration and the
-// dev-container mounts. The onboarding sheet and the preferences window show the same ones.
+// The texts that users copy to connect by hand: the hook configuration and the dev-container
+// mounts. The onboarding sheet and the preferences window show the same ones.
 class ManualSetup : public QObject
 {
     Q_OBJECT
@@ -17,7 +17,10 @@ class ManualSetup : public QObject
 public:
     using QObject::QObject;
 
+    static inline const QString ContainerHome = QStringLiteral("/home/vscode");
+
     static QString configuration();
-    // Binds the host user's ~/.purrview and ~/.claude into the home of the container user "vscode".
+    // Binds the host user's ~/.purrview and ~/.claude into the home of the container user "vscode",
+    // and ~/.claude also at its own path, where the installed hook commands look for the script.
     static QString devContainerMounts();
 };

@@ -1,6 +1,7 @@
 #include "OnboardingController.h"
 
 #include "HookInstaller.h"
+#include "HookInterpreter.h"
 #include "Timeline.h"
 #include "platform/HomeFolder.h"
 #include "platform/InPlaceFileWriter.h"
@@ -170,9 +171,14 @@ QString OnboardingController::errorMessage(const HookInstallerFailure &failure)
     case HookInstallerError::SettingsVerificationFailed:
         return QStringLiteral("Settings could not be verified.\nTry the manual setup below.");
     case HookInstallerError::PermissionDenied:
-        return QStringLiteral("Permission denied.\nCheck folder permissions for ~/.claude");
+        // Names the file or folder and the command that changes it.
+        return failure.localizedDescription();
     case HookInstallerError::InvalidSettingsJSON:
         return settingsMessage(failure);
+    case HookInstallerError::InterpreterNotFound:
+        return QStringLiteral("Claude Code runs the hook with %1,\nwhich was not found on your PATH.\n"
+                              "Install Python 3 (sudo apt install python3),\nthen press Try Again.")
+            .arg(HookInterpreter::name);
     }
     return {};
 }
@@ -211,6 +217,8 @@ QString OnboardingController::errorType(const HookInstallerFailure &failure)
         return QStringLiteral("permission_denied");
     case HookInstallerError::InvalidSettingsJSON:
         return QStringLiteral("invalid_settings_json");
+    case HookInstallerError::InterpreterNotFound:
+        return QStringLiteral("interpreter_not_found");
     }
     return QStringLiteral("unknown");
 }

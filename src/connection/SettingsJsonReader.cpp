@@ -40,8 +40,23 @@ std::optional<QByteArray> numberEndingAt(const QByteArray &text, qsizetype end)
     return token;
 }
 
+// The value of a text that holds one JSON value other than an object or a list, which Qt's reader
+// refuses at the top level: it takes it as the one element of a list.
+std::optional<QJsonValue> bareValue(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+        return std::nullopt;
+    return wrapped.array().at(0);
+}
+
 HookInstallerFailure parseFailure(const QByteArray &text, const QJsonParseError &error)
 {
+    if (const auto value = bareValue(text)) {
+        return HookInstallerFailure::settingsRefused(
+            Problem::UnexpectedForm, QStringLiteral("the top level is %1, not an object").arg(SettingsJsonReader::kindOf(*value)));
+    }
     if (error.error == QJsonParseError::IllegalNumber) {
         if (const auto number = numberEndingAt(text, error.offset)) {
             return HookInstallerFailure::settingsRefused(
@@ -179,4 +194,25 @@ QString SettingsJsonReader::element(const QString &place, qsizetype index)
 QString SettingsJsonReader::shown(const QString &place)
 {
     return place.isEmpty() ? QStringLiteral("the top level") : place;
+}
+
+QString SettingsJsonReader::kindOf(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("missing");
 }

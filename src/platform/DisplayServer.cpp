@@ -2,10 +2,17 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
+namespace {
+const char *const PlatformVariable = "QT_QPA_PLATFORM";
+bool s_platformApplied = false;
+} // namespace
+
 QByteArray DisplayServer::preferredPlatform()
 {
     const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (xwayland && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (xwayland && qEnvironmentVariableIsEmpty(PlatformVariable))
         return QByteArrayLiteral("xcb");
     return {};
 }
@@ -13,6 +20,14 @@ QByteArray DisplayServer::preferredPlatform()
 void DisplayServer::applyPreferredPlatform()
 {
     const QByteArray platform = preferredPlatform();
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
+    if (platform.isEmpty())
+        return;
+    qputenv(PlatformVariable, platform);
+    s_platformApplied = true;
+}
+
+void DisplayServer::withdrawPreferredPlatform()
+{
+    if (std::exchange(s_platformApplied, false))
+        qunsetenv(PlatformVariable);
 }

@@ -12,4 +12,7 @@ public:
     static QByteArray preferredPlatform();
     // Sets QT_QPA_PLATFORM to the preferred platform; call before the application object exists.
     static void applyPreferredPlatform();
+    // Takes back what applyPreferredPlatform set, once the application object has read it: the
+    // programs we start (a browser, a mail program, an editor) choose their own platform.
+    static void withdrawPreferredPlatform();
 };

@@ -6,6 +6,9 @@
 class GreyscaleText
 {
 public:
-    // Before the first window: the scene graph reads the choice once.
+    // Before the first window: the scene graph reads the choice once, when the first is made.
     static void apply();
+    // Takes back what apply set, once the first window exists: the programs we start (a browser,
+    // a mail program, an editor) draw their text as they choose.
+    static void withdraw();
 };

@@ -86,7 +86,8 @@ std::optional<QString> SceneGraphChoice::probeInChild()
     probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::SeparateChannels);
     probe.setStandardErrorFile(QProcess::nullDevice());
-    probe.start(QCoreApplication::applicationFilePath(), {});
+    // The platform this copy runs on: its choice is no longer in the environment.
+    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-platform"), QGuiApplication::platformName()});
     if (!probe.waitForFinished(ProbeTimeoutMs)) {
         probe.kill();
         probe.waitForFinished();

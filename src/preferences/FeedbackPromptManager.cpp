@@ -122,11 +122,16 @@ QString FeedbackPromptManager::submitUnavailableReason() const
 {
     // A build without a service cannot send at all: advice to turn usage data on would only lead
     // to a second refusal.
-    if (!m_services.analyticsServiceAvailable || !m_services.analyticsServiceAvailable())
+    if (!hasFeedbackService())
         return noServiceReason;
     if (!analyticsEnabled())
         return usageDataOffReason;
     return {};
+}
+
+bool FeedbackPromptManager::hasFeedbackService() const
+{
+    return m_services.analyticsServiceAvailable && m_services.analyticsServiceAvailable();
 }
 
 void FeedbackPromptManager::analyticsAvailabilityChanged()

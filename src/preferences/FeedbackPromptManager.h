@@ -23,6 +23,8 @@ class FeedbackPromptManager : public QObject
     QML_SINGLETON
     // Empty while feedback can be sent; otherwise why it cannot, for the form to show.
     Q_PROPERTY(QString submitUnavailableReason READ submitUnavailableReason NOTIFY submitUnavailableReasonChanged)
+    // Whether this build has a service that feedback could ever be sent to.
+    Q_PROPERTY(bool hasFeedbackService READ hasFeedbackService NOTIFY submitUnavailableReasonChanged)
 
 public:
     static constexpr int daysBetweenPrompts = 30;
@@ -69,6 +71,7 @@ public:
     void recordMenuOpened();
 
     QString submitUnavailableReason() const;
+    bool hasFeedbackService() const;
 
 public Q_SLOTS:
     // The usage-data flag or service changed: the reason may have changed with it.

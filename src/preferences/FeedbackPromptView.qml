@@ -20,6 +20,9 @@ Item {
     property bool isSubmitting: false
 
     readonly property string unavailableReason: FeedbackPromptManager.submitUnavailableReason
+    // In a build without a service nothing can be sent and no prompt comes unasked: what would
+    // promise either is left out.
+    readonly property bool hasService: FeedbackPromptManager.hasFeedbackService
     readonly property bool canSubmit: rating > 0 && !isSubmitting && unavailableReason === ""
 
     width: 400
@@ -109,6 +112,8 @@ Item {
             }
 
             Text {
+                objectName: "subtitle"
+                visible: root.hasService
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -123,6 +128,7 @@ Item {
         // Stars
         Row {
             objectName: "stars"
+            visible: root.hasService
             anchors.horizontalCenter: parent.horizontalCenter
             topPadding: 8
             bottomPadding: 8
@@ -248,6 +254,7 @@ Item {
             Button {
                 id: submitButton
                 objectName: "submitButton"
+                visible: root.hasService
                 anchors.horizontalCenter: parent.horizontalCenter
                 enabled: root.canSubmit
                 onClicked: root.submit()
@@ -293,6 +300,8 @@ Item {
             }
 
             Row {
+                objectName: "laterAnswers"
+                visible: root.hasService
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
 

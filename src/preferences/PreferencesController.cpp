@@ -165,6 +165,10 @@ QVariantList PreferencesController::troubleshootingItems() const
         troubleshootingItem(QStringLiteral("App shows 'idle' even when Claude is working"),
                             QStringLiteral("Check that hooks are installed (green dot in the tray). If using Dev "
                                            "Containers, see instructions below.")),
+        troubleshootingItem(QStringLiteral("Claude Code says 'hook failed: python3: not found'"),
+                            QStringLiteral("Claude Code runs the hook with python3, which must be on your PATH (in "
+                                           "a dev container, inside the container). Install Python 3, for example "
+                                           "with 'sudo apt install python3', then restart Claude Code.")),
     };
 }
 

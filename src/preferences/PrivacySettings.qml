@@ -19,6 +19,8 @@ ColumnLayout {
 
         SettingToggle {
             objectName: "usageDataToggle"
+            // A build that sends nothing has nothing to switch.
+            visible: AnalyticsManager.hasService
             text: "Send anonymous usage data"
             tooltip: "Help us improve Purrview by sharing anonymous usage statistics"
             value: AnalyticsManager.isEnabled

@@ -42,7 +42,8 @@ void CustomSkinImport::start(SkinManager &library, const QString &name, const st
     if (s_running) {
         // Two imports would share isLoading and importProgress; the second one is refused.
         const DomainError busy{domain, 1, QStringLiteral("Another custom skin is being imported. Try again when it has finished.")};
-        MainThreadPost(qApp)([completion, busy] { completion(busy); });
+        const MainThreadPost toMain(qApp);
+        toMain([completion, busy] { completion(busy); });
         return;
     }
     auto *import = new CustomSkinImport(library, name, author, files, format, std::move(completion),

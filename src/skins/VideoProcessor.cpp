@@ -10,11 +10,9 @@
 #include "platform/Console.h"
 #include "platform/MainThreadPost.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUuid>
 
 #include <sys/stat.h>
 
@@ -126,8 +124,6 @@ VideoProcessor::~VideoProcessor()
 void VideoProcessor::cancel()
 {
     m_jobs.cancelAndWait();
-    if (!m_temporary.isEmpty())
-        QFile::remove(m_temporary);
 }
 
 void VideoProcessor::setTimings(int tickMilliseconds, int finishDelayMilliseconds)
@@ -196,25 +192,12 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
                 return;
             }
             Console::printLine(QStringLiteral("📦 Compressing large video: ") + fileName(input));
-            const QString temporary = QDir(QDir::tempPath()).filePath(
-                QStringLiteral("compressed-%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
-            m_temporary = temporary;
             tracker->setTarget(0.1, Stage::Compressing);
-            const auto compressed = [this, output, temporary, tracker, finish, end](const MediaResult &result) {
-                if (!result.succeeded()) {
-                    end(result);
-                    return;
-                }
-                tracker->setTarget(0.65, Stage::Cropping);
-                cropToSquare(temporary, output,
-                             [tracker](double p) { tracker->setTarget(0.65 + 0.3 * p, Stage::Cropping); },
-                             [temporary, finish](const MediaResult &cropped) {
-                                 QFile::remove(temporary);
-                                 finish(cropped);
-                             });
-            };
-            compressVideo(input, temporary,
-                          [tracker](double p) { tracker->setTarget(0.1 + 0.55 * p, Stage::Compressing); }, compressed);
+            // One pass compresses and crops; its first part shows as the compression, the rest as the crop.
+            compressAndCrop(input, output, [tracker](double p) {
+                const double target = 0.1 + 0.85 * p;
+                tracker->setTarget(target, target < 0.65 ? Stage::Compressing : Stage::Cropping);
+            }, [finish, end](const MediaResult &result) { result.succeeded() ? finish(result) : end(result); });
         });
     });
 }
@@ -234,21 +217,17 @@ bool VideoProcessor::isValidVideo(const QString &path, const std::atomic<bool> *
     return true;
 }
 
-void VideoProcessor::compressVideo(const QString &input, const QString &output, FractionHandler progress,
-                                   Completion completion)
+void VideoProcessor::compressAndCrop(const QString &input, const QString &output, FractionHandler progress,
+                                     Completion completion)
 {
     runInBackground([input, output, progress, completion](const Post &post, const std::atomic<bool> &cancelled) {
-        const VideoTranscoder::Outcome outcome = VideoTranscoder::fitWithinFullHD(
+        const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
             input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
-        if (outcome.failure != VideoTranscoder::Failure::None) {
-            // A half-written compressed copy is of no use to anyone; removed here, where it was
-            // written, so that it goes even when the main thread no longer takes reports.
-            QFile::remove(output);
-        }
         switch (outcome.failure) {
         case VideoTranscoder::Failure::None:
             post([progress] { progress(1.0); });
             Console::printLine(QStringLiteral("✅ Video compressed: %1 → %2").arg(fileName(input), fileName(output)));
+            Console::printLine(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
             post([completion, output] { completion(MediaResult::success(output)); });
             return;
         case VideoTranscoder::Failure::InputUnusable:

@@ -10,9 +10,10 @@
 #include <functional>
 #include <optional>
 
-// Turns a video chosen for a skin state into the skin's square MP4: validates it, compresses a
-// file over 5 MB to fit 1920x1080, crops the centred square at 30 fps. Decoding and encoding
-// run on the global thread pool; every handler is called on the main thread, in order.
+// Turns a video chosen for a skin state into the skin's square MP4: validates it, then crops the
+// centred square at 30 fps, at most 1080x1080; a file over 5 MB is always re-encoded, which
+// compresses it in the same pass, one decode and one encode. Decoding and encoding run on the
+// global thread pool; every handler is called on the main thread, in order.
 // Also makes the thumbnail of an MP4 skin.
 class VideoProcessor : public QObject
 {
@@ -55,7 +56,6 @@ public:
 
     // Whether the file is an MP4 or QuickTime video whose first picture decodes. Any thread.
     static bool isValidVideo(const QString &path, const std::atomic<bool> *cancelled = nullptr);
-    void compressVideo(const QString &input, const QString &output, FractionHandler progress, Completion completion);
     void cropToSquare(const QString &input, const QString &output, FractionHandler progress, Completion completion);
 
     // The frame at `seconds` (every caller asks for the first), upright, at the video's pixel size.
@@ -63,8 +63,8 @@ public:
     // Writes the image as PNG, replacing a file that is there.
     static bool saveThumbnail(const QImage &image, const QString &path);
 
-    // Stops the work within a frame and waits for it, then removes the compressed copy. Nothing
-    // is reported afterwards: the processor is of no further use.
+    // Stops the work within a frame and waits for it. Nothing is reported afterwards: the
+    // processor is of no further use.
     void cancel();
 
 private:
@@ -73,9 +73,10 @@ private:
     using Post = std::function<void(std::function<void()>)>;
     void runInBackground(std::function<void(const Post &post, const std::atomic<bool> &cancelled)> work);
     qint64 inputSize(const QString &input) const;
+    // A large video's one pass: re-encoded into the square, never copied as it is.
+    void compressAndCrop(const QString &input, const QString &output, FractionHandler progress, Completion completion);
 
     int m_tickMilliseconds = 100;
     int m_finishDelayMilliseconds = 200;
-    QString m_temporary;
     BackgroundJobs m_jobs;
 };

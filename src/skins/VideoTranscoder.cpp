@@ -179,15 +179,6 @@ VideoTranscoder::Outcome transcode(const QString &input, const QString &output, 
 }
 } // namespace
 
-QSize VideoTranscoder::fittedSize(QSize upright, double pixelAspect)
-{
-    const QSizeF shown(upright.width() * pixelAspect, upright.height());
-    const QSize box = shown.width() >= shown.height() ? QSize(1920, 1080) : QSize(1080, 1920);
-    const double factor = std::min({1.0, box.width() / shown.width(), box.height() / shown.height()});
-    return QSize(even(int(std::floor(shown.width() * factor + 1e-9))),
-                 even(int(std::floor(shown.height() * factor + 1e-9))));
-}
-
 VideoTranscoder::SquareCrop VideoTranscoder::squareCrop(QSize upright, double pixelAspect)
 {
     const int width = upright.width();
@@ -202,17 +193,6 @@ VideoTranscoder::SquareCrop VideoTranscoder::squareCrop(QSize upright, double pi
         cropWidth = cropHeight = even(cropWidth);
     }
     return {QRect((width - cropWidth) / 2, (height - cropHeight) / 2, cropWidth, cropHeight), side};
-}
-
-VideoTranscoder::Outcome VideoTranscoder::fitWithinFullHD(const QString &input, const QString &output,
-                                                          const Progress &progress,
-                                                          const std::atomic<bool> *cancelled)
-{
-    return transcode(input, output, [](const VideoDecoder &decoder) {
-        const QSize size = fittedSize(uprightSize(decoder), uprightPixelAspect(decoder));
-        return uprightChain(decoder.rotation())
-            + QStringLiteral("scale=%1:%2,setsar=1").arg(size.width()).arg(size.height());
-    }, progress, cancelled);
 }
 
 VideoTranscoder::Outcome VideoTranscoder::cropToSquare(const QString &input, const QString &output,

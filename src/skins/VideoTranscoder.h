@@ -8,7 +8,7 @@
 #include <functional>
 
 // Re-encodes a video into an H.264 MP4 on the calling thread (a worker thread): the pictures are
-// turned upright first, then scaled or cropped, always within 1920x1080 and with square pixels.
+// turned upright first, then cropped to their centred square, at most 1080x1080 and with square pixels.
 // Progress goes from 0 to 1 by the timestamps read. Setting the `cancelled` flag from another
 // thread stops the work within a frame.
 class VideoTranscoder
@@ -30,16 +30,12 @@ public:
         int side;     // the output's side, even
     };
 
-    // Fits the displayed picture within 1920x1080 (1080x1920 when it stands upright), never enlarging it.
-    static Outcome fitWithinFullHD(const QString &input, const QString &output, const Progress &progress,
-                                   const std::atomic<bool> *cancelled = nullptr);
     // Cuts the centred square of the displayed picture, at 30 frames per second.
     static Outcome cropToSquare(const QString &input, const QString &output, const Progress &progress,
                                 const std::atomic<bool> *cancelled = nullptr);
 
-    // The output size of each operation for an upright picture of `upright` stored pixels, each
-    // `pixelAspect` times as wide as high.
-    static QSize fittedSize(QSize upright, double pixelAspect = 1.0);
+    // Where the square lies for an upright picture of `upright` stored pixels, each `pixelAspect`
+    // times as wide as high.
     static SquareCrop squareCrop(QSize upright, double pixelAspect = 1.0);
 
     VideoTranscoder() = delete;

@@ -20,4 +20,12 @@ struct DecodedVideoClip {
         const auto after = std::upper_bound(startsMs.cbegin(), startsMs.cend(), within);
         return int(std::max<qsizetype>(0, after - startsMs.cbegin() - 1));
     }
+
+    // When the frame after the one shown at `positionMs` starts, on the same scale.
+    qint64 nextStartAfter(qint64 positionMs) const
+    {
+        const qint64 within = positionMs % loopMs;
+        const auto after = std::upper_bound(startsMs.cbegin(), startsMs.cend(), within);
+        return positionMs - within + (after == startsMs.cend() ? loopMs : *after);
+    }
 };

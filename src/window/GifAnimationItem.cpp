@@ -103,6 +103,11 @@ void GifAnimationItem::tick(qint64 nowMs)
     m_tickBaseMs = -1;
 }
 
+qint64 GifAnimationItem::nextDueMs(qint64) const
+{
+    return m_dueMs;
+}
+
 void GifAnimationItem::advance()
 {
     if (m_stream) {

@@ -55,6 +55,7 @@ private:
     void setFrameCount(int count);
     void schedule();
     void tick(qint64 nowMs) override;
+    qint64 nextDueMs(qint64 nowMs) const override;
 
     QUrl m_source;
     bool m_playing = true;

@@ -114,11 +114,6 @@ Item {
                 easing.type: Easing.InQuad
             }
 
-            Rectangle {
-                anchors.fill: parent
-                color: Qt.rgba(0, 0, 0, 0.01)
-            }
-
             HoverHandler {
                 onHoveredChanged: view.isHovering = hovered
             }

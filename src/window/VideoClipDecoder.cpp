@@ -1,37 +1,13 @@
 #include "VideoClipDecoder.h"
 
 #include "RoundedCorners.h"
+#include "VideoClipPlan.h"
 #include "VideoFrameScaler.h"
 #include "skins/VideoDecoder.h"
 
 #include <cmath>
 
 namespace {
-struct Plan {
-    QSize size;
-    qreal radius = 0;
-    // Every how many decoded frames one is kept.
-    int stride = 1;
-};
-
-// A picture never larger than the clip's own, then as large as the budget allows down to half
-// the view's size; past that, frames are left out.
-Plan planFor(const VideoDecoder &decoder, QSize size, qreal radius, qint64 budgetBytes)
-{
-    const QSize source = decoder.rotation() % 180 ? decoder.displayedSize().transposed() : decoder.displayedSize();
-    // The part of the clip that fills the view, in the clip's own pixels, against the view's.
-    double scale = std::min({1.0, double(source.width()) / size.width(), double(source.height()) / size.height()});
-    const double seconds = std::max(0.0, decoder.duration() * av_q2d(decoder.timeBase()));
-    const double frames = std::max(1.0, std::round(seconds * av_q2d(decoder.frameRate())));
-    const double bytes = frames * 4.0 * size.width() * size.height() * scale * scale;
-    if (bytes > budgetBytes)
-        scale = std::max(std::min(scale, 0.5), scale * std::sqrt(budgetBytes / bytes));
-    const QSize shown(std::max(1, int(std::lround(size.width() * scale))),
-                      std::max(1, int(std::lround(size.height() * scale))));
-    const double shownBytes = frames * 4.0 * shown.width() * shown.height();
-    return {shown, radius * shown.width() / size.width(), int(std::max(1.0, std::ceil(shownBytes / budgetBytes)))};
-}
-
 // Presentation times that do not rise (a damaged or oddly muxed file) give way to the frame rate.
 void evenOutTimes(DecodedVideoClip &clip, double frameMs, int stride)
 {
@@ -54,7 +30,10 @@ VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize siz
     VideoDecoder decoder(path, &cancelled);
     if (decoder.open() != VideoDecoder::OpenResult::Opened)
         return {nullptr, cancelled.load() ? QString() : decoder.errorString()};
-    const Plan plan = planFor(decoder, size, radius, budgetBytes);
+    const QSize source = decoder.rotation() % 180 ? decoder.displayedSize().transposed() : decoder.displayedSize();
+    const double seconds = decoder.duration() * av_q2d(decoder.timeBase());
+    const VideoClipPlan plan = VideoClipPlan::make(source, seconds, av_q2d(decoder.frameRate()), size, budgetBytes);
+    const qreal shownRadius = radius * plan.size.width() / size.width();
     RoundedCorners corners;
     const double frameMs = 1000.0 / av_q2d(decoder.frameRate());
     const VideoFrameScaler::Display display{decoder.rotation(), decoder.sampleAspectRatio()};
@@ -78,7 +57,7 @@ VideoClipDecoder::Result VideoClipDecoder::decode(const QString &path, QSize siz
         QImage picture = scaler.scaledToFill(frame, plan.size, display);
         if (picture.isNull())
             return {nullptr, QStringLiteral("Could not convert the pictures of %1").arg(path)};
-        corners.cut(picture, plan.radius);
+        corners.cut(picture, shownRadius);
         if (clip->frames.isEmpty() && firstPicture)
             firstPicture(picture);
         clip->bytes += picture.sizeInBytes();

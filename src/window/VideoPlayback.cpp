@@ -47,6 +47,9 @@ void VideoPlayback::replaceClip(std::shared_ptr<const DecodedVideoClip> clip)
     m_clip = std::move(clip);
     m_frameIndex = -1;
     show(m_clip->frameAt(at));
+    // Its frames may start at other times.
+    if (m_playing)
+        VideoFramePacer::shared().add(this);
 }
 
 void VideoPlayback::stop()
@@ -79,6 +82,11 @@ qint64 VideoPlayback::position() const
 void VideoPlayback::tick(qint64 nowMs)
 {
     show(m_clip->frameAt(nowMs - m_originMs));
+}
+
+qint64 VideoPlayback::nextDueMs(qint64 nowMs) const
+{
+    return m_originMs + m_clip->nextStartAfter(nowMs - m_originMs);
 }
 
 void VideoPlayback::show(int index)

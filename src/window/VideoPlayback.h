@@ -52,6 +52,7 @@ Q_SIGNALS:
 
 private:
     void tick(qint64 nowMs) override;
+    qint64 nextDueMs(qint64 nowMs) const override;
     void show(int index);
     void setPlaying(bool playing);
     qint64 position() const;

@@ -77,12 +77,6 @@ Item {
                 onHoveredChanged: view.isHovering = hovered
             }
 
-            // Near-transparent, so that the whole frame takes the pointer.
-            Rectangle {
-                anchors.fill: parent
-                color: Qt.rgba(0, 0, 0, 0.01)
-            }
-
             Item {
                 id: catArea
                 objectName: "catArea"

@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,11 +189,16 @@ private Q_SLOTS:
     void refusedInstallLeavesNothingBehind_data();
     void refusedInstallLeavesNothingBehind();
     void racingInstallersKeepEntriesAndScriptTogether();
+    void missingInterpreterIsNamed();
+    void unchangeablePlacesAreNamed_data();
+    void unchangeablePlacesAreNamed();
 
 private:
     void useHome(const QString &relativeHome);
     void writeScript(const QByteArray &content);
     void writeSettings(const QByteArray &content);
+    // PATH with only a folder of its own, holding a "python3" when asked, executable or not.
+    void usePathWithPython(bool present, bool executable = true);
     QString settingsFilePath() const { return m_home + QStringLiteral("/.claude/settings.json"); }
     // "event" or "event key=value" for each report so far, sorted.
     QStringList reportedEvents() const
@@ -218,6 +224,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_root;
+    QByteArray m_path;
     QString m_home;
     QString m_resources;
     QStringList m_reports;
@@ -226,6 +233,7 @@ private:
 
 void TestHookInstaller::init()
 {
+    m_path = qgetenv("PATH");
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
     m_resources = m_root->filePath(QStringLiteral("resources"));
@@ -249,6 +257,7 @@ void TestHookInstaller::init()
 
 void TestHookInstaller::cleanup()
 {
+    qputenv("PATH", m_path);
     m_listener.reset();
     ResourceLocator::setResourcesDirectoryOverride(QString());
 }
@@ -268,6 +277,18 @@ void TestHookInstaller::writeScript(const QByteArray &content)
 void TestHookInstaller::writeSettings(const QByteArray &content)
 {
     TestFiles::write(settingsFilePath(), content);
+}
+
+void TestHookInstaller::usePathWithPython(bool present, bool executable)
+{
+    const QString bin = m_root->filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QFile::remove(bin + QStringLiteral("/python3"));
+    if (present) {
+        TestFiles::write(bin + QStringLiteral("/python3"), "#!/bin/sh\n");
+        QCOMPARE(::chmod(QFile::encodeName(bin + QStringLiteral("/python3")).constData(), executable ? 0755 : 0644), 0);
+    }
+    qputenv("PATH", QFile::encodeName(bin));
 }
 
 void TestHookInstaller::freshInstanceReportsNotInstalled()
@@ -421,6 +442,11 @@ void TestHookInstaller::fixtures_data()
     QTest::newRow("comment") << QByteArray("{\n  // mine\n  \"model\": \"opus\"\n}") << needUpdate << false << false << QStringLiteral("not valid JSON (line 2");
     QTest::newRow("trailing comma") << QByteArray(R"({"model": "opus", "env": {"A": "1",},})") << needUpdate << false << false << QStringLiteral("not valid JSON (line 1");
     QTest::newRow("top-level list") << QByteArray(R"([{"model": "opus"}])") << needUpdate << false << true << QStringLiteral("the top level is a list, not an object");
+    // JSON all the same: called what it is, not invalid.
+    QTest::newRow("bare null") << QByteArray("null") << needUpdate << false << false << QStringLiteral("the top level is null, not an object");
+    QTest::newRow("bare number") << QByteArray("42\n") << needUpdate << false << false << QStringLiteral("the top level is a number, not an object");
+    QTest::newRow("bare text") << QByteArray(R"("text")") << needUpdate << false << false << QStringLiteral("the top level is a text, not an object");
+    QTest::newRow("bare true") << QByteArray(" true ") << needUpdate << false << false << QStringLiteral("the top level is true or false, not an object");
     QTest::newRow("hooks a list") << QByteArray(R"({"model": "opus", "hooks": [{"Stop": []}]})") << needUpdate << false << true << QStringLiteral(".hooks is a list, not an object");
     QTest::newRow("event list with text") << QByteArray(R"({"hooks": {"Stop": ["say"], "PreToolUse": []}})") << needUpdate << false << true << QStringLiteral(".hooks.Stop[0] is a text, not an entry object");
     QTest::newRow("old command sharing the user's entry") << QByteArray(R"({"hooks": {"PreToolUse": [{"matcher": "Bash", "hooks": [
@@ -753,6 +779,9 @@ void TestHookInstaller::refusedInstallLeavesNothingBehind_data()
     QTest::newRow(".claude a file") << QStringLiteral("claude file") << QStringLiteral("file_system_error");
     QTest::newRow("settings a link into a missing folder") << QStringLiteral("dangling link") << QStringLiteral("file_system_error");
     QTest::newRow("no bundled script, no .claude yet") << QStringLiteral("no script") << QStringLiteral("scriptNotFoundInBundle");
+    QTest::newRow("settings a link to itself") << QStringLiteral("link to itself") << QStringLiteral("file_system_error");
+    QTest::newRow("settings a loop of two links") << QStringLiteral("loop of links") << QStringLiteral("file_system_error");
+    QTest::newRow("no python3 on the PATH") << QStringLiteral("no python") << QStringLiteral("interpreterNotFound");
 }
 
 // Whether the settings can be read, edited and written, and whether there is a script to
@@ -771,6 +800,15 @@ void TestHookInstaller::refusedInstallLeavesNothingBehind()
     } else if (shape == QStringLiteral("dangling link")) {
         QVERIFY(QDir().mkpath(claude));
         QVERIFY(QFile::link(m_root->filePath(QStringLiteral("dotfiles/claude/settings.json")), settingsFilePath()));
+    } else if (shape == QStringLiteral("link to itself")) {
+        QVERIFY(QDir().mkpath(claude));
+        QVERIFY(QFile::link(settingsFilePath(), settingsFilePath()));
+    } else if (shape == QStringLiteral("loop of links")) {
+        QVERIFY(QDir().mkpath(claude));
+        QVERIFY(QFile::link(claude + QStringLiteral("/other.json"), settingsFilePath()));
+        QVERIFY(QFile::link(settingsFilePath(), claude + QStringLiteral("/other.json")));
+    } else if (shape == QStringLiteral("no python")) {
+        usePathWithPython(false);
     } else {
         ResourceLocator::setResourcesDirectoryOverride(m_root->filePath(QStringLiteral("empty")));
     }
@@ -784,6 +822,11 @@ void TestHookInstaller::refusedInstallLeavesNothingBehind()
     QCOMPARE(homeTree(), before);
     installer.checkInstallation();
     QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Hooks not installed"));
+    // A link that never reaches a file holds nothing of ours to take out, and stays.
+    if (shape.startsWith(QStringLiteral("link to")) || shape.startsWith(QStringLiteral("loop"))) {
+        QVERIFY(!installer.uninstall());
+        QCOMPARE(homeTree(), before);
+    }
 }
 
 // Installers in several processes at once, each installing or uninstalling at random. Between
@@ -830,6 +873,82 @@ void TestHookInstaller::racingInstallersKeepEntriesAndScriptTogether()
     }
     QVERIFY(looks > 1);
     QCOMPARE(missingUserContent(original, readAll(settingsFilePath())), QStringList());
+}
+
+// Claude Code runs the hook command through the shell, which finds python3 on the PATH: hooks
+// that it could not run are never called installed, nor written.
+void TestHookInstaller::missingInterpreterIsNamed()
+{
+    writeScript(CurrentScript);
+    writeSettings(currentEntries(scriptFilePath()));
+    const QString advice = QStringLiteral("python3 was not found on your PATH, so Claude Code cannot run the hook. "
+                                          "Install Python 3 (for example: sudo apt install python3).");
+    HookInstaller installer;
+    for (const bool present : {false, true}) {
+        usePathWithPython(present, false); // a file that cannot be run is no interpreter
+        installer.checkInstallation();
+        QCOMPARE(installer.installationStatus(), InstallationStatus::PartiallyInstalled);
+        QCOMPARE(installer.hookCompatibility(), HookCompatibility::Compatible);
+        QCOMPARE(installer.statusMessage(), QStringLiteral("⚠️ ") + advice);
+    }
+
+    const QStringList before = homeTree();
+    const auto failure = installer.install();
+    QVERIFY(failure);
+    QCOMPARE(failure->error(), HookInstallerError::InterpreterNotFound);
+    QCOMPARE(installer.statusMessage(), QStringLiteral("❌ Installation failed: ") + advice);
+    QCOMPARE(reportedEvents(), (QStringList{QStringLiteral("hook_installation_attempted"),
+                                            QStringLiteral("hook_installation_failed error_type=\"interpreterNotFound\"")}));
+    QCOMPARE(homeTree(), before);
+
+    usePathWithPython(true);
+    installer.checkInstallation();
+    QCOMPARE(installer.installationStatus(), InstallationStatus::Installed);
+    QVERIFY(!installer.install());
+}
+
+void TestHookInstaller::unchangeablePlacesAreNamed_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("advice");
+
+    QTest::newRow("read-only settings") << QStringLiteral(".claude/settings.json") << 0444
+                                        << QStringLiteral("~/.claude/settings.json is read-only. Make it writable "
+                                                          "(chmod u+rw ~/.claude/settings.json) and try again.");
+    QTest::newRow("unreadable settings") << QStringLiteral(".claude/settings.json") << 0
+                                         << QStringLiteral("~/.claude/settings.json cannot be read. Make it readable and "
+                                                           "writable (chmod u+rw ~/.claude/settings.json) and try again.");
+    QTest::newRow("read-only .claude") << QStringLiteral(".claude") << 0555
+                                       << QStringLiteral("The folder ~/.claude is read-only. Make it writable "
+                                                         "(chmod u+rwx ~/.claude) and try again.");
+    QTest::newRow("read-only hooks folder") << QStringLiteral(".claude/hooks") << 0555
+                                            << QStringLiteral("The folder ~/.claude/hooks is read-only. Make it "
+                                                              "writable (chmod u+rwx ~/.claude/hooks) and try again.");
+}
+
+// A file or folder the user cannot change is named with the command that changes it, never by a
+// file of ours (the lock) or as an unexplained system error.
+void TestHookInstaller::unchangeablePlacesAreNamed()
+{
+    if (::geteuid() == 0)
+        QSKIP("File modes do not bind the superuser");
+    QFETCH(QString, place);
+    QFETCH(int, mode);
+    QFETCH(QString, advice);
+    writeSettings(R"({"model": "opus"})");
+    QVERIFY(QDir().mkpath(m_home + QStringLiteral("/.claude/hooks")));
+    const QString path = m_home + QLatin1Char('/') + place;
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    const auto restore = qScopeGuard([path] { ::chmod(QFile::encodeName(path).constData(), 0755); });
+    const QStringList before = homeTree();
+
+    HookInstaller installer;
+    const auto failure = installer.install();
+    QVERIFY(failure);
+    QCOMPARE(failure->error(), HookInstallerError::PermissionDenied);
+    QCOMPARE(failure->localizedDescription(), advice);
+    QCOMPARE(homeTree(), before);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "CopyFlag.h"
+#include "FileModesBind.h"
 #include "GridPatternView.h"
 #include "HookInstaller.h"
 #include "ManualSetup.h"
@@ -315,6 +316,15 @@ void TestOnboardingController::realFailuresShowTheirMessage_data()
         << QByteArray() << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not create the folder " << "unknown";
     QTest::newRow("settings a link into a missing folder")
         << QByteArray() << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not write " << "unknown";
+    QTest::newRow("settings a link to itself")
+        << QByteArray() << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nCould not write " << "unknown";
+    // JSON all the same, only no object of settings.
+    QTest::newRow("a bare number") << QByteArray("42\n")
+                                   << "Your settings.json file has an unexpected form:\nthe top level is a number, not an object.\n" + keep
+                                   << "invalid_settings_json";
+    QTest::newRow("a bare null") << QByteArray("null")
+                                 << "Your settings.json file has an unexpected form:\nthe top level is null, not an object.\n" + keep
+                                 << "invalid_settings_json";
 }
 
 // The real installer in a fresh home: each kind of refusal has its own text, none of them
@@ -327,6 +337,9 @@ void TestOnboardingController::realFailuresShowTheirMessage()
     const QString settingsPath = homeFile(".claude/settings.json");
     if (QString(QTest::currentDataTag()).contains("is a file")) {
         TestFiles::write(homeFile(".claude"), "not a folder");
+    } else if (QString(QTest::currentDataTag()).contains("itself")) {
+        QDir().mkpath(homeFile(".claude"));
+        QVERIFY(QFile::link(settingsPath, settingsPath));
     } else if (QString(QTest::currentDataTag()).contains("link")) {
         QDir().mkpath(homeFile(".claude"));
         QVERIFY(QFile::link(homeFile("dotfiles/claude/settings.json"), settingsPath));
@@ -352,12 +365,13 @@ void TestOnboardingController::realFailuresShowTheirMessage()
     QVERIFY(!QFile::exists(homeFile(".claude/hooks")));
     if (!settings.isEmpty())
         QCOMPARE(readAll(settingsPath), settings);
+    if (QString(QTest::currentDataTag()).contains("itself"))
+        QCOMPARE(QFileInfo(settingsPath).symLinkTarget(), settingsPath);
 }
 
 void TestOnboardingController::readOnlyClaudeFolderFails()
 {
-    if (::geteuid() == 0)
-        QSKIP("File modes do not bind the superuser");
+    const FileModesBind modesBind;
     QDir().mkpath(homeFile(".claude"));
     QFile::setPermissions(homeFile(".claude"), QFile::ReadOwner | QFile::ExeOwner);
     auto flow = controller();
@@ -367,7 +381,9 @@ void TestOnboardingController::readOnlyClaudeFolderFails()
     QFile::setPermissions(homeFile(".claude"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QCOMPARE(flow->currentScreen(), Screen::Error);
-    QVERIFY(!flow->errorMessage().isEmpty());
+    // Said of the folder the user can change, not of a file of ours inside it.
+    QCOMPARE(flow->errorMessage(),
+             QStringLiteral("The folder ~/.claude is read-only. Make it writable (chmod u+rwx ~/.claude) and try again."));
 }
 
 void TestOnboardingController::errorMapping_data()
@@ -384,7 +400,12 @@ void TestOnboardingController::errorMapping_data()
     QTest::newRow("not verified") << std::optional(E::SettingsVerificationFailed)
                                   << "Settings could not be verified.\nTry the manual setup below." << "verification_failed";
     QTest::newRow("permission") << std::optional(E::PermissionDenied)
-                                << "Permission denied.\nCheck folder permissions for ~/.claude" << "permission_denied";
+                                << "Permission denied: check that you can change ~/.claude and what it holds."
+                                << "permission_denied";
+    QTest::newRow("no interpreter") << std::optional(E::InterpreterNotFound)
+                                    << "Claude Code runs the hook with python3,\nwhich was not found on your PATH.\n"
+                                       "Install Python 3 (sudo apt install python3),\nthen press Try Again."
+                                    << "interpreter_not_found";
     QTest::newRow("file system") << std::optional<E>()
                                  << "An unexpected error occurred.\nPlease try again or use manual setup.\n\nDisk full"
                                  << "unknown";
@@ -515,11 +536,13 @@ void TestOnboardingController::manualTextsAreExact()
     for (const char *event : {"Stop", "SessionStart", "SessionEnd"})
         QVERIFY(!hooks.value(event).toArray().first().toObject().contains("matcher"));
 
+    // The test's home is not the container's: ~/.claude is also mounted where Connect's commands look.
     QCOMPARE(ManualSetup::devContainerMounts(),
              QString("{\n"
                      "  \"mounts\": [\n"
                      "    \"source=${localEnv:HOME}/.purrview,target=/home/vscode/.purrview,type=bind\",\n"
-                     "    \"source=${localEnv:HOME}/.claude,target=/home/vscode/.claude,type=bind\"\n"
+                     "    \"source=${localEnv:HOME}/.claude,target=/home/vscode/.claude,type=bind\",\n"
+                     "    \"source=${localEnv:HOME}/.claude,target=${localEnv:HOME}/.claude,type=bind\"\n"
                      "  ]\n"
                      "}"));
 }

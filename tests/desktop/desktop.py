@@ -127,6 +127,8 @@ class _Xlib:
         "XSetSelectionOwner": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]),
         "XGetSelectionOwner": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong]),
         "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XPending": (ctypes.c_int, [ctypes.c_void_p]),
+        "XNextEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
     }
 
     def __init__(self, display):
@@ -159,6 +161,16 @@ class _Xlib:
             rgb[out + 1:out + width * 3:3] = row[1::4]
             rgb[out + 2:out + width * 3:3] = row[0::4]
         return Picture(left, top, width, height, bytes(rgb))
+
+    def grab_raw(self, left, top, width, height):
+        """The screen's bytes in `area` as the server holds them: cheap enough to take many a second."""
+        image = self.lib.XGetImage(self.display, self.root, left, top, width, height, 0xFFFFFFFF, 2)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            return ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+        finally:
+            image.contents.destroy_image(ctypes.cast(image, ctypes.c_void_p))
 
     def paint_root(self, rgb):
         """The desktop's colour, for the X server and for a compositor (which draws the root pixmap
@@ -298,11 +310,26 @@ class Desktop:
         lib, display = self.x.lib, self.x.display
         if present:
             self.tray_window = lib.XCreateSimpleWindow(display, self.x.root, 0, 0, 1, 1, 0, 0, 0)
+            self.docked = set()
             lib.XSetSelectionOwner(display, lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0), self.tray_window, 0)
         else:
             # A tray that goes away takes its window (and with it the selection) along.
             lib.XDestroyWindow(display, self.tray_window)
         lib.XSync(display, 0)
+
+    def tray_icons(self):
+        """The windows that have asked the tray of `set_tray` to dock them, as a tray icon does when
+        its application takes the tray."""
+        lib, display = self.x.lib, self.x.display
+        opcode = lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_OPCODE", 0)
+        # An XEvent is 24 longs; of a ClientMessage (type 33): the message type at 5, data.l at 7.
+        event = (ctypes.c_long * 24)()
+        while lib.XPending(display):
+            lib.XNextEvent(display, event)
+            request_dock = 0
+            if event[0] & 0xFFFFFFFF == 33 and event[5] == opcode and event[8] == request_dock:
+                self.docked.add(event[9])
+        return self.docked
 
     def _selection_owned(self, selection):
         lib = self.x.lib
@@ -342,8 +369,9 @@ class Desktop:
     def hook_script(self):
         return os.path.join(self.home, ".claude", "hooks", "status_writer.py")
 
-    def send_hook_event(self, event, session=None, cwd=None):
-        """Runs the installed hook script for `event` with its recorded Claude Code payload."""
+    def send_hook_event(self, event, session=None, cwd=None, **fields):
+        """Runs the installed hook script for `event` with its recorded Claude Code payload, with
+        `fields` put into it."""
         with open(os.environ["PURRVIEW_HOOK_PAYLOADS"], encoding="utf-8") as lines:
             for line in lines:
                 entry = json.loads(line)
@@ -356,6 +384,7 @@ class Desktop:
             payload["session_id"] = session
         if cwd:
             payload["cwd"] = cwd
+        payload.update(fields)
         subprocess.run([sys.executable, self.hook_script(), event], input=json.dumps(payload).encode(),
                        env=self.env, check=True, timeout=20)
 
@@ -569,6 +598,16 @@ class Desktop:
             if self.grab(area).difference(first) > 0.002:
                 return True
         return False
+
+    def count_pictures(self, window, enough, timeout):
+        """How many different pictures `window` shows, grabbing it as fast as possible until `enough`
+        were seen or `timeout` seconds passed. A looping animation shows each of its frames again at
+        every round, so a busy machine that misses some sees them at a later round."""
+        seen = set()
+        deadline = time.monotonic() + timeout
+        while len(seen) < enough and time.monotonic() < deadline:
+            seen.add(hash(self.x.grab_raw(window.x, window.y, window.width, window.height)))
+        return len(seen)
 
     def save(self, label, area=None):
         """Keeps a picture in the artefact folder (for a look, or a failure); returns its path."""

@@ -1,5 +1,5 @@
 """A tool that replaces the status file by a rename (as editors do) is followed: the compact pill
-shows each later status, also those the hook then writes in place."""
+shows each later status, also those the hook writes afterwards."""
 import json
 import os
 

@@ -21,6 +21,22 @@ Q_IMPORT_QML_PLUGIN(Purrview_SkinsPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Purrview_PreferencesPlugin)
 
+namespace {
+int orangePixelsIn(const QImage &picture)
+{
+    const QColor orange = Theme().orange();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            count += std::abs(pixel.red() - orange.red()) + std::abs(pixel.green() - orange.green())
+                         + std::abs(pixel.blue() - orange.blue()) < 30;
+        }
+    }
+    return count;
+}
+} // namespace
+
 // The feedback window on screen: the form, its stars and answers, and the window's life.
 class TestFeedbackWindow : public QObject
 {
@@ -289,8 +305,8 @@ void TestFeedbackWindow::formWithAndWithoutAService_data()
     QTest::newRow("without a service") << false;
 }
 
-// The form as drawn: three orange stars where feedback can be sent; faint stars and the reason in
-// their place where it cannot.
+// The form as drawn: three orange stars where feedback can be sent; the reason alone where it
+// cannot.
 void TestFeedbackWindow::formWithAndWithoutAService()
 {
     QFETCH(bool, serviceAvailable);
@@ -298,26 +314,27 @@ void TestFeedbackWindow::formWithAndWithoutAService()
     FeedbackPromptManager::shared().analyticsAvailabilityChanged();
     m_controller->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
-    if (serviceAvailable)
+    QImage picture;
+    const auto orangePixels = [this, &picture] {
+        picture = m_host->window()->grabWindow();
+        return orangePixelsIn(picture);
+    };
+    // Three filled stars of 40 points and the orange submit button, once the stars' spring has
+    // settled; or none of them.
+    if (serviceAvailable) {
         click(QStringLiteral("star3"));
-    QTest::qWait(400); // the stars' spring
-    const QImage picture = m_host->window()->grabWindow();
+        QTRY_VERIFY(orangePixels() > 3000);
+    } else {
+        QVERIFY(orangePixels() <= 3000);
+    }
     if (const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR"); !folder.isEmpty())
         picture.save(QDir(folder).filePath(QStringLiteral("feedback-%1.png").arg(QString(QTest::currentDataTag()).replace(u' ', u'-'))));
-    const QColor orange = Theme().orange();
-    int orangePixels = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            orangePixels += std::abs(pixel.red() - orange.red()) + std::abs(pixel.green() - orange.green())
-                                + std::abs(pixel.blue() - orange.blue()) < 30;
-        }
-    }
-    // Three filled stars of 40 points and the orange submit button, or nothing orange at all.
-    QCOMPARE(orangePixels > 3000, serviceAvailable);
     QCOMPARE(item("unavailableNote")->isVisible(), !serviceAvailable);
     QCOMPARE(form()->property("unavailableReason").toString(),
              serviceAvailable ? QString() : FeedbackPromptManager::noServiceReason);
+    // Without a service nothing promises an answer that cannot be sent or a prompt that never comes.
+    for (const char *name : {"subtitle", "stars", "submitButton", "laterAnswers"})
+        QVERIFY2(item(name)->isVisible() == serviceAvailable, name);
 }
 
 void TestFeedbackWindow::quittingWithTheWindowOpenIsNoDismissal()

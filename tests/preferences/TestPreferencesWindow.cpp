@@ -607,7 +607,7 @@ void TestPreferencesWindow::troubleshootingNamesWhatExists()
         texts << map.value(QStringLiteral("issue")).toString() + QLatin1Char(' ')
                      + map.value(QStringLiteral("solution")).toString();
     }
-    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts.size(), 5);
     const QString all = texts.join(QLatin1Char('\n'));
     QVERIFY(!all.contains(QStringLiteral("menubar")));
     QVERIFY(!all.contains(QStringLiteral("Install Hooks")));
@@ -618,6 +618,9 @@ void TestPreferencesWindow::troubleshootingNamesWhatExists()
     QVERIFY(texts.at(2).contains(QStringLiteral("outdated")));
     QVERIFY(texts.at(2).contains(QStringLiteral("'Update Hooks Now'")));
     QVERIFY(texts.at(3).contains(QStringLiteral("green dot in the tray")));
+    // What Claude Code prints when it cannot run the hook, and how to get what is missing.
+    QVERIFY(texts.at(4).startsWith(QStringLiteral("Claude Code says 'hook failed: python3: not found'")));
+    QVERIFY(texts.at(4).contains(QStringLiteral("sudo apt install python3")));
 }
 
 void TestPreferencesWindow::instructionsOpenTheInstalledDocument()
@@ -812,10 +815,13 @@ void TestPreferencesWindow::privacyTextFollowsTheBuild()
         QVERIFY2(listed.contains(QLatin1String(sent)), sent);
     render(QStringLiteral("privacy-with-service"));
 
-    // A build without a service sends nothing, and says so instead.
+    QVERIFY(item(QStringLiteral("usageDataToggle"))->isVisible());
+
+    // A build without a service sends nothing, and says so instead of offering a switch.
     AnalyticsManager::shared().setBaseUrl(QString());
     QCOMPARE(text->property("text").toString(),
              QStringLiteral("This build of Purrview has no usage-data service built in: it sends nothing."));
+    QVERIFY(!item(QStringLiteral("usageDataToggle"))->isVisible());
     render(QStringLiteral("privacy-without-service"));
 }
 

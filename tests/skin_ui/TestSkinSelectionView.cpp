@@ -88,6 +88,29 @@ void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &f
         collect(child, objectName, found);
     }
 }
+
+// How many pixels of the creator's progress bar are filled: its blue row at a quarter of the
+// width, found from the bottom, measured along its middle (clear of the rounded ends); -1 without
+// a bar.
+int progressBarFill(const QImage &window)
+{
+    const QColor blue = Theme().blue();
+    int barRow = -1;
+    for (int y = window.height() - 1; y > window.height() / 2 && barRow < 0; --y) {
+        if (window.pixelColor(window.width() / 4, y) == blue)
+            barRow = y;
+    }
+    if (barRow < 0)
+        return -1;
+    int top = barRow;
+    while (window.pixelColor(window.width() / 4, top - 1) == blue)
+        --top;
+    barRow = (top + barRow) / 2;
+    int filled = 0;
+    for (int x = 0; x < window.width(); ++x)
+        filled += window.pixelColor(x, barRow) == blue;
+    return filled;
+}
 } // namespace
 
 void TestSkinSelectionView::initTestCase()
@@ -470,27 +493,15 @@ void TestSkinSelectionView::creatorMidImportAndAfterFailure()
     SkinManager &library = SkinManager::shared();
     library.setIsLoading(true);
     library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Compressing video..."), 50, 2});
-    QTest::qWait(500);
-    const QImage importing = window->grabWindow();
+    // Half of the bar inside the panel's padding, once the panel has come in and the bar has grown.
+    const int half = (568 - 2 * 16) / 2;
+    QImage importing;
+    int filled = -1;
+    QTRY_VERIFY2(std::abs((filled = progressBarFill(importing = window->grabWindow())) - half) <= 4,
+                 qPrintable(QString::number(filled)));
     const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
     if (!folder.isEmpty())
         importing.save(QDir(folder).filePath(QStringLiteral("creator-%1-importing.png").arg(format)));
-    const QColor blue = Theme().blue();
-    int barRow = -1;
-    for (int y = importing.height() - 1; y > importing.height() / 2 && barRow < 0; --y) {
-        if (importing.pixelColor(importing.width() / 4, y) == blue)
-            barRow = y;
-    }
-    QVERIFY2(barRow > 0, "no progress bar");
-    int top = barRow;
-    while (importing.pixelColor(importing.width() / 4, top - 1) == blue)
-        --top;
-    barRow = (top + barRow) / 2; // the middle row, clear of the rounded ends
-    int filled = 0;
-    for (int x = 0; x < importing.width(); ++x)
-        filled += importing.pixelColor(x, barRow) == blue;
-    // Half of the bar inside the panel's padding.
-    QVERIFY2(std::abs(filled - (568 - 2 * 16) / 2) <= 4, qPrintable(QString::number(filled)));
     library.setIsLoading(false);
     library.setImportProgress(std::nullopt);
 
@@ -498,11 +509,11 @@ void TestSkinSelectionView::creatorMidImportAndAfterFailure()
     QVERIFY(QMetaObject::invokeMethod(creator, "createSkin"));
     QTRY_VERIFY_WITH_TIMEOUT(creator->property("showingError").toBool(), 20000);
     QVERIFY(!creator->property("errorMessage").toString().isEmpty());
-    QTest::qWait(300);
+    // Fully opened, past its transition, for the picture.
+    QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("errorAlert"))->property("opened").toBool());
     const QImage failed = window->grabWindow();
     if (!folder.isEmpty())
         failed.save(QDir(folder).filePath(QStringLiteral("creator-%1-failed.png").arg(format)));
-    QVERIFY(window->findChild<QObject *>(QStringLiteral("errorAlert"))->property("visible").toBool());
     QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(broken));
 }
 

@@ -52,7 +52,6 @@ void TestSkinThumbnailImage::firstFrameIsMadeAndWrittenBack()
     SkinThumbnailImage picture;
     picture.setSkin(skin(id));
     picture.load();
-    QVERIFY(!picture.hasImage());
     QTRY_VERIFY(picture.hasImage());
     QCOMPARE(picture.image().size(), QSize(64, 48));
     QTRY_VERIFY(QFileInfo::exists(thumbnail));

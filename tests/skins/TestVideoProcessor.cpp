@@ -164,33 +164,27 @@ void TestVideoProcessor::outputSizes_data()
 {
     QTest::addColumn<QSize>("upright");
     QTest::addColumn<double>("pixelAspect");
-    QTest::addColumn<QSize>("fitted");
     QTest::addColumn<QRect>("crop");
     QTest::addColumn<int>("side");
-    QTest::newRow("full HD") << QSize(1920, 1080) << 1.0 << QSize(1920, 1080) << QRect(420, 0, 1080, 1080) << 1080;
-    // Both exports stay within 1920x1080, so no square is larger than 1080.
-    QTest::newRow("4K") << QSize(3840, 2160) << 1.0 << QSize(1920, 1080) << QRect(840, 0, 2160, 2160) << 1080;
-    QTest::newRow("portrait 4K") << QSize(2160, 3840) << 1.0 << QSize(1080, 1920) << QRect(0, 840, 2160, 2160)
-                                 << 1080;
-    QTest::newRow("8K") << QSize(7680, 4320) << 1.0 << QSize(1920, 1080) << QRect(1680, 0, 4320, 4320) << 1080;
-    QTest::newRow("small odd") << QSize(641, 481) << 1.0 << QSize(640, 480) << QRect(80, 0, 480, 480) << 480;
-    QTest::newRow("odd shorter side") << QSize(1001, 1500) << 1.0 << QSize(1000, 1500) << QRect(0, 250, 1000, 1000)
-                                      << 1000;
-    QTest::newRow("wide cinema") << QSize(4000, 1000) << 1.0 << QSize(1920, 480) << QRect(1500, 0, 1000, 1000)
-                                 << 1000;
+    QTest::newRow("full HD") << QSize(1920, 1080) << 1.0 << QRect(420, 0, 1080, 1080) << 1080;
+    // The output stays within 1920x1080, so no square is larger than 1080.
+    QTest::newRow("4K") << QSize(3840, 2160) << 1.0 << QRect(840, 0, 2160, 2160) << 1080;
+    QTest::newRow("portrait 4K") << QSize(2160, 3840) << 1.0 << QRect(0, 840, 2160, 2160) << 1080;
+    QTest::newRow("8K") << QSize(7680, 4320) << 1.0 << QRect(1680, 0, 4320, 4320) << 1080;
+    QTest::newRow("small odd") << QSize(641, 481) << 1.0 << QRect(80, 0, 480, 480) << 480;
+    QTest::newRow("odd shorter side") << QSize(1001, 1500) << 1.0 << QRect(0, 250, 1000, 1000) << 1000;
+    QTest::newRow("wide cinema") << QSize(4000, 1000) << 1.0 << QRect(1500, 0, 1000, 1000) << 1000;
     // Pixels a third wider than high show 640x480 as 853x480: the square is 360 stored columns.
-    QTest::newRow("wide pixels") << QSize(640, 480) << 4.0 / 3 << QSize(852, 480) << QRect(140, 0, 360, 480) << 480;
-    QTest::newRow("tall pixels") << QSize(640, 480) << 0.75 << QSize(480, 480) << QRect(0, 0, 640, 480) << 480;
+    QTest::newRow("wide pixels") << QSize(640, 480) << 4.0 / 3 << QRect(140, 0, 360, 480) << 480;
+    QTest::newRow("tall pixels") << QSize(640, 480) << 0.75 << QRect(0, 0, 640, 480) << 480;
 }
 
 void TestVideoProcessor::outputSizes()
 {
     QFETCH(QSize, upright);
     QFETCH(double, pixelAspect);
-    QFETCH(QSize, fitted);
     QFETCH(QRect, crop);
     QFETCH(int, side);
-    QCOMPARE(VideoTranscoder::fittedSize(upright, pixelAspect), fitted);
     const VideoTranscoder::SquareCrop square = VideoTranscoder::squareCrop(upright, pixelAspect);
     QCOMPARE(square.source, crop);
     QCOMPARE(square.side, side);
@@ -357,17 +351,28 @@ void TestVideoProcessor::compressesOnlyAboveFiveMegabytes()
 {
     QFETCH(qint64, size);
     QFETCH(bool, compressed);
-    QVERIFY(MediaFixtures::writeMp4(path("big.mp4"), 64, 48, 3));
+    QVERIFY(MediaFixtures::writeMp4(path("big.mp4"), 64, 48, 30));
     QVERIFY(MediaFixtures::padMp4(path("big.mp4"), size));
     QCOMPARE(QFileInfo(path("big.mp4")).size(), size);
 
     Run run;
     run.process(path("big.mp4"), path("big-out.mp4"));
     QVERIFY(run.result->succeeded());
-    QCOMPARE(run.stages().contains(QStringLiteral("Compressing video...")), compressed);
+    // One pass compresses and crops: it shows as both steps, in their order (a step that ends
+    // between two ticks of the progress may not show).
+    const QStringList order{QStringLiteral("Validating video..."), QStringLiteral("Compressing video..."),
+                            QStringLiteral("Cropping to square..."), QStringLiteral("Finalizing...")};
+    const QStringList stages = run.stages();
+    QCOMPARE(stages.contains(order[1]), compressed);
+    QCOMPARE(stages.last(), order.last());
+    for (qsizetype i = 1; i < stages.size(); ++i)
+        QVERIFY(order.indexOf(stages[i]) > order.indexOf(stages[i - 1]));
+    for (qsizetype i = 1; i < run.reports.size(); ++i)
+        QVERIFY(run.reports[i].progress >= run.reports[i - 1].progress);
     QCOMPARE(decodedSize(path("big-out.mp4")), QSize(48, 48));
     QVERIFY(QFileInfo(path("big-out.mp4")).size() < 1024 * 1024);
-    QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("compressed-*")}, QDir::Files), QStringList());
+    // Nothing is written but the output: no intermediate copy of a large video.
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestVideoProcessor::cutShortVideoKeepsWhatItHas()
@@ -410,13 +415,10 @@ void TestVideoProcessor::failedCompressionEndsAtOnce()
 {
     QVERIFY(MediaFixtures::writeMp4(path("large.mp4"), 64, 48, 3));
     QVERIFY(MediaFixtures::padMp4(path("large.mp4"), 6 * 1024 * 1024));
-    // A temporary folder that is a file: the compressed copy cannot be written.
-    const QByteArray temporary = qgetenv("TMPDIR");
+    // An output folder that is a file: nothing can be written.
     TestFiles::write(path("not-a-folder"), "x");
-    qputenv("TMPDIR", QFile::encodeName(path("not-a-folder")));
     Run run;
-    run.process(path("large.mp4"), path("large-out.mp4"));
-    qputenv("TMPDIR", temporary);
+    run.process(path("large.mp4"), path("not-a-folder/large-out.mp4"));
 
     QVERIFY(!run.result->succeeded());
     QCOMPARE(run.result->error->domain, QStringLiteral("FFmpeg"));

@@ -1,3 +1,4 @@
+#include "FileModesBind.h"
 #include "MultiSessionManager.h"
 #include "SessionListModel.h"
 #include "StatusManager.h"
@@ -13,8 +14,6 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QtQml/QQmlExtensionPlugin>
-
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Purrview_StatusPlugin)
 
@@ -541,8 +540,7 @@ void TestMultiSessionManager::unusableFolderIsPickedUpOnceUsable()
 {
     QFETCH(QString, blocked);
     QFETCH(bool, asFile);
-    if (!asFile && ::geteuid() == 0)
-        QSKIP("permissions do not bind the superuser");
+    const FileModesBind modesBind;
     const QString path = QDir::homePath() + blocked;
     if (asFile)
         TestFiles::write(path, "a file where the folder should be");

@@ -7,6 +7,7 @@ import resource
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -119,13 +120,43 @@ class StatusWriterTest(unittest.TestCase):
         self.assertEqual(self.status()["status"], "idle")
         self.assertEqual(os.listdir(self.sessions), [])
 
-    def test_status_file_is_rewritten_in_place(self):
+    def test_status_file_is_replaced_whole(self):
         self.run_hook("PreToolUse", stdin=dict(PAYLOADS["PreToolUse"], tool_name="A" * 80))
-        inode = os.stat(self.status_path).st_ino
         self.run_hook("Stop", stdin=PAYLOADS["Stop"])  # a shorter record over a longer one
-        self.assertEqual(os.stat(self.status_path).st_ino, inode)
+        with open(self.status_path, "rb") as file:
+            self.assertEqual(file.read(), json.dumps(self.status(), separators=(",", ":")).encode())
         self.assertEqual(self.status()["status"], "completed")
         self.assertNotIn("tool", self.status())
+        self.assertEqual(sorted(os.listdir(self.data)), ["sessions", "status.json"])
+
+    def test_reader_never_sees_a_partial_record(self):
+        """A reader polling the file while hooks rewrite it, with records from a few bytes to many
+        pages long, finds a whole record at every read."""
+        self.run_hook("SessionStart", stdin=PAYLOADS["SessionStart"])
+        stop = threading.Event()
+        bad, reads = [], [0]
+
+        def poll():
+            while not stop.is_set():
+                with open(self.status_path, "rb") as file:
+                    content = file.read()
+                reads[0] += 1
+                try:
+                    json.loads(content)
+                except ValueError:
+                    bad.append(content[:40])
+
+        reader = threading.Thread(target=poll)
+        reader.start()
+        try:
+            for size in [10, 5000, 20, 4097, 60000, 30, 8192, 4000, 100000, 15]:
+                self.run_hook("PreToolUse", stdin=dict(PAYLOADS["PreToolUse"], tool_name="T" * size))
+                self.assertEqual(len(self.status()["tool"]), size)
+        finally:
+            stop.set()
+            reader.join()
+        self.assertGreater(reads[0], 0)
+        self.assertFalse(bad, "%d of %d reads were no whole record, such as %r" % (len(bad), reads[0], bad[:1]))
 
     def test_oversized_old_status_file_is_replaced_by_the_record(self):
         os.makedirs(self.data)
@@ -201,7 +232,7 @@ class StatusWriterTest(unittest.TestCase):
         with open(self.status_path, "rb") as held:
             fcntl.flock(held, fcntl.LOCK_EX)
             self.run_hook("PreToolUse", stdin=PAYLOADS["PreToolUse"])
-        self.assertEqual(self.status()["status"], "idle")  # given up, not mixed
+        self.assertEqual(self.status()["status"], "working")
         self.assertEqual(self.session_file()["status"], "working")
 
     def test_standard_input_left_open_does_not_stall_the_hook(self):

@@ -10,6 +10,7 @@
 #include "status/StatusManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -282,19 +283,26 @@ void TestCatViews::toolbarHighlightWaitsForThePointerToRest()
     QVERIFY(highlight);
     auto *hoverEffect = highlight->parentItem();
 
-    // Passing over the button in under 0.1 s lights nothing up.
+    // Passing over the button in under 0.1 s lights nothing up. Only a pass that a loaded machine
+    // did not stretch past the delay shows that.
+    QSignalSpy lit(hoverEffect, SIGNAL(isHoveredChanged()));
+    QElapsedTimer clock;
+    clock.start();
     QTest::mouseMove(m_view.get(), centreOf(minimize));
-    QTest::qWait(40);
     QTest::mouseMove(m_view.get(), QPoint(100, 100));
-    QTest::qWait(150);
-    QCOMPARE(hoverEffect->property("isHovered").toBool(), false);
-    QCOMPARE(highlight->opacity(), 0.0);
+    const bool quickPass = clock.elapsed() < 90;
+    QTest::qWait(150); // past the delay, where a highlight would have come
+    if (quickPass) {
+        QCOMPARE(lit.count(), 0);
+        QCOMPARE(highlight->opacity(), 0.0);
+    }
 
-    // Resting on it does, and leaving darkens it at once.
+    // Resting on it does, not before the delay (a coarse timer may fire 5% early), and leaving
+    // darkens it at once.
+    clock.restart();
     QTest::mouseMove(m_view.get(), centreOf(minimize));
-    QTest::qWait(60);
-    QCOMPARE(hoverEffect->property("isHovered").toBool(), false);
-    QTRY_COMPARE(hoverEffect->property("isHovered").toBool(), true);
+    QVERIFY(QTest::qWaitFor([hoverEffect] { return hoverEffect->property("isHovered").toBool(); }));
+    QVERIFY2(clock.elapsed() >= 95, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE(highlight->opacity(), 0.2);
     QTest::mouseMove(m_view.get(), QPoint(100, 100));
     QCOMPARE(hoverEffect->property("isHovered").toBool(), false);

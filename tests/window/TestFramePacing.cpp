@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 class TestFramePacing : public QObject
@@ -12,6 +14,8 @@ class TestFramePacing : public QObject
 private Q_SLOTS:
     void playersMoveOnTogetherOnOneTick();
     void playbackShowsTheFrameDueAndLoops();
+    void eachFrameIsShownAtItsOwnTime_data();
+    void eachFrameIsShownAtItsOwnTime();
     void pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle();
 };
 
@@ -27,6 +31,20 @@ std::shared_ptr<const DecodedVideoClip> clipOf(int count, int frameMs)
         clip->startsMs.append(i * frameMs);
     }
     clip->loopMs = count * frameMs;
+    return clip;
+}
+
+// A clip of `count` frames at `rate` frames a second, frame i starting at its exact time rounded.
+std::shared_ptr<const DecodedVideoClip> clipAt(int count, double rate)
+{
+    auto clip = std::make_shared<DecodedVideoClip>();
+    for (int i = 0; i < count; ++i) {
+        QImage image(4, 4, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(QColor(i, i, i));
+        clip->frames.append(image);
+        clip->startsMs.append(std::llround(i * 1000.0 / rate));
+    }
+    clip->loopMs = std::llround(count * 1000.0 / rate);
     return clip;
 }
 
@@ -77,6 +95,47 @@ void TestFramePacing::playbackShowsTheFrameDueAndLoops()
     QVERIFY(playback.frame().isNull());
     QVERIFY(playback.source().isEmpty());
     QVERIFY(!VideoFramePacer::shared().isTicking());
+}
+
+// Frame lengths that a whole-millisecond tick of its own would beat against: every frame comes in
+// turn, none held over and none left out, each close to the time it is due.
+void TestFramePacing::eachFrameIsShownAtItsOwnTime_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::newRow("30 frames a second") << 30.0;
+    QTest::newRow("40 frames a second") << 40.0;
+    QTest::newRow("24 frames a second") << 24.0;
+}
+
+void TestFramePacing::eachFrameIsShownAtItsOwnTime()
+{
+    QFETCH(double, rate);
+    const std::shared_ptr<const DecodedVideoClip> clip = clipAt(int(rate), rate);
+    VideoFramePacer &pacer = VideoFramePacer::shared();
+    VideoPlayback playback;
+    QList<int> shown;
+    QList<qint64> lateness;
+    qint64 originMs = 0;
+    connect(&playback, &VideoPlayback::frameChanged, this, [&] {
+        const int index = playback.frameIndex();
+        if (index < 0)
+            return;
+        const qint64 loops = (pacer.now() + clip->loopMs / 2 - originMs - clip->startsMs.at(index)) / clip->loopMs;
+        shown.append(index);
+        lateness.append(pacer.now() - originMs - loops * clip->loopMs - clip->startsMs.at(index));
+    });
+    originMs = pacer.now();
+    playback.start(QUrl::fromLocalFile(QStringLiteral("/clip.mp4")), clip);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.size() > int(rate) * 3 / 2, 10000);
+    playback.stop();
+    // A busy machine may miss a frame now and then; a beat misses one in a few all the time.
+    int missed = 0;
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        missed += (shown.at(i) - shown.at(i - 1) + clip->frames.size()) % clip->frames.size() - 1;
+    QVERIFY2(missed * 10 <= shown.size(), qPrintable(QStringLiteral("%1 of %2 frames missed").arg(missed).arg(shown.size())));
+    std::sort(lateness.begin(), lateness.end());
+    const qint64 median = lateness.at(lateness.size() / 2);
+    QVERIFY2(std::abs(median) <= 8, qPrintable(QStringLiteral("frames come %1 ms after their time").arg(median)));
 }
 
 void TestFramePacing::pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle()

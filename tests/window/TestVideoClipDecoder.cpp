@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 #include "VideoClipDecoder.h"
+#include "VideoClipPlan.h"
 #include "VideoClipStore.h"
 
 #include <QElapsedTimer>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void decodesAtTheClipsOwnSizeAtMost_data();
     void decodesAtTheClipsOwnSizeAtMost();
     void staysWithinItsBudget();
+    void plansClipsSharpAndAtTheirRate_data();
+    void plansClipsSharpAndAtTheirRate();
     void refusesWhatIsNoPlayableClip_data();
     void refusesWhatIsNoPlayableClip();
     void stopsWhenCancelled();
@@ -140,15 +143,50 @@ void TestVideoClipDecoder::decodesAtTheClipsOwnSizeAtMost()
 void TestVideoClipDecoder::staysWithinItsBudget()
 {
     const qint64 frameBytes = 200 * 200 * 4;
-    // Half the view's size fits four frames of the three a second; then every other frame goes.
+    // Two of the four frames fit: every other one goes, each kept one shown for two frames' time.
     const VideoClipDecoder::Result result =
-        VideoClipDecoder::decode(path(QStringLiteral("phone.mp4")), QSize(200, 200), 0, notCancelled, frameBytes / 2);
+        VideoClipDecoder::decode(path(QStringLiteral("phone.mp4")), QSize(200, 200), 0, notCancelled, 2 * frameBytes);
     QVERIFY2(result.clip, qPrintable(result.error));
-    QCOMPARE(result.clip->frames.constFirst().size(), QSize(100, 100));
-    QVERIFY(result.clip->bytes <= frameBytes / 2);
+    QCOMPARE(result.clip->frames.constFirst().size(), QSize(200, 200));
+    QVERIFY(result.clip->bytes <= 2 * frameBytes);
     QCOMPARE(result.clip->frames.size(), 2);
     QVERIFY(qAbs(result.clip->startsMs.at(1) - 67) <= 1);
     QVERIFY(qAbs(result.clip->loopMs - 133) <= 2);
+}
+
+// The bundled clips (3 s of 512x512 at 30 frames a second) at every size button and at scale 2
+// keep every frame at the view's size; a long clip leaves out frames before it gets blurred.
+void TestVideoClipDecoder::plansClipsSharpAndAtTheirRate_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("stride");
+    const QSize bundled(512, 512);
+    QTest::newRow("bundled, 200 px") << bundled << 3.0 << 30.0 << QSize(200, 200) << QSize(200, 200) << 1;
+    QTest::newRow("bundled, scale 2") << bundled << 3.0 << 30.0 << QSize(400, 400) << QSize(400, 400) << 1;
+    QTest::newRow("bundled, 400 size at scale 2") << bundled << 3.0 << 30.0 << QSize(800, 800) << bundled << 1;
+    QTest::newRow("bundled, wide tile") << bundled << 3.0 << 30.0 << QSize(480, 360) << QSize(480, 360) << 1;
+    QTest::newRow("smaller than the view") << QSize(150, 150) << 3.0 << 30.0 << QSize(400, 400) << QSize(150, 150) << 1;
+    QTest::newRow("no frame rate given") << bundled << 3.0 << 0.0 << QSize(400, 400) << QSize(400, 400) << 1;
+    QTest::newRow("ten minutes, 200 px") << bundled << 600.0 << 30.0 << QSize(200, 200) << QSize(200, 200) << 29;
+    QTest::newRow("ten minutes, scale 2") << bundled << 600.0 << 30.0 << QSize(400, 400) << QSize(204, 204) << 30;
+}
+
+void TestVideoClipDecoder::plansClipsSharpAndAtTheirRate()
+{
+    QFETCH(QSize, source);
+    QFETCH(double, seconds);
+    QFETCH(double, rate);
+    QFETCH(QSize, view);
+    const VideoClipPlan plan =
+        VideoClipPlan::make(source, seconds, rate, view, VideoClipDecoder::DefaultBudgetBytes);
+    QTEST(plan.size, "size");
+    QTEST(plan.stride, "stride");
+    const double kept = std::ceil(std::round(seconds * (rate > 0 ? rate : 30.0)) / plan.stride);
+    QVERIFY(kept * 4 * plan.size.width() * plan.size.height() <= VideoClipDecoder::DefaultBudgetBytes);
 }
 
 void TestVideoClipDecoder::refusesWhatIsNoPlayableClip_data()
