@@ -23,8 +23,9 @@ run_packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons and fonts
   bootstrap-icons fonts-noto-color-emoji
-  # Putting the floating window on every workspace of an X11 window manager
-  libxcb1-dev
+  # Putting the floating window on every workspace of an X11 window manager, and following the
+  # compositing manager's arrival and departure
+  libxcb1-dev libxcb-xfixes0-dev
 )
 test_packages=(
   # The views' Qt Quick Test suite

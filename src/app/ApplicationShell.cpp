@@ -165,7 +165,7 @@ void ApplicationShell::createFloatingPanel()
     FloatingPanel::Services services = PanelSettings::services(preferences, m_services.sessions);
     if (m_services.screens)
         services.screens = m_services.screens;
-    m_floatingPanel = std::make_unique<FloatingPanel>(services, PanelSettings::savedPosition(preferences),
+    m_floatingPanel = std::make_unique<FloatingPanel>(services, PanelSettings::savedPlacement(preferences),
                                                       m_services.engine);
     PanelSettings::connect(*m_floatingPanel, preferences, m_services.sessions);
     m_floatingPanel->setOffersContextMenu(!m_statusItem->hasTray());

@@ -45,12 +45,13 @@ FloatingPanel::Services PanelSettings::services(PreferencesManager &preferences,
     return services;
 }
 
-std::optional<QPoint> PanelSettings::savedPosition(const PreferencesManager &preferences)
+std::optional<PanelGeometry::Placement> PanelSettings::savedPlacement(const PreferencesManager &preferences)
 {
     const std::optional<QPointF> saved = preferences.savedWindowPosition();
     if (!saved)
         return std::nullopt;
-    return saved->toPoint();
+    const std::optional<SnapEdge> edge = preferences.snappedEdge();
+    return PanelGeometry::Placement{saved->toPoint(), edge == SnapEdge::Right, edge == SnapEdge::Bottom};
 }
 
 PanelGeometry::Content PanelSettings::content(const PreferencesManager &preferences,
@@ -70,7 +71,7 @@ PanelGeometry::Content PanelSettings::content(const PreferencesManager &preferen
 
 void PanelSettings::connect(FloatingPanel &panel, PreferencesManager &preferences, MultiSessionManager &sessions)
 {
-    QObject::connect(&panel, &FloatingPanel::moved, &panel,
+    QObject::connect(&panel, &FloatingPanel::placed, &panel,
                      [&preferences](QPoint position) { preferences.saveWindowPosition(position); });
     QObject::connect(&panel, &FloatingPanel::snapped, &panel,
                      [&preferences](Qt::Edge edge) { applySnap(preferences, edge); });

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "ApplicationShell.h"
 #include "SingleInstanceLock.h"
+#include "platform/ApplicationIcon.h"
 #include "platform/Console.h"
 #include "platform/DisplayServer.h"
 #include "platform/GreyscaleText.h"
@@ -12,6 +13,26 @@
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
+
+namespace {
+// Only a running copy counts: one that holds the lock, or, where the lock file cannot be used,
+// one that answers on its channel. Anything else is said as it is, and this copy starts.
+bool anotherCopyRuns(SingleInstanceLock &lock)
+{
+    const SingleInstanceLock::Outcome outcome = lock.tryLock();
+    if (outcome == SingleInstanceLock::Outcome::Taken)
+        return false;
+    const bool answered = RunningCopyChannel::requestShow();
+    if (outcome == SingleInstanceLock::Outcome::Unusable && !answered) {
+        Console::printLine(QStringLiteral("⚠️ Could not use the lock file (%1); starting without it").arg(lock.failure()));
+        return false;
+    }
+    Console::printLine(QStringLiteral("Purrview is already running."));
+    if (answered)
+        Console::printLine(QStringLiteral("Its window is shown."));
+    return true;
+}
+} // namespace
 
 int ProgramStart::run(int &argc, char **argv)
 {
@@ -30,16 +51,13 @@ int ProgramStart::run(int &argc, char **argv, const Steps &steps)
     QApplication::setApplicationName(QStringLiteral("Purrview"));
     QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("purrview"));
+    ApplicationIcon::apply();
     // The floating panel and the tray live on when every ordinary window is closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstanceLock lock;
-    if (!lock.tryLock()) {
-        Console::printLine(QStringLiteral("Purrview is already running."));
-        if (RunningCopyChannel::requestShow())
-            Console::printLine(QStringLiteral("Its window is shown."));
+    if (anotherCopyRuns(lock))
         return 0;
-    }
     SceneGraphChoice::apply();
     GreyscaleText::apply();
     TerminationSignals terminationSignals;

@@ -17,11 +17,25 @@ public:
 
     static QString defaultPath();
 
-    // True when this process holds the lock now.
-    bool tryLock();
+    enum class Outcome {
+        Taken,
+        // Another running copy holds it: the only case that means one runs.
+        HeldElsewhere,
+        // The file cannot be opened or locked (a folder in its place, no permission): says
+        // nothing about other copies; failure() tells why.
+        Unusable,
+    };
+
+    // Taken when this process holds the lock now.
+    Outcome tryLock();
+    // What went wrong with the last Unusable outcome, naming the file.
+    QString failure() const { return m_failure; }
 
 private:
+    Outcome fail(const QString &what);
+
     QString m_path;
+    QString m_failure;
     int m_descriptor = -1;
     bool m_locked = false;
 };

@@ -37,7 +37,13 @@ InotifyWatch::~InotifyWatch()
 void InotifyWatch::drain()
 {
     alignas(inotify_event) char buffer[4096];
-    while (::read(m_fd, buffer, sizeof buffer) > 0) {
+    ssize_t length = 0;
+    while ((length = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t offset = 0; offset < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+            m_gone = m_gone || (event->mask & IN_IGNORED);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+        }
     }
     Q_EMIT changed();
 }

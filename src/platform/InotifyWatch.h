@@ -18,6 +18,10 @@ public:
     static std::unique_ptr<InotifyWatch> create(const QString &path, quint32 mask, QString *error = nullptr);
     ~InotifyWatch() override;
 
+    // The watched file or folder was deleted (or its file system unmounted): no event comes any
+    // more, also when another is made under the same name.
+    bool isGone() const { return m_gone; }
+
 Q_SIGNALS:
     // Once per wake-up, after every pending event has been read: a burst of writes is one handling.
     void changed();
@@ -28,4 +32,5 @@ private:
 
     int m_fd;
     QSocketNotifier *m_notifier;
+    bool m_gone = false;
 };

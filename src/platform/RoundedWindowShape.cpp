@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+RoundedWindowShape::RoundedWindowShape(QObject *parent)
+    : QObject(parent)
+    , m_composited(DesktopCompositing::shared().isActive())
+{
+    connect(&DesktopCompositing::shared(), &DesktopCompositing::activeChanged, this, [this] {
+        m_composited = DesktopCompositing::shared().isActive();
+        apply();
+    });
+}
+
 QRegion RoundedWindowShape::region(QSize size, int radius)
 {
     const QRect whole(QPoint(0, 0), size);
@@ -27,7 +37,6 @@ void RoundedWindowShape::setWindow(QWindow *window)
         m_window->disconnect(this);
     m_window = window;
     if (m_window) {
-        m_composited = DesktopCompositing::isActive();
         connect(m_window, &QWindow::widthChanged, this, &RoundedWindowShape::apply);
         connect(m_window, &QWindow::heightChanged, this, &RoundedWindowShape::apply);
     }
@@ -46,6 +55,6 @@ void RoundedWindowShape::setRadius(int radius)
 
 void RoundedWindowShape::apply()
 {
-    if (m_window && !m_composited)
-        m_window->setMask(region(m_window->size(), m_radius));
+    if (m_window)
+        m_window->setMask(m_composited ? QRegion() : region(m_window->size(), m_radius));
 }

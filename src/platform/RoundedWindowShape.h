@@ -7,9 +7,10 @@
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
-// Cuts the rounded corners out of a window of ours where nothing composites: there the
+// Cuts the rounded corners out of a window of ours while nothing composites: there the
 // transparent pixels of a window show black, so the corners must not be part of the window at all.
-// Where a compositor runs it does nothing, and the window draws its own transparent corners.
+// While a compositor runs the window is whole and draws its own transparent corners. It follows a
+// compositor starting or stopping.
 class RoundedWindowShape : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ class RoundedWindowShape : public QObject
     Q_PROPERTY(int radius READ radius WRITE setRadius NOTIFY radiusChanged)
 
 public:
-    using QObject::QObject;
+    explicit RoundedWindowShape(QObject *parent = nullptr);
 
     // A window of `size` with corners rounded to `radius`, as a window mask.
     static QRegion region(QSize size, int radius);

@@ -1,6 +1,7 @@
 #include "FeedbackWindowHost.h"
 
 #include "FeedbackWindowController.h"
+#include "platform/ForegroundWindow.h"
 #include "platform/Logging.h"
 
 #include <QQmlComponent>
@@ -27,15 +28,12 @@ void FeedbackWindowHost::show()
 {
     if (!m_window && !makeWindow())
         return;
-    if (m_window->isVisible()) {
-        m_window->raise();
-    } else {
+    if (!m_window->isVisible()) {
         // Centred on the screen it opens on.
         const QRect screen = m_window->screen()->availableGeometry();
         m_window->setPosition(screen.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
-        m_window->show();
     }
-    m_window->requestActivate();
+    ForegroundWindow::show(*m_window);
 }
 
 void FeedbackWindowHost::close()

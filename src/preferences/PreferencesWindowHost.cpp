@@ -1,6 +1,7 @@
 #include "PreferencesWindowHost.h"
 
 #include "PreferencesController.h"
+#include "platform/ForegroundWindow.h"
 #include "platform/Logging.h"
 
 #include <QQmlComponent>
@@ -21,11 +22,7 @@ void PreferencesWindowHost::show(int tab)
     if (!m_window && !create(tab))
         return;
     m_controller->setSelectedTab(tab);
-    if (m_window->windowState() & Qt::WindowMinimized)
-        m_window->showNormal();
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    ForegroundWindow::show(*m_window);
 }
 
 void PreferencesWindowHost::openSkinCreator()

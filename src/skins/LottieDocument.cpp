@@ -1,5 +1,6 @@
 #include "LottieDocument.h"
 
+#include "LottieBounds.h"
 #include "MediaFile.h"
 #include "platform/BoundedFileReader.h"
 #include "platform/FileNames.h"
@@ -80,14 +81,10 @@ qint64 countKeys(const QJsonValue &value)
     return keys;
 }
 
-// The layers of the composition and of every precomposition among the assets.
-qint64 layerCount(const QJsonObject &object)
+void skipByteOrderMark(QByteArray &bytes)
 {
-    qint64 layers = object.value(QLatin1String("layers")).toArray().size();
-    const QJsonArray assets = object.value(QLatin1String("assets")).toArray();
-    for (const QJsonValue &asset : assets)
-        layers += asset.toObject().value(QLatin1String("layers")).toArray().size();
-    return layers;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
 }
 } // namespace
 
@@ -107,6 +104,7 @@ LottieDocument LottieDocument::read(const QString &path)
     if (!bytes)
         return document;
     document.m_bytes = std::move(*bytes);
+    skipByteOrderMark(document.m_bytes);
     document.parse();
     return document;
 }
@@ -121,6 +119,10 @@ void LottieDocument::parse()
     }
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(m_bytes, &error);
+    if (error.error == QJsonParseError::DeepNesting) {
+        refuse(Status::TooDeep, QStringLiteral("The file's data is nested too deeply to be an animation"));
+        return;
+    }
     if (error.error != QJsonParseError::NoError || !json.isObject()) {
         m_status = Status::NotAnObject;
         return;
@@ -129,18 +131,6 @@ void LottieDocument::parse()
     // The JSON reader keeps one value of a repeated key and so holds fewer keys than the text.
     if (countKeys(m_object) != raw.keys) {
         refuse(Status::RepeatedKey, QStringLiteral("A key appears more than once in the same object"));
-        return;
-    }
-    if (layerCount(m_object) > MaxLayers) {
-        refuse(Status::OverBudget, QStringLiteral("The animation has more than %1 layers").arg(MaxLayers));
-        return;
-    }
-    const double frames = m_object.value(QLatin1String("op")).toDouble() - m_object.value(QLatin1String("ip")).toDouble();
-    const double pixels = m_object.value(QLatin1String("w")).toDouble() * m_object.value(QLatin1String("h")).toDouble();
-    if (frames * pixels > double(MaxFramePixels)) {
-        refuse(Status::OverBudget,
-               QStringLiteral("The animation's frames times its size exceed %1 frames of 1024 x 1024")
-                   .arg(MaxFramePixels / (1024 * 1024)));
         return;
     }
     m_status = Status::Parsed;
@@ -152,6 +142,11 @@ void LottieDocument::refuse(Status status, const QString &reason)
     m_refusal = reason;
     m_object = {};
     m_bytes.clear();
+}
+
+std::optional<QString> LottieDocument::boundsRefusal() const
+{
+    return LottieBounds::refusal(m_object);
 }
 
 std::optional<QString> LottieDocument::unsafeAsset() const
@@ -171,7 +166,7 @@ std::optional<QString> LottieDocument::unsafeAsset() const
 
 std::unique_ptr<rlottie::Animation> LottieDocument::load() const
 {
-    if (m_status != Status::Parsed || unsafeAsset())
+    if (m_status != Status::Parsed || boundsRefusal() || unsafeAsset())
         return nullptr;
     // rlottie joins the folder and the asset's name as they stand, so the folder ends in "/".
     const QString folder = QFileInfo(m_path).absolutePath() + QLatin1Char('/');

@@ -17,8 +17,8 @@ class Animation;
 // checked document is the one rlottie reads, a file whose keys repeat anywhere is refused (the two
 // parsers would keep different copies). Image assets must be embedded data or plain names beside
 // the file: rlottie reads any other path it is given, also one that climbs out of the folder.
-// The work a file may ask for is bounded, so that a huge valid file cannot freeze or exhaust the
-// application.
+// The work a file may ask for is bounded (LottieBounds), so that a small or huge valid file cannot
+// freeze or exhaust the application. A UTF-8 byte-order mark, as some editors save, is skipped.
 class LottieDocument
 {
 public:
@@ -26,25 +26,25 @@ public:
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
     // Both parsers spend memory and time per JSON object; a rich hand-drawn cat has a few thousand.
     static constexpr qint64 MaxObjects = 500'000;
-    static constexpr qint64 MaxLayers = 1'000;
-    // Frames times canvas pixels: a minute at 30 fps of a 1024 x 1024 canvas.
-    static constexpr qint64 MaxFramePixels = qint64(1'800) * 1024 * 1024;
 
-    enum class Status { Parsed, Unreadable, TooLarge, NotAnObject, RepeatedKey, OverBudget };
+    enum class Status { Parsed, Unreadable, TooLarge, NotAnObject, TooDeep, RepeatedKey, OverBudget };
 
     static LottieDocument read(const QString &path);
 
     Status status() const { return m_status; }
     const QJsonObject &object() const { return m_object; }
-    // Why a readable JSON object was refused (too large, repeated keys, over a budget); empty otherwise.
+    // Why a readable JSON file was refused (too large, too deep, repeated keys, over a budget);
+    // empty otherwise.
     QString refusal() const { return m_refusal; }
+    // Why the parsed animation asks more than the player gives; none when it may be played.
+    std::optional<QString> boundsRefusal() const;
 
     // The first image asset whose picture would be read from outside the file's folder (or from
     // something there that is not a regular file), as the document names it; none when all are safe.
     std::optional<QString> unsafeAsset() const;
 
     // The animation, through rlottie's cache keyed by the file's path; null when the document
-    // was not parsed, has an unsafe asset or rlottie cannot load it.
+    // was not parsed, is out of bounds, has an unsafe asset or rlottie cannot load it.
     std::unique_ptr<rlottie::Animation> load() const;
 
 private:

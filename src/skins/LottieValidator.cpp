@@ -18,6 +18,7 @@ std::optional<LottieValidationError> LottieValidator::validate(const QString &pa
     case LottieDocument::Status::Parsed:
         break;
     case LottieDocument::Status::TooLarge:
+    case LottieDocument::Status::TooDeep:
     case LottieDocument::Status::RepeatedKey:
     case LottieDocument::Status::OverBudget:
         return LottieValidationError::loadFailed(document.refusal());
@@ -29,6 +30,9 @@ std::optional<LottieValidationError> LottieValidator::validate(const QString &pa
         if (!document.object().contains(QLatin1String(key)))
             return LottieValidationError::missingRequiredFields();
     }
+    // Refused here what the player would refuse to play, so that no skin is made that shows nothing.
+    if (const std::optional<QString> refusal = document.boundsRefusal())
+        return LottieValidationError::loadFailed(*refusal);
     if (const std::optional<QString> asset = document.unsafeAsset())
         return LottieValidationError::loadFailed(
             QStringLiteral("Image \"%1\" is neither embedded nor a file beside the animation").arg(*asset));

@@ -32,6 +32,19 @@ DomainError libraryError(const QString &description)
     return {QStringLiteral("FFmpeg"), 0, description};
 }
 
+// A picture too small to cut a square of even sides from: said plainly, before the filters fail
+// on it in their own words.
+std::optional<DomainError> tooSmall(const QString &path, const std::atomic<bool> *cancelled)
+{
+    VideoDecoder decoder(path, cancelled);
+    if (decoder.open() != VideoDecoder::OpenResult::Opened
+        || std::min(decoder.width(), decoder.height()) >= VideoProcessor::MinimumSide)
+        return std::nullopt;
+    DomainError refusal = VideoProcessor::error(VideoProcessor::ErrorCode::InvalidVideoFile);
+    refusal.description += QStringLiteral(": its picture is only %1 x %2 pixels").arg(decoder.width()).arg(decoder.height());
+    return refusal;
+}
+
 // The first frame, upright, or why there is none.
 std::optional<QImage> firstFrame(const QString &path, QString *error)
 {
@@ -180,9 +193,10 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
 
     runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &cancelled) {
         const bool valid = isValidVideo(input, &cancelled);
-        post([this, valid, input, output, tracker, finish, end] {
-            if (!valid) {
-                end(MediaResult::failure(error(ErrorCode::InvalidVideoFile)));
+        const std::optional<DomainError> small = valid ? tooSmall(input, &cancelled) : std::nullopt;
+        post([this, valid, small, input, output, tracker, finish, end] {
+            if (!valid || small) {
+                end(MediaResult::failure(small.value_or(error(ErrorCode::InvalidVideoFile))));
                 return;
             }
             if (inputSize(input) <= CompressionThreshold) {

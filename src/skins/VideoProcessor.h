@@ -26,6 +26,8 @@ public:
 
     static constexpr qint64 CompressionThreshold = 5 * 1024 * 1024;
     static constexpr int SquarenessTolerance = 10;
+    // The smallest side of a picture that a square of even sides can be cut from.
+    static constexpr int MinimumSide = 2;
 
     // The processor's own errors in the "VideoProcessor" domain; the values are their codes.
     enum class ErrorCode {

@@ -19,6 +19,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr int PollIntervalMs = 1000;
@@ -62,18 +63,14 @@ std::unique_ptr<DirectoryMonitor> DirectoryMonitor::create(const QString &direct
                       QStringLiteral("could not create the folder %1").arg(directoryPath)};
         return nullptr;
     }
+    std::unique_ptr<DirectoryMonitor> monitor(new DirectoryMonitor(directoryPath));
     QString reason;
-    auto watch = InotifyWatch::create(directoryPath, FolderEvents, &reason);
-    if (!watch) {
+    if (!monitor->watchFolder(&reason)) {
         if (error)
             *error = {DirectoryMonitorError::Kind::CannotOpenDirectory,
                       QStringLiteral("could not watch the folder %1: %2").arg(directoryPath, reason)};
         return nullptr;
     }
-
-    std::unique_ptr<DirectoryMonitor> monitor(new DirectoryMonitor(directoryPath));
-    monitor->m_watch = std::move(watch);
-    connect(monitor->m_watch.get(), &InotifyWatch::changed, monitor.get(), &DirectoryMonitor::scan);
     monitor->scan();
     monitor->m_pollTimer.setInterval(PollIntervalMs);
     connect(&monitor->m_pollTimer, &QTimer::timeout, monitor.get(), &DirectoryMonitor::scan);
@@ -81,11 +78,46 @@ std::unique_ptr<DirectoryMonitor> DirectoryMonitor::create(const QString &direct
     return monitor;
 }
 
+bool DirectoryMonitor::watchFolder(QString *error)
+{
+    struct stat info {};
+    auto watch = InotifyWatch::create(m_directoryPath, FolderEvents, error);
+    if (!watch || ::stat(QFile::encodeName(m_directoryPath).constData(), &info) != 0)
+        return false;
+    if (m_watch) {
+        // Possibly the one whose event runs this scan: it goes once that is done.
+        m_watch->disconnect();
+        m_watch.release()->deleteLater();
+    }
+    m_watch = std::move(watch);
+    m_folderDevice = info.st_dev;
+    m_folderInode = info.st_ino;
+    connect(m_watch.get(), &InotifyWatch::changed, this, &DirectoryMonitor::scan);
+    return true;
+}
+
+void DirectoryMonitor::followFolder(int directoryFd)
+{
+    struct stat info {};
+    // A folder made again may well get the deleted one's inode number: that its watch ended tells.
+    const bool same = !m_watch->isGone() && ::fstat(directoryFd, &info) == 0 && info.st_dev == m_folderDevice
+        && info.st_ino == m_folderInode;
+    if (!same)
+        watchFolder(nullptr);
+}
+
+void DirectoryMonitor::reportUnreadable()
+{
+    if (std::exchange(m_unreadableReported, true))
+        return;
+    Console::printLine(QStringLiteral("⚠️ Could not read sessions directory"));
+}
+
 void DirectoryMonitor::scan()
 {
     DIR *directory = ::opendir(QFile::encodeName(m_directoryPath).constData());
     if (!directory) {
-        Console::printLine(QStringLiteral("⚠️ Could not read sessions directory"));
+        reportUnreadable();
         return;
     }
 
@@ -108,11 +140,13 @@ void DirectoryMonitor::scan()
         scanEntry(directoryFd, entry->d_name, std::move(sessionId), readTime);
     }
     const bool listedWhole = errno == 0;
+    followFolder(directoryFd);
     ::closedir(directory);
     if (!listedWhole) {
-        Console::printLine(QStringLiteral("⚠️ Could not read sessions directory"));
+        reportUnreadable();
         return;
     }
+    m_unreadableReported = false;
 
     QStringList removed;
     for (auto it = m_knownSessions.begin(); it != m_knownSessions.end();) {

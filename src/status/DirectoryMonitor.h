@@ -18,7 +18,7 @@ class InotifyWatch;
 
 // Watches the sessions folder: scans it on every change of its entries and once a second, reads
 // every "<id>.json" (ids beginning with "_" are ignored) and tells the delegate which sessions
-// appeared, which changed status and which are gone.
+// appeared, which changed status and which are gone. A folder deleted and made again is followed.
 class DirectoryMonitor : public QObject
 {
     Q_OBJECT
@@ -72,10 +72,19 @@ private:
     explicit DirectoryMonitor(const QString &directoryPath);
     void scanEntry(int directoryFd, const char *name, QString sessionId, const QDateTime &readTime);
     void queueRemovals(const QStringList &sessionIds);
+    bool watchFolder(QString *error);
+    // The folder was deleted and made again (the hook makes it at its next event): its events
+    // come from the new one.
+    void followFolder(int directoryFd);
+    void reportUnreadable();
 
     QString m_directoryPath;
     std::unique_ptr<InotifyWatch> m_watch;
     QTimer m_pollTimer;
     QHash<QString, KnownSession> m_knownSessions;
     DirectoryMonitorDelegate *m_delegate = nullptr;
+    quint64 m_folderDevice = 0;
+    quint64 m_folderInode = 0;
+    // Said once while the folder cannot be listed, not at every tick.
+    bool m_unreadableReported = false;
 };

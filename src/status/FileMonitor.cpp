@@ -93,17 +93,18 @@ FileMonitor::FileMonitor(const QString &path, int fd, std::unique_ptr<InotifyWat
     : m_path(path)
 {
     watchFile(fd, std::move(watch));
+    m_lookForFile.setInterval(LookForFileIntervalMs);
+    QObject::connect(&m_lookForFile, &QTimer::timeout, &m_lookForFile, [this] { lookForFile(); });
     // Without it, only the file opened now is followed.
-    m_folderWatch = InotifyWatch::create(QFileInfo(path).absolutePath(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
-    if (m_folderWatch)
-        QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { followReplacement(); });
+    watchFolder();
 }
 
 FileMonitor::~FileMonitor()
 {
     m_folderWatch.reset();
     m_watch.reset();
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void FileMonitor::watchFile(int fd, std::unique_ptr<InotifyWatch> watch)
@@ -117,17 +118,77 @@ void FileMonitor::watchFile(int fd, std::unique_ptr<InotifyWatch> watch)
 
 void FileMonitor::handleFileChange()
 {
-    if (!isStillLinked(m_fd))
+    if (m_fd < 0)
         return;
+    if (!isStillLinked(m_fd)) {
+        // Deleted or replaced: its later changes are not the status file's. Let go of it (an open
+        // file keeps its deleted folder from reporting its own end) and look for the next one.
+        releaseFile();
+        m_lookForFile.start();
+        lookForFile();
+        return;
+    }
     const auto content = BoundedFileReader::readDescriptor(m_fd, MaxFileSize);
+    // Taken after the read: a write that came later is read again at its own event.
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0)
+        m_modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     const auto update = content ? StatusUpdate::fromJson(*content) : std::nullopt;
     if (m_delegate)
         m_delegate->fileMonitorDidRead(*this, update);
 }
 
+void FileMonitor::releaseFile()
+{
+    // Its own event runs this: the watch goes once that is done.
+    m_watch->disconnect();
+    m_watch.release()->deleteLater();
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool FileMonitor::watchFolder()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    auto watch = InotifyWatch::create(folder, IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    struct stat info {};
+    if (!watch || ::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    if (m_folderWatch) {
+        // Possibly the one whose event runs this: it goes once that is done.
+        m_folderWatch->disconnect();
+        m_folderWatch.release()->deleteLater();
+    }
+    m_folderWatch = std::move(watch);
+    m_folderDevice = info.st_dev;
+    m_folderInode = info.st_ino;
+    QObject::connect(m_folderWatch.get(), &InotifyWatch::changed, m_folderWatch.get(), [this] { lookForFile(); });
+    return true;
+}
+
+bool FileMonitor::isWatchedFolder() const
+{
+    // A folder made again may get a deleted one's inode number: that its watch ended tells.
+    struct stat info {};
+    return m_folderWatch && !m_folderWatch->isGone()
+        && ::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &info) == 0
+        && info.st_dev == m_folderDevice && info.st_ino == m_folderInode;
+}
+
+// The folder deleted and made again (the hook makes it at its next event) is watched anew; a new
+// file under the name is opened and read at once.
+void FileMonitor::lookForFile()
+{
+    if (!isWatchedFolder())
+        watchFolder();
+    followReplacement();
+    if (m_fd >= 0)
+        m_lookForFile.stop();
+}
+
 void FileMonitor::followReplacement()
 {
-    if (isSameFile(m_fd, m_path))
+    if (m_fd >= 0 && isSameFile(m_fd, m_path))
         return;
     FileMonitorError error {};
     const int fd = openRegularFile(m_path, error);

@@ -10,6 +10,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 std::optional<QUuid> ask(const std::function<std::optional<QUuid>()> &source)
 {
@@ -29,6 +31,12 @@ MultiSessionManager::MultiSessionManager(Services services)
 {
     if (!m_services.now)
         m_services.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_services.elapsedMs) {
+        m_services.elapsedMs = [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        };
+    }
     m_retryTimer.setInterval(m_services.retryIntervalMs);
     // Tried quietly: the failure was printed once, and the user may take a while to mend it.
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { beginMonitoring(false); });
@@ -104,6 +112,14 @@ void MultiSessionManager::setMultiInstanceEnabled(bool enabled)
     updateSingleSessionMode();
 }
 
+qint64 MultiSessionManager::statusWrittenNs(const QString &sessionId) const
+{
+    if (!m_directoryMonitor)
+        return 0;
+    const auto known = m_directoryMonitor->knownSessions().constFind(sessionId);
+    return known == m_directoryMonitor->knownSessions().cend() ? 0 : known->modifiedNs;
+}
+
 bool MultiSessionManager::isSingleSessionMode() const
 {
     return !m_isMultiInstanceEnabled || m_instances.size() < 2;
@@ -130,11 +146,9 @@ void MultiSessionManager::removeStaleSessions()
 {
     if (m_staleTimeout <= 0)
         return;
-    const QDateTime cutoff = m_services.now().addMSecs(-qint64(m_staleTimeout * 1000));
     QStringList stale;
     for (const SessionInstance &instance : std::as_const(m_instances)) {
-        const bool busy = instance.status == ClaudeStatus::Working || instance.status == ClaudeStatus::NeedsInput;
-        if (!busy && lastActivity(instance) <= cutoff)
+        if (isStale(instance))
             stale << instance.sessionId;
     }
     asOneChange([&] {
@@ -154,8 +168,28 @@ void MultiSessionManager::asOneChange(const std::function<void()> &change)
         publishOrder();
 }
 
-// The later of the session's own time and its file's: a rewrite that keeps the status is not
-// reported, but it shows the session is alive.
+bool MultiSessionManager::isStale(const SessionInstance &instance)
+{
+    const bool busy = instance.status == ClaudeStatus::Working || instance.status == ClaudeStatus::NeedsInput;
+    // A rewrite that keeps the status is not reported, but it shows the session is alive.
+    const auto seen = m_changesSeen.constFind(instance.sessionId);
+    if (seen == m_changesSeen.cend() || seen->modifiedNs != statusWrittenNs(instance.sessionId))
+        noteChangeSeen(instance);
+    return !busy && m_services.elapsedMs() - m_changesSeen.value(instance.sessionId).atMs >= qint64(m_staleTimeout * 1000);
+}
+
+// Seen now; but a session found by the start scan has not changed for as long as its file is old,
+// the one time the wall clock is asked: sessions that ended while the program was not running go
+// at once.
+void MultiSessionManager::noteChangeSeen(const SessionInstance &instance)
+{
+    qint64 quietMs = 0;
+    if (!m_isInitialScanComplete)
+        quietMs = std::max<qint64>(0, lastActivity(instance).msecsTo(m_services.now()));
+    m_changesSeen.insert(instance.sessionId, {statusWrittenNs(instance.sessionId), m_services.elapsedMs() - quietMs});
+}
+
+// The later of the session's own time and its file's.
 QDateTime MultiSessionManager::lastActivity(const SessionInstance &instance) const
 {
     if (!m_directoryMonitor)
@@ -261,6 +295,7 @@ void MultiSessionManager::handleSessionAdded(SessionInstance instance)
             instance.selectedSkinId = m_instances.isEmpty() ? ask(m_services.currentSkinId) : ask(m_services.nextBundledSkinId);
     }
     assignSessionNumber(instance);
+    noteChangeSeen(instance);
     const QString sessionId = instance.sessionId;
     const bool completed = instance.status == ClaudeStatus::Completed;
     m_instances.insert(sessionId, std::move(instance));
@@ -286,6 +321,7 @@ void MultiSessionManager::handleSessionUpdated(SessionInstance instance)
         instance.selectedSkinId = existing->selectedSkinId;
         instance.sessionNumber = existing->sessionNumber;
     }
+    noteChangeSeen(instance);
     const QString sessionId = instance.sessionId;
     const ClaudeStatus newStatus = instance.status;
     // A session the user closed whose file was written again comes back here, without a skin, a
@@ -397,6 +433,7 @@ void MultiSessionManager::endCelebration(const QString &sessionId)
 
 void MultiSessionManager::takeOut(const QString &sessionId)
 {
+    m_changesSeen.remove(sessionId);
     m_instances.remove(sessionId);
     publishInstances();
     m_orderedSessionIds.removeAll(sessionId);

@@ -45,7 +45,7 @@ class MultiSessionManager : public QObject, public DirectoryMonitorDelegate, pub
 public:
     // What the manager asks of the settings store, the skin library and the clock. The application
     // delegate fills them in, tests put their own; unset members answer no celebration and no
-    // skin, and the clock defaults to the current UTC time.
+    // skin, and the clocks default to the current UTC time and the system's monotonic clock.
     struct Services
     {
         std::function<QDateTime()> now;
@@ -54,6 +54,8 @@ public:
         std::function<std::optional<QUuid>()> nextBundledSkinId;
         // How often a start that failed (the sessions folder unusable) is tried again.
         int retryIntervalMs = 2000;
+        // Milliseconds from any fixed point, by a clock that never jumps (the stale check's).
+        std::function<qint64()> elapsedMs = {};
     };
 
     static constexpr int RecentlyClearedSkinSeconds = 60;
@@ -82,10 +84,15 @@ public:
     double staleTimeout() const { return m_staleTimeout; }
     void setStaleTimeout(double seconds) { m_staleTimeout = seconds; }
     // Removes, with their files, the sessions that are neither working nor waiting for the user
-    // and have had no update for the stale timeout: their Claude Code ended without saying so.
-    // Run after the start scan and then once a minute while monitoring.
+    // and that the program has not seen change for the stale timeout, by the clock that never
+    // jumps: their Claude Code ended without saying so. Run after the start scan and then once a
+    // minute while monitoring.
     void removeStaleSessions();
     bool isCheckingForStaleSessions() const { return m_staleCheckTimer.isActive(); }
+
+    // When the status held for a session was written (its file's modification time, in
+    // nanoseconds since the epoch); 0 for a session whose file the watcher no longer lists.
+    qint64 statusWrittenNs(const QString &sessionId) const;
 
     bool isSingleSessionMode() const;
     bool hasCelebrationTimer(const QString &sessionId) const { return m_celebrationTimers.contains(sessionId); }
@@ -154,7 +161,17 @@ private:
     void cancelCelebrationTimer(const QString &sessionId);
     void endCelebration(const QString &sessionId);
 
+    // When a session's file last changed, as far as the program saw it: its modification time
+    // then and the monotonic time it was seen at.
+    struct ChangeSeen
+    {
+        qint64 modifiedNs = 0;
+        qint64 atMs = 0;
+    };
+
     QDateTime lastActivity(const SessionInstance &instance) const;
+    void noteChangeSeen(const SessionInstance &instance);
+    bool isStale(const SessionInstance &instance);
     void takeOut(const QString &sessionId);
     void setFocusedSessionId(const QString &sessionId);
     void publishInstances();
@@ -178,6 +195,7 @@ private:
     QHash<QString, QList<ClearedSkin>> m_recentlyClearedSkins;
     QString m_sessionsDirectoryPath;
     double m_staleTimeout = 1800;
+    QHash<QString, ChangeSeen> m_changesSeen;
     bool m_wasSingleSessionMode = true;
     QList<Report> m_pendingReports;
     bool m_applyQueued = false;

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray idleRecord()
 {
@@ -23,6 +25,14 @@ QByteArray idleRecord()
         {QStringLiteral("timestamp"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
     };
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
+qint64 modifiedNs(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
 // The first read needs only a valid "status"; the other keys are not looked at.
@@ -112,16 +122,28 @@ void StatusManager::readStatus()
         Console::printLine(QStringLiteral("⚠️ Could not read status file"));
         return;
     }
-    QMetaObject::invokeMethod(this, [this, status] { updateStatus(*status, std::nullopt); }, Qt::QueuedConnection);
+    const qint64 writtenNs = modifiedNs(m_statusFilePath);
+    QMetaObject::invokeMethod(
+        this,
+        [this, status, writtenNs] {
+            // A change of the file seen meanwhile is the later word.
+            if (writtenNs < m_shownWrittenNs)
+                return;
+            m_shownWrittenNs = writtenNs;
+            updateStatus(*status, std::nullopt);
+        },
+        Qt::QueuedConnection);
 }
 
-void StatusManager::fileMonitorDidRead(FileMonitor &, const std::optional<StatusUpdate> &update)
+void StatusManager::fileMonitorDidRead(FileMonitor &monitor, const std::optional<StatusUpdate> &update)
 {
     const auto status = update ? Claude::statusFromRawValue(update->status) : std::nullopt;
     if (!status) {
         Console::printLine(QStringLiteral("⚠️ Invalid status update"));
         return;
     }
+    // What the file holds now is always news, also when a clock set back gave it an older time.
+    m_shownWrittenNs = monitor.modifiedNs();
     updateStatus(*status, update->tool);
 }
 
@@ -157,11 +179,15 @@ void StatusManager::dismissCelebration()
         endCelebration();
 }
 
-void StatusManager::setStatus(Claude::Status status)
+void StatusManager::setStatus(ClaudeStatus status, qint64 writtenNs)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, status] {
+        [this, status, writtenNs] {
+            // Equal times are the file's: the hook writes the status file before the session's own.
+            if (writtenNs <= m_shownWrittenNs)
+                return;
+            m_shownWrittenNs = writtenNs;
             setCurrentStatus(status);
             touchLastUpdate();
         },

@@ -59,8 +59,10 @@ public:
     Q_INVOKABLE void stopMonitoring();
     // Applies one status with its history item, report and celebration.
     void updateStatus(ClaudeStatus status, const std::optional<QString> &tool);
-    // Sets the status one event-loop turn later, without history, report or celebration.
-    Q_INVOKABLE void setStatus(Claude::Status status);
+    // Sets a status written at `writtenNs` (nanoseconds since the epoch) one event-loop turn later,
+    // without history, report or celebration; unless the status file was written after it by then:
+    // whatever order the two arrive in, the last word written stays.
+    void setStatus(ClaudeStatus status, qint64 writtenNs);
     // Ends a "completed" status at once; any other status is left alone.
     Q_INVOKABLE void dismissCelebration();
 
@@ -95,6 +97,8 @@ private:
     QTimer m_celebrationTimer;
     QTimer m_retryTimer;
     bool m_isMonitoring = false;
+    // When the status shown was written, in nanoseconds since the epoch; 0 while none was.
+    qint64 m_shownWrittenNs = 0;
     const QString m_statusFilePath;
     const Services m_services;
 };

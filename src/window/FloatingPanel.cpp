@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QSurfaceFormat>
 #include <QVariantAnimation>
 
 namespace {
@@ -30,18 +31,24 @@ QList<PanelGeometry::Screen> systemScreens()
 
 } // namespace
 
-FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosition, QQmlEngine *engine)
+FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometry::Placement> &saved,
+                             QQmlEngine *engine)
     : QQuickView(engine, nullptr)
     , m_services(std::move(services))
     , m_composited(m_services.composited())
 {
     setTitle(QStringLiteral("Purrview"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    setColor(m_composited ? QColor(Qt::transparent) : QGuiApplication::palette().color(QPalette::Window));
+    applyCompositing();
+    // See-through pixels take a window with an alpha channel, chosen once when the window is made:
+    // asked for even while nothing composites, since a compositor may start later.
+    QSurfaceFormat withAlpha = requestedFormat();
+    withAlpha.setAlphaBufferSize(8);
+    setFormat(withAlpha);
     setResizeMode(QQuickView::SizeRootObjectToView);
 
     const QSize side(PanelGeometry::DefaultSide, PanelGeometry::DefaultSide);
-    setGeometry(QRect(PanelGeometry::initialPosition(savedPosition, side, m_services.screens()), side));
+    setGeometry(QRect(PanelGeometry::initialPlacement(saved, side, m_services.screens()).topLeft, side));
 
     m_snapAnimation = new QVariantAnimation(this);
     m_snapAnimation->setDuration(SnapAnimationMs);
@@ -51,7 +58,10 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
     connect(m_snapAnimation, &QVariantAnimation::finished, this, [this] {
         m_snapping = false;
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
+        Q_EMIT placed(m_placement.topLeft);
     });
+    connect(&DesktopCompositing::shared(), &DesktopCompositing::activeChanged, this,
+            [this] { setComposited(m_services.composited()); });
     connect(
         this, &QQuickWindow::afterSynchronizing, this,
         [this] { m_pendingSizeSynced = m_pendingSize.has_value(); }, Qt::DirectConnection);
@@ -61,10 +71,10 @@ FloatingPanel::FloatingPanel(Services services, std::optional<QPoint> savedPosit
     this->engine()->addImportPath(QStringLiteral("qrc:/"));
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject *>(this))}});
     setSource(frameSource);
+    // Placed at the size its content takes, so that a large cat does not hang off the screen.
+    m_placement = PanelGeometry::initialPlacement(saved, currentSize(), m_services.screens());
     updateSize();
-    // Placed again at the size its content takes, so that a large cat does not hang off the screen.
-    setPosition(PanelGeometry::initialPosition(savedPosition, size(), m_services.screens()));
-    WorkspacePresence::showOnAllWorkspaces(*this);
+    WorkspacePresence::apply(*this);
 }
 
 FloatingPanel::~FloatingPanel()
@@ -75,7 +85,17 @@ FloatingPanel::~FloatingPanel()
 
 FloatingPanel::Services FloatingPanel::defaultServices()
 {
-    return {[] { return PanelGeometry::Content(); }, systemScreens, DesktopCompositing::isActive};
+    return {[] { return PanelGeometry::Content(); }, systemScreens,
+            [] { return DesktopCompositing::shared().isActive(); }};
+}
+
+void FloatingPanel::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    applyCompositing();
+    update();
 }
 
 void FloatingPanel::setContentSource(const QUrl &source)
@@ -109,11 +129,10 @@ void FloatingPanel::updateSize()
 
 QRect FloatingPanel::fittedFrame(QSize size) const
 {
-    QRect frame(position(), size);
-    // Grown from its top-left, it could reach past the screen, and the cats there out of reach.
-    if (const auto screen = currentScreen())
-        frame.moveTopLeft(PanelGeometry::keptInside(frame, screen->available));
-    return frame;
+    // A drag in progress keeps the panel under the pointer.
+    const PanelGeometry::Placement placement = m_dragStartPosition ? PanelGeometry::Placement{position()} : m_placement;
+    const auto screen = currentScreen();
+    return screen ? PanelGeometry::placedFrame(placement, size, screen->available) : QRect(placement.topLeft, size);
 }
 
 void FloatingPanel::applyPendingSize()
@@ -135,7 +154,15 @@ void FloatingPanel::recenter()
     setPosition(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 2);
     show();
     raise();
-    Q_EMIT moved(position());
+    placeByUser({position()});
+    // Against no edge now, also at the next start.
+    Q_EMIT leftEdges();
+}
+
+void FloatingPanel::placeByUser(const PanelGeometry::Placement &placement)
+{
+    m_placement = placement;
+    Q_EMIT placed(placement.topLeft);
 }
 
 void FloatingPanel::mousePressEvent(QMouseEvent *event)
@@ -156,14 +183,12 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_dragStartPosition)
         return;
     const QPoint start = *std::exchange(m_dragStartPosition, std::nullopt);
+    if (position() == start)
+        return;
     if (PanelGeometry::movedBeyondDragThreshold(start, position()))
         checkSnap();
-}
-
-void FloatingPanel::moveEvent(QMoveEvent *event)
-{
-    QQuickView::moveEvent(event);
-    Q_EMIT moved(position());
+    else
+        placeByUser({position(), m_placement.againstRight, m_placement.againstBottom});
 }
 
 void FloatingPanel::resizeEvent(QResizeEvent *event)
@@ -195,20 +220,27 @@ void FloatingPanel::setCornerRadius(int radius)
     Q_EMIT cornerRadiusChanged();
 }
 
+void FloatingPanel::applyCompositing()
+{
+    setColor(m_composited ? QColor(Qt::transparent) : QGuiApplication::palette().color(QPalette::Window));
+    updateShape();
+}
+
 void FloatingPanel::updateShape()
 {
-    if (!m_composited)
-        setMask(RoundedWindowShape::region(size(), m_cornerRadius));
+    setMask(m_composited ? QRegion() : RoundedWindowShape::region(size(), m_cornerRadius));
 }
 
 void FloatingPanel::checkSnap()
 {
     const auto screen = currentScreen();
-    if (!screen)
-        return;
-    if (const auto edge = PanelGeometry::snapEdge(geometry(), *screen))
+    const auto edge = screen ? PanelGeometry::snapEdge(geometry(), *screen) : std::nullopt;
+    if (edge) {
         snapToEdge(*edge, *screen);
-    else
+        return;
+    }
+    placeByUser({position()});
+    if (screen)
         Q_EMIT leftEdges();
 }
 
@@ -219,6 +251,7 @@ void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &scree
     Q_EMIT snapped(edge);
     const QSize size = currentSize();
     const QPoint target = PanelGeometry::snapTarget(edge, position(), size, screen);
+    m_placement = PanelGeometry::snappedPlacement(edge, target);
     m_snapAnimation->stop();
     m_snapAnimation->setStartValue(geometry());
     m_snapAnimation->setEndValue(QRect(target, size));

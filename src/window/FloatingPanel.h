@@ -13,14 +13,16 @@
 class QVariantAnimation;
 
 // The always-on-top floating window that carries the cat: frameless, transparent, never taking
-// the keyboard focus, on every workspace where the window manager allows. Where the desktop does
-// not composite (an X11 window manager alone), transparent pixels would show black: there the
+// the keyboard focus, on every workspace where the window manager allows. While the desktop does
+// not composite (an X11 window manager alone), transparent pixels would show black: then the
 // panel is drawn on the desktop's window colour and its corners are cut out of the window. It
-// sizes itself to what its content shows, keeping its top-left corner unless that would leave
-// part of it beyond its screen's free area, and snaps to the nearest screen edge when a drag ends
-// close to one. A shrink waits for the first frame of the new content, so that the old content is
-// never shown cropped. It knows neither the settings store nor the sessions: the application hands it
-// what the content shows and writes what a snap or a move changes.
+// sizes itself to what its content shows, holding to where the user put it (its top-left, or the
+// right or bottom edge it was snapped to) and moving only as far as its screen's free area asks,
+// and snaps to the nearest screen edge when a drag ends close to one. Only the user's placements
+// are reported for saving, never a move made to fit. A shrink waits for the first frame of the new
+// content, so that the old content is never shown cropped. It knows neither the settings store nor
+// the sessions: the application hands it what the content shows and writes what the user's
+// placements and snaps change.
 class FloatingPanel : public QQuickView
 {
     Q_OBJECT
@@ -40,8 +42,9 @@ public:
 
     static constexpr int SnapAnimationMs = 250;
 
-    // Made at its initial place (`savedPosition` when it shows on a screen) and size, not shown.
-    FloatingPanel(Services services, std::optional<QPoint> savedPosition, QQmlEngine *engine = nullptr);
+    // Made at its initial place (`saved` when it shows on a screen) and size, not shown.
+    FloatingPanel(Services services, const std::optional<PanelGeometry::Placement> &saved,
+                  QQmlEngine *engine = nullptr);
     ~FloatingPanel() override;
 
     static Services defaultServices();
@@ -53,8 +56,11 @@ public:
 
     // Takes the size and corner radius of what the content shows; dropped while a snap runs.
     void updateSize();
-    // Moves the panel to the middle of the primary screen's free area and shows it.
+    // Places the panel in the middle of the primary screen's free area and shows it.
     void recenter();
+
+    // Follows the desktop starting or stopping to composite windows.
+    void setComposited(bool composited);
 
     // Whether the tray is missing, so a right-click offers the menu on the panel itself.
     void setOffersContextMenu(bool offers) { m_offersContextMenu = offers; }
@@ -62,27 +68,29 @@ public:
 Q_SIGNALS:
     void cornerRadiusChanged();
     void contentSourceChanged();
-    // The top-left after every move, to be saved.
-    void moved(QPoint position);
+    // The top-left where the user put the panel (a drag, a snap, Recenter), to be saved; moves
+    // made only to keep it on its screen are not reported.
+    void placed(QPoint position);
     // A drag ended near `edge`: the panel is snapping there. Emitted before the panel takes its
     // new size, so that a layout changed in answer is the one the snap sizes for.
     void snapped(Qt::Edge edge);
-    // A drag ended away from every edge.
+    // A drag ended away from every edge, or the panel was recentred.
     void leftEdges();
     void contextMenuRequested(QPoint globalPosition);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QSize currentSize() const;
     QRect fittedFrame(QSize size) const;
     void applyPendingSize();
+    void placeByUser(const PanelGeometry::Placement &placement);
     std::optional<PanelGeometry::Screen> currentScreen() const;
     void setCornerRadius(int radius);
+    void applyCompositing();
     void updateShape();
     void checkSnap();
     void snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &screen);
@@ -90,6 +98,7 @@ private:
     Services m_services;
     QUrl m_contentSource;
     int m_cornerRadius = PanelGeometry::cornerRadius(PanelGeometry::Mode::Single);
+    PanelGeometry::Placement m_placement;
     std::optional<QPoint> m_dragStartPosition;
     bool m_snapping = false;
     bool m_offersContextMenu = false;

@@ -15,10 +15,10 @@ FrameCache::Frame FrameCache::frame(const Clip &clip, int index)
 {
     const QMutexLocker lock(&m_mutex);
     const auto found = m_clips.find(clip);
-    if (found == m_clips.end() || index < 0 || index >= found->frames.size())
+    if (found == m_clips.end() || !found->frames.contains(index))
         return {};
     found->lastUse = ++m_useCounter;
-    return found->frames.at(index);
+    return found->frames.value(index);
 }
 
 void FrameCache::insert(const Clip &clip, int index, int frameCount, const Frame &frame)
@@ -32,15 +32,14 @@ void FrameCache::insert(const Clip &clip, int index, int frameCount, const Frame
     if (m_usedBytes + bytes > m_budgetBytes)
         return;
     Frames &frames = m_clips[clip];
-    if (frames.frames.size() != frameCount) {
+    if (frames.count != frameCount) {
         m_usedBytes -= frames.bytes;
         frames = Frames();
-        frames.frames.resize(frameCount);
+        frames.count = frameCount;
     }
-    if (!frames.frames.at(index).image.isNull())
+    if (frames.frames.contains(index))
         return;
-    frames.frames[index] = frame;
-    ++frames.kept;
+    frames.frames.insert(index, frame);
     frames.bytes += bytes;
     frames.lastUse = ++m_useCounter;
     m_usedBytes += bytes;
@@ -50,14 +49,14 @@ bool FrameCache::isComplete(const Clip &clip) const
 {
     const QMutexLocker lock(&m_mutex);
     const auto found = m_clips.constFind(clip);
-    return found != m_clips.constEnd() && found->kept == found->frames.size();
+    return found != m_clips.constEnd() && found->frames.size() == found->count;
 }
 
 int FrameCache::frameCount(const Clip &clip) const
 {
     const QMutexLocker lock(&m_mutex);
     const auto found = m_clips.constFind(clip);
-    return found == m_clips.constEnd() ? 0 : int(found->frames.size());
+    return found == m_clips.constEnd() ? 0 : found->count;
 }
 
 qint64 FrameCache::usedBytes() const

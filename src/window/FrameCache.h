@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QMutex>
 #include <QSize>
 #include <QString>
@@ -12,7 +11,8 @@
 // that a looping clip is decoded once and then only shown. Every view of the process shares one
 // cache within one memory budget; when it is full, the clips used longest ago give way. Of a clip
 // larger than the whole budget only the frames that fit are kept; its player decodes the others
-// each time. Safe to use from decoding threads.
+// each time. A clip's frame count is what its file claims, so only the frames kept take room,
+// never one slot per frame. Safe to use from decoding threads.
 class FrameCache
 {
 public:
@@ -60,8 +60,8 @@ public:
 private:
     struct Frames
     {
-        QList<Frame> frames;
-        int kept = 0;
+        QHash<int, Frame> frames;
+        int count = 0;
         qint64 bytes = 0;
         quint64 lastUse = 0;
     };

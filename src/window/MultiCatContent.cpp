@@ -14,7 +14,9 @@ void MultiCatContent::syncSingleSession(bool isSingle)
     const SessionInstance &newest = sessions.first();
     if (newest.selectedSkinId)
         SkinManager::shared().selectSkin(*newest.selectedSkinId);
-    StatusManager::shared().setStatus(newest.status);
+    // Only when the session said it after the status file's last word: as sessions end, the
+    // file may already hold a later status than what the remaining session wrote before.
+    StatusManager::shared().setStatus(newest.status, MultiSessionManager::shared().statusWrittenNs(newest.sessionId));
 }
 
 void MultiCatContent::startMonitoring()

@@ -14,7 +14,8 @@ public:
     using QObject::QObject;
 
     // On leaving multi-cat mode the single cat continues with the newest remaining session: its
-    // skin becomes current (when it has one) and its status the current status.
+    // skin becomes current (when it has one) and its status the current status, unless the status
+    // file was written later.
     Q_INVOKABLE static void syncSingleSession(bool isSingle);
     // Gives a session the skin chosen in its tile.
     Q_INVOKABLE static void setSessionSkin(const QString &sessionId, const QString &skinId);

@@ -56,20 +56,37 @@ int PanelGeometry::cornerRadius(Mode mode)
     }
 }
 
-QPoint PanelGeometry::initialPosition(std::optional<QPoint> saved, QSize size, const QList<Screen> &screens)
+PanelGeometry::Placement PanelGeometry::initialPlacement(const std::optional<Placement> &saved, QSize size,
+                                                         const QList<Screen> &screens)
 {
     if (saved) {
-        const QRect frame(*saved, size);
+        const QRect frame(saved->topLeft, size);
         const bool shown = std::any_of(screens.begin(), screens.end(),
                                        [&frame](const Screen &screen) { return screen.full.intersects(frame); });
         // A panel that hangs off its screen is brought back whole, so that it can be grabbed.
         if (shown)
-            return keptInside(frame, screenOf(frame, screens)->full);
+            return {keptInside(frame, screenOf(frame, screens)->full), saved->againstRight, saved->againstBottom};
     }
     if (screens.isEmpty())
-        return {0, 0};
+        return {};
     const QRect &free = screens.first().available;
-    return {maxX(free) - size.width() - DefaultMargin, free.y() + DefaultMargin};
+    return {{maxX(free) - size.width() - DefaultMargin, free.y() + DefaultMargin}};
+}
+
+QRect PanelGeometry::placedFrame(const Placement &placement, QSize size, const QRect &area)
+{
+    QRect frame(placement.topLeft, size);
+    if (placement.againstRight)
+        frame.moveLeft(maxX(area) - size.width());
+    if (placement.againstBottom)
+        frame.moveTop(maxY(area) - size.height());
+    frame.moveTopLeft(keptInside(frame, area));
+    return frame;
+}
+
+PanelGeometry::Placement PanelGeometry::snappedPlacement(Qt::Edge edge, QPoint topLeft)
+{
+    return {topLeft, edge == Qt::RightEdge, edge == Qt::BottomEdge};
 }
 
 std::optional<PanelGeometry::Screen> PanelGeometry::screenOf(const QRect &frame, const QList<Screen> &screens)

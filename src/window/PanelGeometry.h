@@ -30,6 +30,15 @@ public:
         QRect available;
     };
 
+    // Where the user put the panel: its top-left, and whether they left it against the right or the
+    // bottom edge of its screen's free area, which it then grows away from and shrinks back to.
+    struct Placement
+    {
+        QPoint topLeft;
+        bool againstRight = false;
+        bool againstBottom = false;
+    };
+
     static constexpr int DefaultSide = 200;
     static constexpr int DefaultMargin = 20;
     static constexpr double DragThreshold = 5;
@@ -39,9 +48,15 @@ public:
     // panel's screen) when given, and their layouts scroll inside.
     static QSize size(const Content &content, std::optional<QSize> bounds = std::nullopt);
     static int cornerRadius(Mode mode);
-    // The saved top-left when a panel of `size` placed there shows on some screen, else 20 points
-    // in from the top-right corner of the first (primary) screen's free area, else (0, 0).
-    static QPoint initialPosition(std::optional<QPoint> saved, QSize size, const QList<Screen> &screens);
+    // The saved placement when a panel of `size` placed there shows on some screen (brought whole
+    // onto it), else 20 points in from the top-right corner of the first (primary) screen's free
+    // area, else (0, 0).
+    static Placement initialPlacement(const std::optional<Placement> &saved, QSize size,
+                                      const QList<Screen> &screens);
+    // The frame of a panel of `size` placed by `placement`, wholly inside `area` where it fits.
+    static QRect placedFrame(const Placement &placement, QSize size, const QRect &area);
+    // How a snap to `edge` that put the panel at `topLeft` places it.
+    static Placement snappedPlacement(Qt::Edge edge, QPoint topLeft);
 
     // The screen that holds most of `frame`, else the first (primary) one; none without screens.
     static std::optional<Screen> screenOf(const QRect &frame, const QList<Screen> &screens);

@@ -40,7 +40,7 @@ std::unique_ptr<FloatingPanel> connectedPanel(QPoint savedPosition)
     MultiSessionManager &sessions = MultiSessionManager::shared();
     FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
     services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    auto panel = std::make_unique<FloatingPanel>(services, savedPosition);
+    auto panel = std::make_unique<FloatingPanel>(services, PanelGeometry::Placement{savedPosition});
     PanelSettings::connect(*panel, preferences, sessions);
     return panel;
 }
@@ -61,6 +61,8 @@ private Q_SLOTS:
     void leavingEdgesForgetsTheLastOne();
     void dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace();
     void sessionCountResizesThePanel();
+    void savedPlacementHoldsToTheSnappedEdge_data();
+    void savedPlacementHoldsToTheSnappedEdge();
     void panelFollowsTheSettingsItShows_data();
     void panelFollowsTheSettingsItShows();
 };
@@ -190,6 +192,34 @@ void TestPanelSettings::sessionCountResizesThePanel()
     holdSessions(3);
     QCOMPARE(panel.size(), QSize(250, 154));
     QCOMPARE(panel.position(), QPoint(100, 100));
+}
+
+void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge_data()
+{
+    QTest::addColumn<std::optional<SnapEdge>>("edge");
+    QTest::addColumn<bool>("againstRight");
+    QTest::addColumn<bool>("againstBottom");
+    QTest::newRow("no edge") << std::optional<SnapEdge>() << false << false;
+    QTest::newRow("top") << std::optional(SnapEdge::Top) << false << false;
+    QTest::newRow("left") << std::optional(SnapEdge::Left) << false << false;
+    QTest::newRow("right") << std::optional(SnapEdge::Right) << true << false;
+    QTest::newRow("bottom") << std::optional(SnapEdge::Bottom) << false << true;
+}
+
+void TestPanelSettings::savedPlacementHoldsToTheSnappedEdge()
+{
+    QFETCH(std::optional<SnapEdge>, edge);
+    QFETCH(bool, againstRight);
+    QFETCH(bool, againstBottom);
+    PreferencesManager &preferences = PreferencesManager::shared();
+    QVERIFY(!PanelSettings::savedPlacement(preferences));
+    preferences.saveWindowPosition(QPoint(1240, 300));
+    preferences.setSnappedEdge(edge);
+    const auto placement = PanelSettings::savedPlacement(preferences);
+    QVERIFY(placement);
+    QCOMPARE(placement->topLeft, QPoint(1240, 300));
+    QCOMPARE(placement->againstRight, againstRight);
+    QCOMPARE(placement->againstBottom, againstBottom);
 }
 
 void TestPanelSettings::panelFollowsTheSettingsItShows_data()

@@ -1,9 +1,12 @@
 #include "SingleInstanceLock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+using Outcome = SingleInstanceLock::Outcome;
 
 class TestSingleInstanceLock : public QObject
 {
@@ -13,6 +16,8 @@ private Q_SLOTS:
     void oneHolderAtATime();
     void leftoverFileNeverBlocks_data();
     void leftoverFileNeverBlocks();
+    void unusableFileIsNoRunningCopy_data();
+    void unusableFileIsNoRunningCopy();
     void livesInTheRuntimeFolder();
 };
 
@@ -22,13 +27,13 @@ void TestSingleInstanceLock::oneHolderAtATime()
     const QString path = dir.filePath(QStringLiteral("purrview.lock"));
     {
         SingleInstanceLock first(path);
-        QVERIFY(first.tryLock());
-        QVERIFY(first.tryLock());
+        QCOMPARE(first.tryLock(), Outcome::Taken);
+        QCOMPARE(first.tryLock(), Outcome::Taken);
         SingleInstanceLock second(path);
-        QVERIFY(!second.tryLock());
+        QCOMPARE(second.tryLock(), Outcome::HeldElsewhere);
     }
     SingleInstanceLock afterQuit(path);
-    QVERIFY(afterQuit.tryLock());
+    QCOMPARE(afterQuit.tryLock(), Outcome::Taken);
 }
 
 void TestSingleInstanceLock::leftoverFileNeverBlocks_data()
@@ -57,9 +62,39 @@ void TestSingleInstanceLock::leftoverFileNeverBlocks()
     leftover.write(content);
     leftover.close();
     SingleInstanceLock lock(path);
-    QVERIFY(lock.tryLock());
+    QCOMPARE(lock.tryLock(), Outcome::Taken);
     SingleInstanceLock second(path);
-    QVERIFY(!second.tryLock());
+    QCOMPARE(second.tryLock(), Outcome::HeldElsewhere);
+}
+
+void TestSingleInstanceLock::unusableFileIsNoRunningCopy_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::newRow("a folder in its place") << QStringLiteral("folder");
+    QTest::newRow("a link to itself") << QStringLiteral("loop");
+    QTest::newRow("a file where its folder should be") << QStringLiteral("parent file");
+}
+
+// A file that cannot be opened or locked says nothing about other copies: the outcome says so,
+// with the file's name and the reason.
+void TestSingleInstanceLock::unusableFileIsNoRunningCopy()
+{
+    QFETCH(QString, make);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("purrview.lock"));
+    if (make == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (make == QLatin1String("loop")) {
+        QVERIFY(QFile::link(path, path));
+    } else {
+        QFile file(dir.filePath(QStringLiteral("runtime")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        path = file.fileName() + QStringLiteral("/purrview.lock");
+    }
+    SingleInstanceLock lock(path);
+    QCOMPARE(lock.tryLock(), Outcome::Unusable);
+    QVERIFY2(lock.failure().contains(path), qPrintable(lock.failure()));
+    QCOMPARE(lock.tryLock(), Outcome::Unusable);
 }
 
 void TestSingleInstanceLock::livesInTheRuntimeFolder()

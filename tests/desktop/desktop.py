@@ -127,6 +127,8 @@ class _Xlib:
         "XSetSelectionOwner": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]),
         "XGetSelectionOwner": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong]),
         "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XMapWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XStoreName": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]),
         "XPending": (ctypes.c_int, [ctypes.c_void_p]),
         "XNextEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
     }
@@ -272,8 +274,7 @@ class Desktop:
         self._spawn(["openbox"])
         self.wait_until(lambda: self._window_manager_ready(), 20, "openbox manages the screen")
         if self.composited:
-            self._spawn(["xcompmgr"])
-            self.wait_until(lambda: self._compositor_ready(), 20, "xcompmgr composites the screen")
+            self.start_compositor()
         return self
 
     def __exit__(self, kind, value, trace):
@@ -300,6 +301,17 @@ class Desktop:
 
     def _window_manager_ready(self):
         return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+
+    def start_compositor(self):
+        self.compositor = self._spawn(["xcompmgr"])
+        self.wait_until(lambda: self._compositor_ready(), 20, "xcompmgr composites the screen")
+
+    def stop_compositor(self):
+        """Ends the compositor, as a user quitting it (or its crash) does."""
+        self.compositor.terminate()
+        self.compositor.wait(10)
+        self.processes.remove(self.compositor)
+        self.wait_until(lambda: not self._selection_owned("_NET_WM_CM_S0"), 20, "no compositor owns the screen")
 
     def _compositor_ready(self):
         return "_NET_WM_CM_S0" in self.run(["xprop", "-root"]) or self._selection_owned("_NET_WM_CM_S0")
@@ -330,6 +342,15 @@ class Desktop:
             if event[0] & 0xFFFFFFFF == 33 and event[5] == opcode and event[8] == request_dock:
                 self.docked.add(event[9])
         return self.docked
+
+    def open_other_window(self, title, area=(100, 100, 400, 300)):
+        """Maps an ordinary window of another program (as a terminal would be); returns its id."""
+        lib, display = self.x.lib, self.x.display
+        window = lib.XCreateSimpleWindow(display, self.x.root, *area, 0, 0, 0xFFFFFF)
+        lib.XStoreName(display, window, title.encode())
+        lib.XMapWindow(display, window)
+        lib.XSync(display, 0)
+        return window
 
     def _selection_owned(self, selection):
         lib = self.x.lib

@@ -1,3 +1,4 @@
+#include "LottieBounds.h"
 #include "LottieDocument.h"
 #include "LottieValidator.h"
 #include "MediaFixtures.h"
@@ -30,6 +31,63 @@ private:
     QTemporaryDir m_dir;
 };
 
+namespace {
+const QByteArray Transform = R"("ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[0,0,0]},)"
+                             R"("a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}})";
+
+QByteArray rectangle()
+{
+    return R"({"ty":"rc","d":1,"s":{"a":0,"k":[10,10]},"p":{"a":0,"k":[5,5]},"r":{"a":0,"k":0}},)"
+           R"({"ty":"fl","c":{"a":0,"k":[0,0,1,1]},"o":{"a":0,"k":100},"r":1})";
+}
+
+// A repeater of `copies` (an animatable property), each copy moved a little.
+QByteArray repeater(const QByteArray &copies)
+{
+    return R"({"ty":"rp","c":)" + copies + R"(,"o":{"a":0,"k":0},"m":1,"tr":{"ty":"tr","p":{"a":0,"k":[1,1]},)"
+           R"("a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},"r":{"a":0,"k":0},)"
+           R"("so":{"a":0,"k":100},"eo":{"a":0,"k":100}}})";
+}
+
+QByteArray group(const QByteArray &items)
+{
+    return R"({"ty":"gr","it":[)" + items + "]}";
+}
+
+QByteArray shapeLayerOf(const QByteArray &shapes)
+{
+    return R"({"ty":4,"ind":1,"ip":0,"op":30,"st":0,)" + Transform + R"(,"shapes":[)" + shapes + "]}";
+}
+
+QByteArray precompLayer(const QByteArray &id)
+{
+    return R"({"ty":0,"refId":")" + id + R"(","ind":1,"ip":0,"op":30,"st":0,"w":100,"h":100,)" + Transform + "}";
+}
+
+// A 100 x 100 animation of 30 frames; `assets` are precompositions by id.
+QByteArray document(const QByteArray &layers, const QList<std::pair<QByteArray, QByteArray>> &assets = {})
+{
+    QByteArray list;
+    for (const auto &[id, assetLayers] : assets)
+        list += QByteArray(list.isEmpty() ? "" : ",") + R"({"id":")" + id + R"(","layers":[)" + assetLayers + "]}";
+    return R"({"v":"5.7.4","fr":30,"ip":0,"op":30,"w":100,"h":100,"assets":[)" + list + R"(],"layers":[)" + layers
+           + "]}";
+}
+
+QByteArray shapeLayer(const QByteArray &shapes)
+{
+    return document(shapeLayerOf(shapes));
+}
+
+QByteArray repeated(QByteArray text, int times, char separator = ',')
+{
+    QByteArray all = text;
+    for (int i = 1; i < times; ++i)
+        all += separator + text;
+    return all;
+}
+} // namespace
+
 void TestLottieValidator::validatesInOrder_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -49,7 +107,14 @@ void TestLottieValidator::validatesInOrder_data()
     QTest::newRow("JSON but no animation") << QByteArray(R"({"name":"settings","theme":"dark"})")
                                            << "Missing required Lottie animation fields";
     QTest::newRow("all null") << QByteArray(R"({"v":null,"fr":null,"w":null,"h":null,"layers":null})")
-                              << "Failed to load Lottie animation: Lottie framework failed to parse animation";
+                              << "Failed to load Lottie animation: The animation has no frame rate";
+    // As some editors save it.
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + MediaFixtures::lottieShape(100, 100) << QString();
+    QTest::newRow("ten minutes at 60 fps")
+        << MediaFixtures::lottie(512, 512).replace("\"fr\":30", "\"fr\":60").replace("\"op\":30", "\"op\":36000")
+        << QString();
+    QTest::newRow("a hundred shapes repeated")
+        << shapeLayer(rectangle() + ',' + repeater("{\"a\":0,\"k\":100}")) << QString();
 }
 
 void TestLottieValidator::validatesInOrder()
@@ -168,15 +233,66 @@ void TestLottieValidator::boundsTheWork_data()
     const qsizetype first = small.indexOf('[');
     const QByteArray layer = small.mid(first + 1, small.lastIndexOf(']') - first - 1);
     QByteArray layers = "[" + layer;
-    for (int i = 0; i < LottieDocument::MaxLayers; ++i)
+    for (int i = 0; i < int(LottieBounds::MaxLayers); ++i)
         layers += ',' + layer;
     QByteArray manyLayers = MediaFixtures::lottie(10, 10);
     manyLayers.replace("\"layers\":[", "\"layers\":" + layers + ",");
     QTest::newRow("layers") << manyLayers << QStringLiteral("The animation has more than 1000 layers");
 
-    QTest::newRow("frames times size")
-        << MediaFixtures::lottie(1024, 1024).replace("\"op\":30", "\"op\":1801")
-        << QStringLiteral("The animation's frames times its size exceed 1800 frames of 1024 x 1024");
+    const auto timed = [](int side, const char *rate, const char *start, const char *end) {
+        return MediaFixtures::lottie(side, side)
+            .replace("\"fr\":30", QByteArray("\"fr\":") + rate)
+            .replace("\"ip\":0,\"op\":30", QByteArray("\"ip\":") + start + ",\"op\":" + end);
+    };
+    // A tiny canvas buys no more frames.
+    QTest::newRow("billion frames of 1 x 1") << timed(1, "30", "0", "1800000000")
+                                             << QStringLiteral("The animation has more than 36000 frames");
+    QTest::newRow("400 million frames of 2 x 2") << timed(2, "30", "0", "4e8")
+                                                 << QStringLiteral("The animation has more than 36000 frames");
+    QTest::newRow("ten hours") << timed(100, "1", "0", "36000")
+                               << QStringLiteral("The animation is longer than 10 minutes");
+    QTest::newRow("no frame rate") << timed(100, "0", "0", "30") << QStringLiteral("The animation has no frame rate");
+    QTest::newRow("too fast") << timed(100, "1000", "0", "30")
+                              << QStringLiteral("The animation plays faster than 120 frames a second");
+    QTest::newRow("ends where it starts") << timed(100, "30", "5", "5") << QStringLiteral("The animation has no frames");
+    QTest::newRow("ends before it starts") << timed(100, "30", "30", "0") << QStringLiteral("The animation has no frames");
+    QTest::newRow("no size") << MediaFixtures::lottie(0, 0) << QStringLiteral("The animation has no size");
+    QTest::newRow("huge canvas") << MediaFixtures::lottie(100000, 100)
+                                 << QStringLiteral("The animation is larger than 8192 x 8192");
+
+    const QString tooManyShapes = QStringLiteral("The animation draws more than 10000 shapes in one frame");
+    QTest::newRow("repeater of 100000")
+        << shapeLayer(rectangle() + ',' + repeater("{\"a\":0,\"k\":100000}")) << tooManyShapes;
+    QTest::newRow("repeater animated up to 100000")
+        << shapeLayer(rectangle() + ',' + repeater(R"({"a":1,"k":[{"t":0,"s":[1]},{"t":20,"s":[100000]}]})"))
+        << tooManyShapes;
+    // Each is harmless alone: 200 copies of a group that repeats its rectangle 200 times.
+    QTest::newRow("nested repeaters")
+        << shapeLayer(group(rectangle() + ',' + repeater("{\"a\":0,\"k\":200}")) + ',' + repeater("{\"a\":0,\"k\":200}"))
+        << tooManyShapes;
+    // One precomposition of 100 rectangles, shown by 101 layers.
+    QTest::newRow("precomposition shown many times")
+        << document(repeated(precompLayer("p"), 101),
+                    {{"p", shapeLayerOf(rectangle() + ',' + repeater("{\"a\":0,\"k\":50}"))}})
+        << tooManyShapes;
+    QList<std::pair<QByteArray, QByteArray>> fanOut;
+    for (int level = 1; level <= 3; ++level)
+        fanOut.append({"p" + QByteArray::number(level), repeated(precompLayer("p" + QByteArray::number(level + 1)), 10)});
+    fanOut.append({"p4", shapeLayerOf(rectangle())});
+    QTest::newRow("precompositions fanning out")
+        << document(repeated(precompLayer("p1"), 10), fanOut) << QStringLiteral("The animation has more than 1000 layers");
+    QTest::newRow("precomposition inside itself")
+        << document(precompLayer("p"), {{"p", precompLayer("p")}})
+        << QStringLiteral("A part of the animation contains itself");
+    QList<std::pair<QByteArray, QByteArray>> chain;
+    for (int level = 1; level <= LottieBounds::MaxNesting + 1; ++level)
+        chain.append({"p" + QByteArray::number(level), precompLayer("p" + QByteArray::number(level + 1))});
+    chain.append({"p" + QByteArray::number(LottieBounds::MaxNesting + 2), shapeLayerOf(rectangle())});
+    QTest::newRow("precompositions nested too deep")
+        << document(precompLayer("p1"), chain) << QStringLiteral("The animation nests its parts more than 16 deep");
+    QTest::newRow("data nested 10000 deep")
+        << MediaFixtures::lottie(10, 10).replace("\"v\":", "\"extra\":" + QByteArray(10000, '[') + QByteArray(10000, ']') + ",\"v\":")
+        << QStringLiteral("The file's data is nested too deeply to be an animation");
 
     QByteArray objects = "{}";
     for (int i = 0; i < LottieDocument::MaxObjects; ++i)

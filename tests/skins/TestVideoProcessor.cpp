@@ -113,6 +113,8 @@ private Q_SLOTS:
     void failedCompressionEndsAtOnce();
     void refusesWhatIsNoVideo_data();
     void refusesWhatIsNoVideo();
+    void saysWhenAPictureIsTooSmall_data();
+    void saysWhenAPictureIsTooSmall();
     void followsNothingTheFileNames_data();
     void followsNothingTheFileNames();
     void turnedOrStretchedSquaresComeOutUpright_data();
@@ -473,6 +475,35 @@ void TestVideoProcessor::refusesWhatIsNoVideo()
     QCOMPARE(run.reports.last().progress, 1.0);
     QCOMPARE(run.stages(), QStringList{"Validating video..."});
     QVERIFY(!QFileInfo::exists(path("bad-out.mp4")));
+}
+
+void TestVideoProcessor::saysWhenAPictureIsTooSmall_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("description"); // empty: imported
+    QTest::newRow("1 x 1") << QSize(1, 1) << QStringLiteral("Invalid video file: its picture is only 1 x 1 pixels");
+    QTest::newRow("1 x 64") << QSize(1, 64) << QStringLiteral("Invalid video file: its picture is only 1 x 64 pixels");
+    QTest::newRow("2 x 2") << QSize(2, 2) << QString();
+}
+
+void TestVideoProcessor::saysWhenAPictureIsTooSmall()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, description);
+    // 4:4:4, the one way H.264 stores a picture of odd sides.
+    QVERIFY(MediaFixtures::writeColourClip(path("tiny.mp4"), size, Qt::red,
+                                           {AVCOL_SPC_UNSPECIFIED, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED,
+                                            AVCOL_RANGE_UNSPECIFIED, AV_PIX_FMT_YUV444P}));
+    Run run;
+    run.process(path("tiny.mp4"), path("tiny-out.mp4"));
+
+    QCOMPARE(run.result->succeeded(), description.isEmpty());
+    if (!description.isEmpty()) {
+        QCOMPARE(run.result->error->domain, QStringLiteral("VideoProcessor"));
+        QCOMPARE(run.result->error->code, 11);
+        QCOMPARE(run.result->error->description, description);
+        QVERIFY(!QFileInfo::exists(path("tiny-out.mp4")));
+    }
 }
 
 void TestVideoProcessor::followsNothingTheFileNames_data()

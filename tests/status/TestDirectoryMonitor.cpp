@@ -212,11 +212,21 @@ void TestDirectoryMonitor::missingFolderRemovesNothing()
 
     QVERIFY(QDir(m_dir).removeRecursively());
     StdoutCapture output;
-    monitor->scan();
+    for (int tick = 0; tick < 3; ++tick) // said once while the folder is missing
+        monitor->scan();
     QCOMPARE(output.lines(), QStringList{"⚠️ Could not read sessions directory"});
     QCoreApplication::processEvents();
     QCOMPARE(m_recorder.events, QStringList{"added s1 working"});
     QVERIFY(monitor->knownSessions().contains("s1"));
+
+    // The hook makes the folder again: its sessions are followed, and a later loss is said again.
+    TestFiles::write(file("s2.json"), sessionJson("s2", "working"));
+    QTRY_COMPARE(m_recorder.events.last(), "removed s1");
+    QVERIFY(m_recorder.events.contains("added s2 working"));
+    QVERIFY(QDir(m_dir).removeRecursively());
+    monitor->scan();
+    monitor->scan();
+    QCOMPARE(output.lines().size(), 2);
 }
 
 void TestDirectoryMonitor::creationScanReportsNothing()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void unreadableContentGivesNothing();
     void replacedFileIsFollowed_data();
     void replacedFileIsFollowed();
+    void remadeFolderIsFollowed_data();
+    void remadeFolderIsFollowed();
     void releasedWatcherDeliversNothing();
     void creationFails_data();
     void creationFails();
@@ -174,6 +176,44 @@ void TestFileMonitor::replacedFileIsFollowed()
     QCOMPARE(delegate.lastStatus(), QStringLiteral("needs_input"));
     for (const auto &read : delegate.reads)
         QVERIFY(!read || read->status != QStringLiteral("completed"));
+}
+
+void TestFileMonitor::remadeFolderIsFollowed_data()
+{
+    QTest::addColumn<bool>("fileGoneFirst");
+    QTest::addColumn<bool>("fileAtOnce");
+    QTest::newRow("folder and file made again together") << false << true;
+    QTest::newRow("file made in the new folder later") << false << false;
+    // The file's deletion is handled before its folder goes.
+    QTest::newRow("file's deletion seen first") << true << true;
+}
+
+// The user deletes the data folder; the hook makes it again with the file at its next event.
+void TestFileMonitor::remadeFolderIsFollowed()
+{
+    QFETCH(bool, fileGoneFirst);
+    QFETCH(bool, fileAtOnce);
+    const QString folder = m_dir->filePath(QStringLiteral("data"));
+    m_path = folder + QStringLiteral("/status.json");
+    TestFiles::write(m_path, idleRecord);
+    RecordingDelegate delegate;
+    auto monitor = startWatching(delegate);
+    QVERIFY(monitor);
+
+    if (fileGoneFirst) {
+        QVERIFY(QFile::remove(m_path));
+        settle();
+    }
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    if (!fileAtOnce) {
+        settle();
+        QVERIFY(delegate.reads.isEmpty());
+    }
+    TestFiles::write(m_path, workingRecord);
+    QTRY_COMPARE(delegate.lastStatus(), QStringLiteral("working"));
+    TestFiles::writeInPlace(m_path, R"({"status":"needs_input","timestamp":"x"})");
+    QTRY_COMPARE(delegate.lastStatus(), QStringLiteral("needs_input"));
 }
 
 void TestFileMonitor::releasedWatcherDeliversNothing()

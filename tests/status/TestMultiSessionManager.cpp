@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void startFailureCanBeRetried();
     void staleSessionsAreRemoved_data();
     void staleSessionsAreRemoved();
+    void rewriteKeepsASessionAlive();
     void sessionsEndedBeforeTheStartGoAtOnce();
     void unusableFolderIsPickedUpOnceUsable_data();
     void unusableFolderIsPickedUpOnceUsable();
@@ -78,6 +80,7 @@ private:
     MultiSessionManager *m_manager = nullptr;
     QStringList m_reports;
     QDateTime m_now;
+    qint64 m_elapsedMs = 0;
     double m_celebration = 5;
     int m_nextBundled = 0;
     QList<QUuid> m_selected;
@@ -89,12 +92,14 @@ void TestMultiSessionManager::init()
     QDir(QDir::homePath() + "/.purrview").removeRecursively();
     m_reports.clear();
     m_now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), QTimeZone::utc());
+    m_elapsedMs = 1'000'000;
     m_celebration = 5;
     m_nextBundled = 0;
     m_selected.clear();
 
     MultiSessionManager::Services services;
     services.now = [this] { return m_now; };
+    services.elapsedMs = [this] { return m_elapsedMs; };
     services.celebrationDuration = [this] { return m_celebration; };
     services.currentSkinId = [] { return std::optional(CurrentSkin); };
     services.nextBundledSkinId = [this] { return std::optional(BundledSkins.at(m_nextBundled++ % BundledSkins.size())); };
@@ -476,20 +481,26 @@ void TestMultiSessionManager::startFailureCanBeRetried()
 void TestMultiSessionManager::staleSessionsAreRemoved_data()
 {
     QTest::addColumn<QString>("status");
-    QTest::addColumn<int>("minutesQuiet");
+    QTest::addColumn<int>("secondsQuiet");
+    QTest::addColumn<int>("wallClockJump");
     QTest::addColumn<bool>("removed");
     // The stale timeout is 30 minutes.
-    QTest::newRow("idle, quiet for longer") << QStringLiteral("idle") << 31 << true;
-    QTest::newRow("idle, quiet for less") << QStringLiteral("idle") << 29 << false;
-    QTest::newRow("completed, quiet for longer") << QStringLiteral("completed") << 31 << true;
-    QTest::newRow("working, however long") << QStringLiteral("working") << 600 << false;
-    QTest::newRow("waiting for the user, however long") << QStringLiteral("needs_input") << 600 << false;
+    QTest::newRow("idle, quiet for longer") << QStringLiteral("idle") << 31 * 60 << 0 << true;
+    QTest::newRow("idle, quiet for less") << QStringLiteral("idle") << 29 * 60 << 0 << false;
+    QTest::newRow("completed, quiet for longer") << QStringLiteral("completed") << 31 * 60 << 0 << true;
+    QTest::newRow("working, however long") << QStringLiteral("working") << 600 * 60 << 0 << false;
+    QTest::newRow("waiting for the user, however long") << QStringLiteral("needs_input") << 600 * 60 << 0 << false;
+    // The wall clock set forward (a suspend, a time server) says nothing about the session.
+    QTest::newRow("idle, clock set 2 h forward") << QStringLiteral("idle") << 70 << 2 * 3600 << false;
+    QTest::newRow("completed, clock set 2 h forward") << QStringLiteral("completed") << 70 << 2 * 3600 << false;
+    QTest::newRow("idle, clock set 2 h back") << QStringLiteral("idle") << 31 * 60 << -2 * 3600 << true;
 }
 
 void TestMultiSessionManager::staleSessionsAreRemoved()
 {
     QFETCH(QString, status);
-    QFETCH(int, minutesQuiet);
+    QFETCH(int, secondsQuiet);
+    QFETCH(int, wallClockJump);
     QFETCH(bool, removed);
     m_celebration = 0;
     m_manager->setStaleTimeout(1800);
@@ -501,12 +512,43 @@ void TestMultiSessionManager::staleSessionsAreRemoved()
     QTRY_VERIFY(m_manager->instances().contains("old"));
     QVERIFY(m_manager->isCheckingForStaleSessions());
 
-    m_now = m_now.addSecs(minutesQuiet * 60);
+    m_now = m_now.addSecs(wallClockJump + secondsQuiet);
+    m_elapsedMs += secondsQuiet * 1000;
     m_manager->removeStaleSessions();
     QCOMPARE(m_manager->instances().contains("old"), !removed);
     QCOMPARE(QFile::exists(sessionFile("old")), !removed);
     if (removed)
         QTRY_COMPARE(m_reports.last(), "count 0"); // the watcher saw the file go
+}
+
+void TestMultiSessionManager::rewriteKeepsASessionAlive()
+{
+    m_manager->setStaleTimeout(1800);
+    TestFiles::write(sessionFile("s1"), sessionJson("s1", "idle"));
+    m_manager->startMonitoring();
+    QTRY_VERIFY(m_manager->instances().contains("s1"));
+    // The time the held status was written is the file's.
+    const qint64 writtenAtStart = m_manager->statusWrittenNs("s1");
+    QCOMPARE(writtenAtStart / 1'000'000, QFileInfo(sessionFile("s1")).lastModified().toMSecsSinceEpoch());
+    QCOMPARE(m_manager->statusWrittenNs("unknown"), 0);
+    m_manager->removeStaleSessions();
+    QVERIFY(m_manager->instances().contains("s1"));
+
+    // Rewritten with the same status (no report), 20 minutes after it was first seen.
+    m_elapsedMs += 20 * 60 * 1000;
+    QFile file(sessionFile("s1"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    QTRY_VERIFY(m_manager->statusWrittenNs("s1") > 0 && m_manager->statusWrittenNs("s1") != writtenAtStart);
+    m_manager->removeStaleSessions();
+
+    m_elapsedMs += 20 * 60 * 1000; // 40 minutes since it was first seen, 20 since it changed
+    m_manager->removeStaleSessions();
+    QVERIFY(m_manager->instances().contains("s1"));
+    m_elapsedMs += 11 * 60 * 1000;
+    m_manager->removeStaleSessions();
+    QVERIFY(!m_manager->instances().contains("s1"));
 }
 
 void TestMultiSessionManager::sessionsEndedBeforeTheStartGoAtOnce()

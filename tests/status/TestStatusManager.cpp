@@ -30,6 +30,18 @@ QByteArray record(const char *status, const char *tool = nullptr)
         object.insert("tool", tool);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+}
+
+qint64 modifiedNs(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
 } // namespace
 
 class TestStatusManager : public QObject
@@ -56,6 +68,8 @@ private Q_SLOTS:
     void zeroCelebrationKeepsCompleted();
     void dismissCelebration();
     void setStatusIsDeferredAndBare();
+    void theLastWordWrittenStays_data();
+    void theLastWordWrittenStays();
     void secondStartDoesNothing();
     void stopEndsWatchingAndCelebration();
     void failedStartIsPrintedAndRetried();
@@ -311,12 +325,47 @@ void TestStatusManager::dismissCelebration()
 void TestStatusManager::setStatusIsDeferredAndBare()
 {
     StatusManager &m = manager();
-    m.setStatus(ClaudeStatus::Completed);
+    m.setStatus(ClaudeStatus::Completed, nowNs());
     QCOMPARE(m.currentStatus(), ClaudeStatus::Idle);
     QTRY_COMPARE(m.currentStatus(), ClaudeStatus::Completed);
     QVERIFY(!m.isCelebrating());
     QVERIFY(m.statusHistory()->items().isEmpty());
     QVERIFY(m_reports.isEmpty());
+}
+
+void TestStatusManager::theLastWordWrittenStays_data()
+{
+    QTest::addColumn<qint64>("sessionAfterFileNs");
+    QTest::addColumn<bool>("fileReadFirst");
+    QTest::addColumn<ClaudeStatus>("expected");
+    // As many sessions end at once, the status file says idle while the one session left still
+    // holds the "working" it wrote before; the switch to one cat hands that on.
+    QTest::newRow("file later, read before the switch") << qint64(-1'000'000) << true << ClaudeStatus::Idle;
+    QTest::newRow("file later, read after the switch") << qint64(-1'000'000) << false << ClaudeStatus::Idle;
+    QTest::newRow("written in the same tick") << qint64(0) << true << ClaudeStatus::Idle;
+    QTest::newRow("session later") << qint64(1'000'000) << true << ClaudeStatus::Working;
+}
+
+void TestStatusManager::theLastWordWrittenStays()
+{
+    QFETCH(qint64, sessionAfterFileNs);
+    QFETCH(bool, fileReadFirst);
+    QFETCH(ClaudeStatus, expected);
+    TestFiles::write(m_statusPath, record("working"));
+    StatusManager &m = manager();
+    startAndSettle(m);
+
+    if (!fileReadFirst) {
+        QSignalSpy changed(&m, &StatusManager::currentStatusChanged);
+        m.setStatus(ClaudeStatus::Working, modifiedNs(m_statusPath) + 1);
+        QTRY_COMPARE(changed.count(), 1);
+    }
+    TestFiles::writeInPlace(m_statusPath, record("idle"));
+    QTRY_COMPARE(m.statusHistory()->items().size(), 2);
+    if (fileReadFirst)
+        m.setStatus(ClaudeStatus::Working, modifiedNs(m_statusPath) + sessionAfterFileNs);
+    QCoreApplication::processEvents(); // the switch's status, when it is still queued
+    QCOMPARE(m.currentStatus(), expected);
 }
 
 void TestStatusManager::secondStartDoesNothing()
@@ -325,7 +374,7 @@ void TestStatusManager::secondStartDoesNothing()
     startAndSettle(m);
     QSignalSpy changed(&m, &StatusManager::currentStatusChanged);
     m.startMonitoring();
-    m.setStatus(ClaudeStatus::Working); // queued behind anything a second start would have queued
+    m.setStatus(ClaudeStatus::Working, nowNs() + 1'000'000'000); // queued behind anything a second start would have queued
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(m.statusHistory()->items().size(), 1);
 }

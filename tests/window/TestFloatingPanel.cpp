@@ -16,6 +16,8 @@ using Mode = PanelGeometry::Mode;
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 Q_DECLARE_METATYPE(PanelGeometry::Content)
+Q_DECLARE_METATYPE(std::optional<PanelGeometry::Placement>)
+Q_DECLARE_METATYPE(Mode)
 
 namespace {
 
@@ -42,11 +44,15 @@ private Q_SLOTS:
     void sizeRequestsDuringASnapAreDropped();
     void shortDragNeverSnaps();
     void dragAwayFromEdgesLeavesThem();
-    void everyMoveIsReported();
+    void keepsTheUsersPlacementAsSessionsComeAndGo_data();
+    void keepsTheUsersPlacementAsSessionsComeAndGo();
+    void snappedToTheRightGrowsAwayFromItAndShrinksBack();
+    void onlyTheUsersPlacementsAreReported();
     void recenterShowsThePanelInTheMiddle();
     void rightClickOffersTheMenuOnlyWithoutTray();
     void hiddenPanelHoldsNoContent();
     void withoutCompositingCornersAreCutOut();
+    void followsTheCompositorComingAndGoing();
 
 private:
     std::unique_ptr<FloatingPanel> makePanel(std::optional<QPoint> saved = std::nullopt, bool composited = true);
@@ -67,7 +73,8 @@ std::unique_ptr<FloatingPanel> TestFloatingPanel::makePanel(std::optional<QPoint
 {
     FloatingPanel::Services services{[this] { return m_content; }, [this] { return m_screens; },
                                      [composited] { return composited; }};
-    return std::make_unique<FloatingPanel>(services, saved);
+    return std::make_unique<FloatingPanel>(services,
+                                           saved ? std::optional(PanelGeometry::Placement{*saved}) : std::nullopt);
 }
 
 void TestFloatingPanel::drag(FloatingPanel &panel, QPoint to)
@@ -245,26 +252,111 @@ void TestFloatingPanel::dragAwayFromEdgesLeavesThem()
     QCOMPARE(panel->position(), QPoint(600, 300));
 }
 
-void TestFloatingPanel::everyMoveIsReported()
+void TestFloatingPanel::keepsTheUsersPlacementAsSessionsComeAndGo_data()
+{
+    QTest::addColumn<std::optional<PanelGeometry::Placement>>("saved");
+    QTest::addColumn<Mode>("layout");
+    QTest::addColumn<QRect>("single");
+    // With the sessions of each step, in turn.
+    QTest::addColumn<QList<QRect>>("frames");
+    using Placement = PanelGeometry::Placement;
+    QTest::newRow("first start, top-right")
+        << std::optional<Placement>() << Mode::HorizontalBar << QRect(1220, 45, 200, 240)
+        << QList<QRect>{{800, 45, 640, 256}, {384, 45, 1056, 256}, {1008, 45, 432, 256}, {800, 45, 640, 256}};
+    QTest::newRow("left near the right edge")
+        << std::optional(Placement{QPoint(1000, 300)}) << Mode::HorizontalBar << QRect(1000, 300, 200, 240)
+        << QList<QRect>{{800, 300, 640, 256}, {384, 300, 1056, 256}, {1000, 300, 432, 256}, {800, 300, 640, 256}};
+    QTest::newRow("snapped to the right")
+        << std::optional(Placement{QPoint(1240, 300), true}) << Mode::VerticalStack << QRect(1240, 300, 200, 240)
+        << QList<QRect>{{1224, 236, 216, 664}, {1224, 25, 216, 875}, {1224, 300, 216, 460}, {1224, 236, 216, 664}};
+    QTest::newRow("snapped to the bottom")
+        << std::optional(Placement{QPoint(300, 660), false, true}) << Mode::HorizontalBar
+        << QRect(300, 660, 200, 240)
+        << QList<QRect>{{300, 644, 640, 256}, {300, 644, 1056, 256}, {300, 644, 432, 256}, {300, 644, 640, 256}};
+}
+
+// Sessions come and go: each step grows or shrinks the panel, which holds to where the user put it
+// and comes back there, however long it goes on.
+void TestFloatingPanel::keepsTheUsersPlacementAsSessionsComeAndGo()
+{
+    QFETCH(std::optional<PanelGeometry::Placement>, saved);
+    QFETCH(Mode, layout);
+    QFETCH(QRect, single);
+    QFETCH(QList<QRect>, frames);
+    FloatingPanel::Services services{[this] { return m_content; }, [this] { return m_screens; }};
+    FloatingPanel panel(services, saved);
+    QSignalSpy placed(&panel, &FloatingPanel::placed);
+    QCOMPARE(panel.geometry(), single);
+    for (int round = 0; round < 3; ++round) {
+        const int sessions[] = {3, 5, 2, 3};
+        for (int step = 0; step < 4; ++step) {
+            m_content = {layout, 200, sessions[step]};
+            panel.updateSize();
+            QCOMPARE(panel.geometry(), frames.at(step));
+        }
+        m_content = {Mode::Single, 200, 1};
+        panel.updateSize();
+        QCOMPARE(panel.geometry(), single);
+    }
+    QCOMPARE(placed.count(), 0);
+}
+
+void TestFloatingPanel::snappedToTheRightGrowsAwayFromItAndShrinksBack()
+{
+    const auto panel = makePanel(QPoint(600, 300));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QSignalSpy placed(panel.get(), &FloatingPanel::placed);
+    drag(*panel, QPoint(1225, 300));
+    QTRY_VERIFY(!panel->isSnapping());
+    QCOMPARE(panel->geometry(), QRect(1240, 300, 200, 240));
+    QCOMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().first().toPoint(), QPoint(1240, 300));
+
+    m_content = {Mode::VerticalStack, 200, 2};
+    panel->updateSize();
+    QTRY_COMPARE(panel->geometry(), QRect(1224, 300, 216, 460));
+    m_content = {Mode::Single, 200, 1};
+    panel->updateSize();
+    QTRY_COMPARE(panel->geometry(), QRect(1240, 300, 200, 240));
+    QCOMPARE(placed.count(), 1);
+}
+
+void TestFloatingPanel::onlyTheUsersPlacementsAreReported()
 {
     const auto panel = makePanel(QPoint(100, 100));
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    QSignalSpy moved(panel.get(), &FloatingPanel::moved);
+    QSignalSpy placed(panel.get(), &FloatingPanel::placed);
     panel->setPosition(300, 200);
-    QTRY_VERIFY(!moved.isEmpty());
-    QCOMPARE(moved.last().first().toPoint(), QPoint(300, 200));
+    m_content = {Mode::HorizontalBar, 200, 8};
+    panel->updateSize();
+    QCOMPARE(panel->position(), QPoint(0, 100));
+    QCOMPARE(placed.count(), 0);
+
+    m_content = {Mode::Single, 200, 1};
+    panel->updateSize();
+    QTRY_COMPARE(panel->position(), QPoint(100, 100));
+    drag(*panel, QPoint(400, 300));
+    QCOMPARE(placed.count(), 1);
+    QCOMPARE(placed.last().first().toPoint(), QPoint(400, 300));
+    // A nudge of a few points is a placement too, though it never snaps.
+    drag(*panel, QPoint(403, 302));
+    QCOMPARE(placed.count(), 2);
+    QCOMPARE(placed.last().first().toPoint(), QPoint(403, 302));
 }
 
 void TestFloatingPanel::recenterShowsThePanelInTheMiddle()
 {
     const auto panel = makePanel(QPoint(100, 100));
-    QSignalSpy moved(panel.get(), &FloatingPanel::moved);
+    QSignalSpy placed(panel.get(), &FloatingPanel::placed);
+    QSignalSpy left(panel.get(), &FloatingPanel::leftEdges);
     panel->recenter();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(), QRect(620, 342, 200, 240));
-    QVERIFY(!moved.isEmpty());
-    QCOMPARE(moved.last().first().toPoint(), QPoint(620, 342));
+    QCOMPARE(placed.count(), 1);
+    QCOMPARE(placed.last().first().toPoint(), QPoint(620, 342));
+    QCOMPARE(left.count(), 1);
 
     m_screens.clear();
     panel->recenter();
@@ -316,6 +408,20 @@ void TestFloatingPanel::withoutCompositingCornersAreCutOut()
     panel->updateSize();
     QCOMPARE(panel->size(), QSize(180, 56));
     QCOMPARE(panel->mask(), RoundedWindowShape::region(QSize(180, 56), 12));
+}
+
+// A compositor starting or stopping while the panel is up: it turns see-through and whole, or
+// opaque with its corners cut, each time.
+void TestFloatingPanel::followsTheCompositorComingAndGoing()
+{
+    const auto panel = makePanel(QPoint(100, 100));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    for (const bool composited : {false, true, false, true}) {
+        panel->setComposited(composited);
+        QCOMPARE(panel->color().alpha(), composited ? 0 : 255);
+        QCOMPARE(panel->mask(), composited ? QRegion() : RoundedWindowShape::region(QSize(200, 240), 20));
+    }
 }
 
 QTEST_MAIN(TestFloatingPanel)

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void givesWayToTheNewestClip();
     void clipLargerThanTheBudgetIsNotKept();
     void tellsWhenAClipIsComplete();
+    void takesRoomOnlyForTheFramesKept();
 };
 
 namespace {
@@ -98,6 +99,21 @@ void TestFrameCache::tellsWhenAClipIsComplete()
     QCOMPARE(cache.frameCount(clip("a.gif", 20)), 3);
     QVERIFY(!cache.isComplete(clip("a.gif", 20)));
     QCOMPARE(cache.usedBytes(), picture(20).sizeInBytes());
+}
+
+void TestFrameCache::takesRoomOnlyForTheFramesKept()
+{
+    // A 1 KB Lottie file can claim almost two billion frames; only the frames drawn take room.
+    FrameCache cache(1024 * 1024);
+    const int claimed = 1'800'000'000;
+    cache.insert(clip("long.json", 20), 0, claimed, frame(20));
+    cache.insert(clip("long.json", 20), claimed - 1, claimed, frame(20));
+
+    QCOMPARE(cache.frameCount(clip("long.json", 20)), claimed);
+    QVERIFY(!cache.frame(clip("long.json", 20), claimed - 1).image.isNull());
+    QVERIFY(cache.frame(clip("long.json", 20), 1).image.isNull());
+    QVERIFY(!cache.isComplete(clip("long.json", 20)));
+    QCOMPARE(cache.usedBytes(), 2 * picture(20).sizeInBytes());
 }
 
 QTEST_MAIN(TestFrameCache)

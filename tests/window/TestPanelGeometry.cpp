@@ -32,6 +32,8 @@ private Q_SLOTS:
     void roundedShapeCutsOnlyTheCorners();
     void initialPosition_data();
     void initialPosition();
+    void placedFrameHoldsToTheUsersEdge_data();
+    void placedFrameHoldsToTheUsersEdge();
     void screenOfPanelHoldsMostOfIt();
     void dragThreshold_data();
     void dragThreshold();
@@ -143,7 +145,49 @@ void TestPanelGeometry::initialPosition()
     QFETCH(QList<Screen>, screens);
     QFETCH(QPoint, position);
     QFETCH(QSize, size);
-    QCOMPARE(PanelGeometry::initialPosition(saved, size, screens), position);
+    const auto placement = saved ? std::optional(PanelGeometry::Placement{*saved}) : std::nullopt;
+    const PanelGeometry::Placement initial = PanelGeometry::initialPlacement(placement, size, screens);
+    QCOMPARE(initial.topLeft, position);
+    QVERIFY(!initial.againstRight && !initial.againstBottom);
+}
+
+void TestPanelGeometry::placedFrameHoldsToTheUsersEdge_data()
+{
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<bool>("againstRight");
+    QTest::addColumn<bool>("againstBottom");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("frame");
+
+    const QSize single(200, 240);
+    const QSize bar(640, 256);
+    const QSize stack(216, 664);
+    QTest::newRow("top-left kept") << QPoint(100, 300) << false << false << bar << QRect(100, 300, 640, 256);
+    QTest::newRow("pushed in to fit, top-left kept for later") << QPoint(1000, 300) << false << false << bar
+                                                                << QRect(800, 300, 640, 256);
+    QTest::newRow("back at the top-left once it fits") << QPoint(1000, 300) << false << false << single
+                                                        << QRect(1000, 300, 200, 240);
+    QTest::newRow("against the right edge, grown") << QPoint(1240, 300) << true << false << bar
+                                                  << QRect(800, 300, 640, 256);
+    QTest::newRow("against the right edge, shrunk") << QPoint(800, 300) << true << false << single
+                                                   << QRect(1240, 300, 200, 240);
+    QTest::newRow("against the bottom, grown") << QPoint(100, 660) << false << true << stack
+                                              << QRect(100, 236, 216, 664);
+    QTest::newRow("against the bottom, shrunk") << QPoint(100, 236) << false << true << single
+                                               << QRect(100, 660, 200, 240);
+    QTest::newRow("bottom-right corner") << QPoint(0, 0) << true << true << single << QRect(1240, 660, 200, 240);
+    QTest::newRow("wider than the free area") << QPoint(300, 100) << true << false << QSize(1600, 256)
+                                              << QRect(0, 100, 1600, 256);
+}
+
+void TestPanelGeometry::placedFrameHoldsToTheUsersEdge()
+{
+    QFETCH(QPoint, topLeft);
+    QFETCH(bool, againstRight);
+    QFETCH(bool, againstBottom);
+    QFETCH(QSize, size);
+    QFETCH(QRect, frame);
+    QCOMPARE(PanelGeometry::placedFrame({topLeft, againstRight, againstBottom}, size, laptop.available), frame);
 }
 
 void TestPanelGeometry::screenOfPanelHoldsMostOfIt()

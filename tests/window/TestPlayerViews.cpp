@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "StdoutCapture.h"
 #include "FrameCache.h"
 #include "GIFRenderer.h"
 #include "GifAnimationItem.h"
@@ -9,6 +10,7 @@
 #include "VideoFramePacer.h"
 #include "VideoPlayerManager.h"
 
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -35,6 +37,11 @@ private Q_SLOTS:
     void lottieViewPlaysAndLoopsFillingItsFrame();
     void lottieViewIsClearWithoutAPlayableFile_data();
     void lottieViewIsClearWithoutAPlayableFile();
+    void lottieViewRefusesWhatItCannotAfford_data();
+    void lottieViewRefusesWhatItCannotAfford();
+    void lottieFramesAreDrawnOffTheWindowsThread();
+    void lottieViewKeepsTheOldPictureUntilTheNewOneIsDrawn();
+    void lottieFrameOverTheBudgetHoldsTheAnimation();
     void gifViewLoopsForEverAndPauses_data();
     void gifViewLoopsForEverAndPauses();
     void gifFramesAreKeptOnceAtTheSizeShown();
@@ -72,6 +79,23 @@ void TestPlayerViews::initTestCase()
     QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
     TestFiles::write(m_dir.filePath(QStringLiteral("skin/climbing.json")),
                      MediaFixtures::lottieWithImage(QStringLiteral("../"), QStringLiteral("pipe.png")));
+    // One blue rectangle repeated 2000 times: slow to draw, yet within bounds.
+    const QByteArray repeater = R"(,{"ty":"rp","c":{"a":0,"k":2000},"o":{"a":0,"k":0},"m":1,"tr":{"ty":"tr",)"
+                                R"("p":{"a":0,"k":[0.01,0.01]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},)"
+                                R"("r":{"a":0,"k":0},"so":{"a":0,"k":100},"eo":{"a":0,"k":100}}})";
+    TestFiles::write(m_dir.filePath(QStringLiteral("blue.json")), MediaFixtures::lottieShape(100, 100));
+    TestFiles::write(m_dir.filePath(QStringLiteral("slow.json")),
+                     MediaFixtures::lottieShape(100, 100).replace("\"r\":1}]", "\"r\":1}" + repeater + "]"));
+    // The same, drawn by one test alone: no frame of it is in the shared cache beforehand.
+    TestFiles::write(m_dir.filePath(QStringLiteral("held.json")),
+                     MediaFixtures::lottieShape(100, 100).replace("\"r\":1}]", "\"r\":1}" + repeater + "]"));
+    TestFiles::write(m_dir.filePath(QStringLiteral("bomb.json")),
+                     MediaFixtures::lottieShape(100, 100).replace("\"r\":1}]", "\"r\":1}" + repeater + "]")
+                         .replace("\"k\":2000", "\"k\":100000"));
+    TestFiles::write(m_dir.filePath(QStringLiteral("endless.json")),
+                     MediaFixtures::lottie(1, 1).replace("\"op\":30", "\"op\":1800000000"));
+    TestFiles::write(m_dir.filePath(QStringLiteral("still.json")),
+                     MediaFixtures::lottie(100, 100).replace("\"fr\":30", "\"fr\":0"));
     TestFiles::write(m_dir.filePath(QStringLiteral("broken.gif")), "GIF89a broken");
     QVERIFY(MediaFixtures::writeGif(m_dir.filePath(QStringLiteral("cat.gif")), 40, 40, {2, 2, 2}));
     VideoClips::write(m_dir.filePath(QStringLiteral("red.mp4")), Qt::red, Qt::red);
@@ -218,6 +242,90 @@ int countStarts(const QList<int> &frames)
     return int(std::count(frames.begin(), frames.end(), 0));
 }
 } // namespace
+
+void TestPlayerViews::lottieViewRefusesWhatItCannotAfford_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    // Files that never went through the import, placed in a skin folder by hand.
+    QTest::newRow("billion frames")
+        << QStringLiteral("endless.json")
+        << QStringLiteral("⚠️ Cannot play Lottie animation endless.json: The animation has more than 36000 frames");
+    QTest::newRow("repeater of 100000")
+        << QStringLiteral("bomb.json")
+        << QStringLiteral("⚠️ Cannot play Lottie animation bomb.json: The animation draws more than 10000 shapes in one frame");
+    QTest::newRow("no frame rate") << QStringLiteral("still.json")
+                                   << QStringLiteral("⚠️ Cannot play Lottie animation still.json: The animation has no frame rate");
+}
+
+void TestPlayerViews::lottieViewRefusesWhatItCannotAfford()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    StdoutCapture output;
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }", {{QStringLiteral("url"), file(name)}});
+    QVERIFY(view);
+    auto *animation = view->findChild<LottieAnimationItem *>();
+    QTRY_VERIFY(!animation->isLoading());
+    QVERIFY(!animation->isLoaded());
+    QVERIFY(animation->shownPicture().isNull());
+    QCOMPARE(output.lines(), QStringList{line});
+}
+
+void TestPlayerViews::lottieFramesAreDrawnOffTheWindowsThread()
+{
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }");
+    QVERIFY(view);
+    auto *animation = view->findChild<LottieAnimationItem *>();
+    // Had the first frame been drawn on the window's thread, it would be there as the load ends.
+    bool drawnWithTheLoad = true;
+    connect(animation, &LottieAnimationItem::loadedChanged, this,
+            [&] { drawnWithTheLoad = !animation->renderedImage().isNull(); });
+    view->setProperty("url", file(QStringLiteral("slow.json")));
+    QTRY_VERIFY(animation->isLoaded());
+    QVERIFY(!drawnWithTheLoad);
+    QTRY_VERIFY(!animation->renderedImage().isNull());
+    QCOMPARE(animation->renderedImage().pixelColor(50, 50), QColor(Qt::blue));
+}
+
+void TestPlayerViews::lottieViewKeepsTheOldPictureUntilTheNewOneIsDrawn()
+{
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }",
+                            {{QStringLiteral("url"), file(QStringLiteral("cat.json"))}});
+    QVERIFY(view);
+    auto *animation = view->findChild<LottieAnimationItem *>();
+    QTRY_VERIFY(!animation->shownPicture().isNull());
+    QCOMPARE(animation->shownPicture().pixelColor(50, 50), QColor(Qt::red));
+
+    // Every turn of the event loop shows a picture: the red one until the blue one is drawn.
+    view->setProperty("url", file(QStringLiteral("slow.json")));
+    QDeadlineTimer deadline(10000);
+    while (animation->shownPicture().isNull() || animation->shownPicture().pixelColor(50, 50) != QColor(Qt::blue)) {
+        QVERIFY2(!animation->shownPicture().isNull(), "the view was empty between two pictures");
+        QVERIFY(!deadline.hasExpired());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCOMPARE(m_view->grabWindow().pixelColor(50, 50), QColor(Qt::blue));
+}
+
+void TestPlayerViews::lottieFrameOverTheBudgetHoldsTheAnimation()
+{
+    StdoutCapture output;
+    LottieAnimationItem::setRenderBudget(std::chrono::milliseconds(0));
+    QQuickItem *view = show("LottiePlayerView { width: 100; height: 100 }");
+    QVERIFY(view);
+    auto *animation = view->findChild<LottieAnimationItem *>();
+    QSignalSpy frames(animation, &LottieAnimationItem::frameChanged);
+    view->setProperty("url", file(QStringLiteral("held.json")));
+    QTRY_VERIFY(animation->isHeld());
+    LottieAnimationItem::setRenderBudget(LottieAnimationItem::DefaultRenderBudget);
+    // Held only after several slow frames in a row, on the last of them; nothing more is asked
+    // of the drawing thread.
+    QCOMPARE(frames.count(), LottieAnimationItem::SlowFramesToHold);
+    QVERIFY(!animation->renderedImage().isNull());
+    QVERIFY(!VideoFramePacer::shared().isTicking());
+    QCOMPARE(output.lines(), QStringList{QStringLiteral("⚠️ Lottie animation held.json takes too long to draw; showing one frame")});
+}
 
 void TestPlayerViews::gifViewLoopsForEverAndPauses_data()
 {
