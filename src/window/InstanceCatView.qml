@@ -99,12 +99,10 @@ Item {
             format: root.format
         }
 
-        Rectangle {
+        RoundedOutline {
             anchors.fill: parent
             radius: MultiCatMetrics.tileCornerRadius(root.size)
-            color: "transparent"
-            border.color: Qt.rgba(1, 1, 1, 0.15)
-            border.width: 1
+            color: Qt.rgba(1, 1, 1, 0.15)
         }
     }
 

@@ -90,12 +90,10 @@ Item {
                     format: view.format
                 }
 
-                Rectangle {
+                RoundedOutline {
                     anchors.fill: parent
                     radius: 20
-                    color: "transparent"
-                    border.color: Qt.rgba(1, 1, 1, 0.1)
-                    border.width: 1
+                    color: Qt.rgba(1, 1, 1, 0.1)
                 }
             }
 

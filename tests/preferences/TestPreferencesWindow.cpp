@@ -24,6 +24,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -391,6 +392,9 @@ void TestPreferencesWindow::installationStates_data()
                                << "Reconnect" << true << false;
     QTest::newRow("failed install") << "failed" << "Error" << "xmark.octagon.fill" << SystemColor::red() << "Connect"
                                     << true << false;
+    QTest::newRow("installed, no python3 on the PATH") << "no python" << "Partially Installed"
+                                                       << "exclamationmark.triangle.fill" << SystemColor::orange()
+                                                       << "Connect" << true << false;
 }
 
 void TestPreferencesWindow::installationStates()
@@ -411,6 +415,11 @@ void TestPreferencesWindow::installationStates()
         QVERIFY(QFile::remove(claudePath(QStringLiteral("settings.json"))));
     if (setUp == QStringLiteral("outdated"))
         TestFiles::write(claudePath(QStringLiteral("hooks/status_writer.py")), OutdatedScript);
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    QTemporaryDir withoutPython;
+    if (setUp == QStringLiteral("no python"))
+        qputenv("PATH", QFile::encodeName(withoutPython.path()));
     showWindow(PreferencesController::InstallationTab);
     if (setUp == QStringLiteral("failed")) {
         TestFiles::write(claudePath(QStringLiteral("settings.json")), "{ not json");
@@ -424,6 +433,10 @@ void TestPreferencesWindow::installationStates()
     QCOMPARE(item(QStringLiteral("statusMessage"))->property("text").toString(),
              controller()->hookInstaller()->statusMessage());
     QVERIFY(!controller()->hookInstaller()->statusMessage().isEmpty());
+    if (setUp == QStringLiteral("no python")) {
+        QVERIFY(controller()->hookInstaller()->statusMessage().contains(QStringLiteral("python3 was not found")));
+        QVERIFY(controller()->hookInstaller()->statusMessage().contains(QStringLiteral("sudo apt install python3")));
+    }
     QCOMPARE(item(QStringLiteral("connectButton"))->property("text").toString(), connectLabel);
     QCOMPARE(item(QStringLiteral("disconnectButton"))->isEnabled(), canDisconnect);
     QVERIFY(item(QStringLiteral("refreshButton"))->isEnabled());
