@@ -1,13 +1,19 @@
 """What the running application costs, against gst-launch-1.0 playing the same clip, under Xvfb.
 
-Usage: python3 bench/app_cost.py PURRVIEW HARNESS [--seconds 20] [--rounds 1]
-                                 [--case idle|hidden|startup|sessions|soak|all] [--soak-minutes 15]
+Usage: python3 bench/app_cost.py PURRVIEW HARNESS [--floor REPLAY_FLOOR] [--seconds 20] [--rounds 1]
+                                 [--case cat|idle|hidden|startup|sessions|soak|all] [--soak-minutes 15]
                                  [--soak-sessions 3]
-  PURRVIEW: the built program; HARNESS: bench_app_harness (the same application, able to hide it).
+  PURRVIEW: the built program; HARNESS: bench_app_harness (the same application, able to hide it);
+  REPLAY_FLOOR: bench_replay_floor (by default beside the harness).
 
 Every subject runs alone on one fresh Xvfb (1280x1024x24, black root, no window manager) in a fresh
 HOME with the hooks installed and the feedback prompt answered (so no other window opens), the idle
 status and the bundled Default Cat:
+- cat: one idle cat of each bundled skin against the replay floor (bench_replay_floor: the idle
+  clip's 90 frames decoded beforehand to 200x200, one XShmPutImage each at 30 frames/s), on Xvfb
+  with openbox, without and with xcompmgr; the subjects take turns within each round. CPU-s/s of
+  the process and the X server, and context switches per second of the process (all its threads).
+  Goals: at most 2.0x the floor's CPU, context switches within 3x the floor's.
 - idle: the application showing the idle cat in its 200x200 cat area (the window is 200x240 with
   its toolbar) for --seconds, against two floors playing the same clip, looped, in a 200x200
   window: playbin into `videoscale ! ximagesink` (no OpenGL) and into `glimagesink` (OpenGL).
@@ -21,13 +27,13 @@ status and the bundled Default Cat:
   Goals: at most 1.5x gst-launch warm, 3x cold.
 - sessions: the real program with 1, 4 and 10 session files (multi-cat mode, horizontal bar at
   window size 200, each session with the skin the program gives it), the cases taking turns for
-  --rounds rounds. Goal: four sessions at most 3x one.
+  --rounds rounds. Goal: four sessions at most 2.5x one.
 - soak: --soak-sessions sessions changing state every 2 s for --soak-minutes; every 30 s the resident
   memory, threads and open files, and whether the cat window still changes (no freeze). Goals:
   memory flat after the first ten minutes (within 5 MB), threads and open files constant, and
   SIGTERM ends the program.
 Needs Xvfb, ffmpeg (to loop the clip without re-encoding) and the GStreamer plugin packages
-gstreamer1.0-x, gstreamer1.0-gl, gstreamer1.0-libav. Run it when the machine is quiet: note
+gstreamer1.0-x, gstreamer1.0-gl, gstreamer1.0-libav, and for the cat case openbox and xcompmgr. Run it when the machine is quiet: note
 `uptime` before and after.
 """
 
@@ -41,7 +47,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CLIP = os.path.join(HERE, "..", "resources", "Skins", "00000000-0000-0000-0000-000000000001", "idle.mp4")
+SKINS_FOLDER = os.path.join(HERE, "..", "resources", "Skins")
+CLIP = os.path.join(SKINS_FOLDER, "00000000-0000-0000-0000-000000000001", "idle.mp4")
+BUNDLED_SKINS = ["00000000-0000-0000-0000-00000000000%d" % number for number in range(1, 5)]
+FLOOR_SIZE, FLOOR_FPS = 200, 30
 TICKS = os.sysconf("SC_CLK_TCK")
 SETTLE_SECONDS = 2.0
 FLOORS = {
@@ -58,6 +67,18 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid, encoding="ascii") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def context_switches(pid):
+    """Voluntary and involuntary context switches of every thread of the process so far."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task), encoding="ascii") as status:
+                total += sum(int(line.split()[1]) for line in status if "ctxt_switches:" in line)
+        except FileNotFoundError:
+            pass
+    return total
 
 
 def rss_mb(pid):
@@ -84,6 +105,10 @@ class Screen:
         self.xlib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
         self.xlib.XDestroyImage.argtypes = [ctypes.c_void_p]
         self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xlib.XInternAtom.restype = ctypes.c_ulong
+        self.xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.display = self.xlib.XOpenDisplay(display.encode())
         if not self.display:
             raise SystemExit("cannot open display %s" % display)
@@ -110,29 +135,54 @@ class Screen:
         orange = sum(1 for red, green, blue in self.pixels(area) if red > 200 and 90 < green < 200 and blue < 120)
         return orange >= 4
 
+    def selection_owned(self, name):
+        return self.xlib.XGetSelectionOwner(self.display, self.xlib.XInternAtom(self.display, name.encode(), 0)) != 0
+
     def close(self):
         self.xlib.XCloseDisplay(self.display)
 
 
 class Xvfb:
-    def __init__(self):
+    """An X server; with `desktop`, openbox ("plain") or openbox and xcompmgr ("composited") on it."""
+
+    def __init__(self, desktop=None):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp",
+             "+extension", "Composite"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as number:
             self.display = ":" + number.readline().strip()
         self.screen = Screen(self.display)
+        self.helpers = []
+        if desktop:
+            self.start_helper(["openbox"], "WM_S0")
+        if desktop == "composited":
+            self.start_helper(["xcompmgr"], "_NET_WM_CM_S0")
+
+    def start_helper(self, command, selection):
+        """Starts `command` and waits until it owns `selection` (what a window manager or a
+        compositing manager takes on screen 0)."""
+        self.helpers.append(subprocess.Popen(command, env=dict(os.environ, DISPLAY=self.display),
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        deadline = time.monotonic() + 20
+        while not self.screen.selection_owned(selection):
+            if time.monotonic() > deadline:
+                raise SystemExit("%s did not start" % command[0])
+            time.sleep(0.05)
 
     def close(self):
         self.screen.close()
+        for helper in reversed(self.helpers):
+            helper.terminate()
+            helper.wait()
         self.process.terminate()
         self.process.wait()
 
 
-def make_home(root, harness, sessions=False):
-    """A fresh home folder with the hooks installed; with `sessions`, in multi-cat mode."""
+def make_home(root, harness, sessions=False, skin=BUNDLED_SKINS[0]):
+    """A fresh home folder with the hooks installed and `skin` chosen; with `sessions`, in multi-cat mode."""
     home = tempfile.mkdtemp(dir=root)
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
                XDG_CACHE_HOME=home + "/.cache", XDG_RUNTIME_DIR=home + "/run", QT_QPA_PLATFORM="xcb")
@@ -145,7 +195,7 @@ def make_home(root, harness, sessions=False):
                        "layoutMode=horizontalBar\n"
                        # A user who answered the feedback prompt: no feedback window opens at launch.
                        "feedbackDontAskAgain=true\n"
-                       "selectedSkinID=00000000-0000-0000-0000-000000000001\n" % ("true" if sessions else "false"))
+                       "selectedSkinID=%s\n" % ("true" if sessions else "false", skin))
     with open(home + "/.purrview/status.json", "w", encoding="utf-8") as status:
         status.write('{"status":"idle","timestamp":"%s"}' % time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()))
     subprocess.run([harness, "--install-hooks"], env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
@@ -167,14 +217,17 @@ def wait_for_cat(xvfb, process, area, started, limit=15.0):
 
 
 def measure(xvfb, process, seconds):
-    """CPU-s/s of the process and of the X server over `seconds`, and the process's RSS after."""
+    """CPU-s/s of the process and of the X server over `seconds`, the process's context switches per
+    second, and its RSS after."""
     time.sleep(SETTLE_SECONDS)
-    own, server, start = cpu_seconds(process.pid), cpu_seconds(xvfb.process.pid), time.monotonic()
+    own, server, switches = cpu_seconds(process.pid), cpu_seconds(xvfb.process.pid), context_switches(process.pid)
+    start = time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - start
     own = (cpu_seconds(process.pid) - own) / elapsed
     server = (cpu_seconds(xvfb.process.pid) - server) / elapsed
-    return {"process": own, "server": server, "sum": own + server, "rss": rss_mb(process.pid)}
+    switches = (context_switches(process.pid) - switches) / elapsed
+    return {"process": own, "server": server, "sum": own + server, "switches": switches, "rss": rss_mb(process.pid)}
 
 
 def stop(process):
@@ -225,6 +278,52 @@ def idle_round(args, env, loop, seconds):
     print("idle app against the ximagesink floor: CPU %.2fx (goal <= 1.0), RSS %.2fx (goal <= 1.5)"
           % (results["app"]["sum"] / floors["ximagesink"]["sum"],
              results["app"]["rss"] / floors["ximagesink"]["rss"]), flush=True)
+
+
+def decode_floor_frames(root):
+    """The idle clip's frames at the floor's size, as the X server takes them (32-bit BGRx)."""
+    path = os.path.join(root, "idle-frames.raw")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", CLIP, "-vf", "scale=%d:%d" % (FLOOR_SIZE, FLOOR_SIZE),
+                    "-pix_fmt", "bgra", "-f", "rawvideo", path], check=True)
+    return path
+
+
+def measure_alone(command, env, desktop, seconds):
+    xvfb = Xvfb(desktop)
+    process = subprocess.Popen(command, env=dict(env, DISPLAY=xvfb.display), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    figures = measure(xvfb, process, seconds)
+    if process.poll() is not None:
+        raise SystemExit("%s ended early with %d" % (command[0], process.returncode))
+    stop(process)
+    xvfb.close()
+    return figures
+
+
+def cat_rounds(args, root):
+    """The replay floor and one idle cat of each bundled skin, taking turns, on both desktops."""
+    frames = decode_floor_frames(root)
+    floor = [args.floor, frames, str(FLOOR_SIZE), str(FLOOR_SIZE), str(FLOOR_FPS)]
+    homes = {skin: make_home(root, args.harness, skin=skin) for skin in BUNDLED_SKINS}
+    subjects = [("floor", floor, homes[BUNDLED_SKINS[0]])] + [
+        ("skin " + skin[-1], [args.purrview], homes[skin]) for skin in BUNDLED_SKINS]
+    results = {}
+    for number in range(max(1, args.rounds)):
+        for desktop in ("plain", "composited"):
+            for name, command, env in subjects:
+                figures = measure_alone(command, env, desktop, args.seconds)
+                results.setdefault((desktop, name), []).append(figures)
+                print("round %d %-10s %-7s process %.4f  X %.4f  sum %.4f CPU-s/s  %6.0f switches/s  RSS %5.1f MB"
+                      % (number + 1, desktop, name, figures["process"], figures["server"], figures["sum"],
+                         figures["switches"], figures["rss"]), flush=True)
+    for desktop in ("plain", "composited"):
+        mean = {name: {key: sum(f[key] for f in results[(desktop, name)]) / len(results[(desktop, name)])
+                       for key in ("sum", "switches", "rss")} for name, _, _ in subjects}
+        for name, _, _ in subjects:
+            print("%-10s %-7s mean sum %.4f CPU-s/s (%.2fx the floor, goal <= 2.0)  %6.0f switches/s "
+                  "(%.2fx, goal <= 3.0)  RSS %5.1f MB"
+                  % (desktop, name, mean[name]["sum"], mean[name]["sum"] / mean["floor"]["sum"], mean[name]["switches"],
+                     mean[name]["switches"] / max(1.0, mean["floor"]["switches"]), mean[name]["rss"]), flush=True)
 
 
 def hidden_round(args, env, seconds):
@@ -294,7 +393,7 @@ def sessions_round(args, root, counts=(1, 4, 10)):
              for count in counts}
     for count in counts:
         print("sessions %2d mean  sum %.4f CPU-s/s  RSS %5.1f MB" % (count, means[count]["sum"], means[count]["rss"]))
-    print("four sessions against one: CPU %.2fx (goal <= 3.0), RSS %.2fx" % (
+    print("four sessions against one: CPU %.2fx (goal <= 2.5), RSS %.2fx" % (
         means[4]["sum"] / means[1]["sum"], means[4]["rss"] / means[1]["rss"]), flush=True)
 
 
@@ -363,12 +462,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("purrview")
     parser.add_argument("harness")
+    parser.add_argument("--floor", help="bench_replay_floor (default: beside the harness)")
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--case", choices=["idle", "hidden", "startup", "sessions", "soak", "all"], default="all")
+    parser.add_argument("--case", choices=["cat", "idle", "hidden", "startup", "sessions", "soak", "all"],
+                        default="all")
     parser.add_argument("--soak-minutes", type=float, default=15)
     parser.add_argument("--soak-sessions", type=int, default=3)
     args = parser.parse_args()
+    args.floor = args.floor or os.path.join(os.path.dirname(os.path.abspath(args.harness)), "bench_replay_floor")
     with tempfile.TemporaryDirectory() as root:
         loop = os.path.join(root, "idle-loop.mp4")
         # The same stream repeated, long enough for the whole measurement: gst-launch cannot loop.
@@ -376,6 +478,8 @@ def main():
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-stream_loop", str(repeats), "-i", CLIP, "-c", "copy", loop],
                        check=True)
         print("load before: %s" % open("/proc/loadavg", encoding="ascii").read().strip(), flush=True)
+        if args.case in ("cat", "all"):
+            cat_rounds(args, root)
         for _ in range(args.rounds):
             env = make_home(root, args.harness)
             if args.case in ("idle", "all"):

@@ -56,6 +56,11 @@ HookInstallerFailure FileAccessRefusal::forPath(const QString &path, int error, 
     QString advice;
     if (error == EROFS) {
         advice = QStringLiteral("%1 is on a read-only file system, so Purrview cannot change it.").arg(what);
+    } else if (error == EPERM) {
+        // Refused whatever the mode says: the file system's immutable mark.
+        advice = QStringLiteral("%1 is marked immutable, so Purrview cannot change it. Remove the mark "
+                                "(sudo chattr -i %2) and try again.")
+                     .arg(what, word);
     } else if (known && info.st_uid != ::getuid()) {
         advice = QStringLiteral("%1 belongs to the user %2, so Purrview cannot change it. Make it yours "
                                 "(sudo chown %3 %4) and try again.")

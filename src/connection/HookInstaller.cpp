@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -36,6 +37,12 @@ constexpr mode_t ScriptMode = 0755;
 // An install takes milliseconds; waiting longer means the other side hangs.
 constexpr int LockWaitMs = 5000;
 constexpr int LockRetryMs = 5;
+
+// Checked with the effective ids and capabilities, as the open or rename that follows will be.
+bool mayAccess(const QString &path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
 
 QString homeFile(const QString &relativePath)
 {
@@ -72,7 +79,7 @@ std::optional<HookInstallerFailure> makeFolder(const QString &path, InstallUndo 
 
 std::variant<QByteArray, HookInstallerFailure> readFile(const QString &path, qint64 maxBytes)
 {
-    if (::access(QFile::encodeName(path).constData(), R_OK) != 0 && (errno == EACCES || errno == EPERM))
+    if (!mayAccess(path, R_OK) && (errno == EACCES || errno == EPERM))
         return FileAccessRefusal::forPath(path, errno, true);
     if (auto content = BoundedFileReader::read(path, maxBytes))
         return *content;
@@ -149,7 +156,7 @@ bool fileExists(const QString &path)
 
 bool folderTakesFiles(const QString &folder)
 {
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return mayAccess(folder, W_OK | X_OK);
 }
 
 // The file that a write through `path` makes or replaces: the end of its chain of symbolic links,
@@ -181,7 +188,7 @@ std::optional<HookInstallerFailure> checkWritable(const QString &path)
                          QStringLiteral("it is a symbolic link that leads back to itself instead of to a file"));
     }
     const QString file = *linked;
-    if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
+    if (QFileInfo::exists(file) && !mayAccess(file, W_OK))
         return FileAccessRefusal::forPath(file, errno);
     const QString fileFolder = QFileInfo(file).absolutePath();
     if (file != QDir::cleanPath(path) && !QFileInfo(fileFolder).isDir()) {
@@ -387,12 +394,10 @@ std::optional<HookInstallerFailure> HookInstaller::whileLocked(const std::functi
         QThread::msleep(LockRetryMs);
         locked = lock.tryLock(0);
     }
-    if (!locked && lock.error() == QLockFile::PermissionError) {
-        // Said of the folder: the lock file is ours, the folder is what the user can change.
-        const QString folder = QFileInfo(m_settingsPath).absolutePath();
-        ::access(QFile::encodeName(folder).constData(), W_OK | X_OK);
+    // Said of the folder when it takes no files: the lock file is ours, the folder is the user's.
+    const QString folder = QFileInfo(m_settingsPath).absolutePath();
+    if (!locked && lock.error() != QLockFile::LockFailedError && !folderTakesFiles(folder))
         return FileAccessRefusal::forPath(folder, errno);
-    }
     if (!locked) {
         const QString reason = lock.error() == QLockFile::LockFailedError
             ? QStringLiteral("another Purrview is changing Claude Code's settings")

@@ -22,6 +22,8 @@ public:
     // Shapes and masks as drawn, each repeater's copies multiplied in (nested ones too).
     static constexpr double MaxShapes = 10'000;
     static constexpr int MaxNesting = 16;
+    // All the pictures of the animation together (rlottie keeps each decoded, four bytes a pixel).
+    static constexpr double MaxPicturePixels = 16'000'000;
 
     // Why the document cannot be played, in words for the person who chose it; none when it can.
     static std::optional<QString> refusal(const QJsonObject &document);

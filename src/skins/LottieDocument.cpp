@@ -5,8 +5,10 @@
 #include "platform/BoundedFileReader.h"
 #include "platform/FileNames.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -33,6 +35,17 @@ bool isPlainBeside(const QJsonObject &asset, const QDir &folder)
     if (::lstat(QFile::encodeName(folder.filePath(name)).constData(), &info) != 0)
         return errno == ENOENT;
     return S_ISREG(info.st_mode);
+}
+
+// The picture's size as its header gives it, without decoding it; empty when it cannot be told.
+QSize pictureSize(const QJsonObject &asset, const QDir &folder)
+{
+    const QString path = asset.value(QLatin1String("p")).toString();
+    if (!isEmbedded(asset))
+        return QImageReader(folder.filePath(path)).size();
+    QByteArray data = QByteArray::fromBase64(path.mid(path.indexOf(QLatin1Char(',')) + 1).toLatin1());
+    QBuffer buffer(&data);
+    return QImageReader(&buffer).size();
 }
 
 struct RawCounts {
@@ -146,7 +159,31 @@ void LottieDocument::refuse(Status status, const QString &reason)
 
 std::optional<QString> LottieDocument::boundsRefusal() const
 {
-    return LottieBounds::refusal(m_object);
+    if (std::optional<QString> refusal = LottieBounds::refusal(m_object))
+        return refusal;
+    // An unsafe asset is refused for that; its picture is not looked at.
+    if (unsafeAsset())
+        return std::nullopt;
+    return pictureRefusal();
+}
+
+std::optional<QString> LottieDocument::pictureRefusal() const
+{
+    // rlottie decodes every picture whole as it loads the file: a small file may hold a picture
+    // whose header claims a huge size.
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    double pixels = 0;
+    for (const QJsonValue &value : m_object.value(QLatin1String("assets")).toArray()) {
+        const QJsonObject asset = value.toObject();
+        if (!asset.contains(QLatin1String("p")))
+            continue;
+        const QSize size = pictureSize(asset, folder);
+        pixels += double(std::max(0, size.width())) * double(std::max(0, size.height()));
+    }
+    if (pixels > LottieBounds::MaxPicturePixels)
+        return QStringLiteral("The pictures in the animation hold more than %1 million pixels")
+            .arg(qint64(LottieBounds::MaxPicturePixels) / 1'000'000);
+    return std::nullopt;
 }
 
 std::optional<QString> LottieDocument::unsafeAsset() const

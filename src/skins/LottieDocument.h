@@ -49,6 +49,7 @@ public:
 
 private:
     void parse();
+    std::optional<QString> pictureRefusal() const;
     void refuse(Status status, const QString &reason);
 
     QString m_path;

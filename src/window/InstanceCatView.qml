@@ -90,6 +90,10 @@ Item {
         width: root.size
         height: root.size
 
+        WindowShapePart {
+            radius: MultiCatMetrics.tileCornerRadius(root.size)
+        }
+
         CatAnimationView {
             anchors.fill: parent
             visible: root.inView
@@ -98,12 +102,10 @@ Item {
             format: animation.format
         }
 
-        Rectangle {
+        RoundedOutline {
             anchors.fill: parent
             radius: MultiCatMetrics.tileCornerRadius(root.size)
-            color: "transparent"
-            border.color: Qt.rgba(1, 1, 1, 0.15)
-            border.width: 1
+            color: Qt.rgba(1, 1, 1, 0.15)
         }
     }
 
@@ -114,7 +116,6 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.size + MultiCatMetrics.tileGap(root.size)
         spacing: 2
-        layer.enabled: visible
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -16,6 +16,9 @@ extern "C" {
 namespace {
 // Beyond this a picture is no cat view but a failed setting; FFmpeg would refuse it anyway.
 constexpr qint64 kMaxPicturePixels = 8192LL * 8192;
+// Native-endian ARGB, QImage's own 32-bit format: the raster engine blends it onto the window
+// in one fast pass, where other orders go through its general (and threaded) span code.
+constexpr AVPixelFormat kPictureFormat = AV_PIX_FMT_RGB32;
 
 int stepOfPlane(const AVPixFmtDescriptor *descriptor, int plane)
 {
@@ -74,7 +77,7 @@ QImage imageOf(MediaHandles::Frame frame)
 {
     AVFrame *owned = frame.release();
     return QImage(
-        owned->data[0], owned->width, owned->height, owned->linesize[0], QImage::Format_RGBA8888_Premultiplied,
+        owned->data[0], owned->width, owned->height, owned->linesize[0], QImage::Format_ARGB32_Premultiplied,
         [](void *info) {
             auto *done = static_cast<AVFrame *>(info);
             av_frame_free(&done);
@@ -99,9 +102,9 @@ QImage VideoFrameScaler::scaledToFill(const AVFrame *frame, QSize size, Display 
         ? av_q2d(display.pixelAspect) : 1.0;
     const QRect crop = fillCrop(frame->width, frame->height, pixelAspect, target);
     m_context.reset(sws_getCachedContext(m_context.release(), crop.width(), crop.height(), format, target.width(),
-                                         target.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                         target.height(), kPictureFormat, SWS_BILINEAR, nullptr, nullptr,
                                          nullptr));
-    MediaHandles::Frame picture = ImageFrames::allocate(target.width(), target.height(), AV_PIX_FMT_RGBA);
+    MediaHandles::Frame picture = ImageFrames::allocate(target.width(), target.height(), kPictureFormat);
     if (!m_context || !picture)
         return {};
     // Untagged pictures are read as players read them: BT.709 from 720 rows up, else BT.601.

@@ -82,6 +82,10 @@ Item {
                 width: view.size
                 height: view.size
 
+                WindowShapePart {
+                    radius: 20
+                }
+
                 CatAnimationView {
                     anchors.fill: parent
                     radius: 20
@@ -89,12 +93,10 @@ Item {
                     format: animation.format
                 }
 
-                Rectangle {
+                RoundedOutline {
                     anchors.fill: parent
                     radius: 20
-                    color: "transparent"
-                    border.color: Qt.rgba(1, 1, 1, 0.1)
-                    border.width: 1
+                    color: Qt.rgba(1, 1, 1, 0.1)
                 }
             }
 
@@ -131,6 +133,7 @@ Item {
             }
 
             Item {
+                id: controlBarFrame
                 objectName: "controlBarFrame"
                 y: view.size
                 width: view.size
@@ -155,7 +158,11 @@ Item {
                     height: bar.implicitHeight + 8
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.6)
-                    layer.enabled: true
+
+                    WindowShapePart {
+                        radius: 8
+                        shown: controlBarFrame.opacity > 0
+                    }
 
                     Row {
                         id: bar

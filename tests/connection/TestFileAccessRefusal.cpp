@@ -57,6 +57,9 @@ void TestFileAccessRefusal::advice_data()
     QTest::newRow("read-only file system") << ".claude" << EROFS << false
                                            << "The folder ~/.claude is on a read-only file system, so Purrview cannot "
                                               "change it.";
+    QTest::newRow("immutable file") << ".claude/settings.json" << EPERM << false
+                                    << "~/.claude/settings.json is marked immutable, so Purrview cannot change it. "
+                                       "Remove the mark (sudo chattr -i ~/.claude/settings.json) and try again.";
     QTest::newRow("a name the shell would split") << "my dotfiles/it's.json" << EACCES << false
                                                   << "~/my dotfiles/it's.json is read-only. Make it writable (chmod u+rw "
                                                      "~/'my dotfiles/it'\"'\"'s.json') and try again.";

@@ -1,4 +1,5 @@
 #include "ClaudeSettingsFile.h"
+#include "FileModesBind.h"
 #include "HookInstaller.h"
 #include "HookInstallerReports.h"
 #include "TestFiles.h"
@@ -931,8 +932,7 @@ void TestHookInstaller::unchangeablePlacesAreNamed_data()
 // file of ours (the lock) or as an unexplained system error.
 void TestHookInstaller::unchangeablePlacesAreNamed()
 {
-    if (::geteuid() == 0)
-        QSKIP("File modes do not bind the superuser");
+    const FileModesBind modesBind;
     QFETCH(QString, place);
     QFETCH(int, mode);
     QFETCH(QString, advice);

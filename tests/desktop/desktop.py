@@ -127,10 +127,19 @@ class _Xlib:
         "XSetSelectionOwner": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]),
         "XGetSelectionOwner": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong]),
         "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+        "XConvertSelection": (ctypes.c_int, [ctypes.c_void_p] + [ctypes.c_ulong] * 5),
+        "XFlush": (ctypes.c_int, [ctypes.c_void_p]),
+        "XCheckTypedWindowEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p]),
         "XMapWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
         "XStoreName": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]),
         "XPending": (ctypes.c_int, [ctypes.c_void_p]),
         "XNextEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
+        "XGetWindowProperty": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                              ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                              ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                              ctypes.POINTER(ctypes.c_void_p)]),
+        "XFree": (ctypes.c_int, [ctypes.c_void_p]),
     }
 
     def __init__(self, display):
@@ -190,6 +199,44 @@ class _Xlib:
         lib.XChangeProperty(display, root, lib.XInternAtom(display, b"_XROOTPMAP_ID", 0),
                             lib.XInternAtom(display, b"PIXMAP", 0), 32, 0, ctypes.byref(value), 1)
         lib.XSync(display, 0)
+
+    def clipboard_text(self, timeout):
+        """The text on the clipboard as its owner hands it over (UTF-8), or None when nobody does."""
+        lib, display = self.lib, self.display
+        window = lib.XCreateSimpleWindow(display, self.root, 0, 0, 1, 1, 0, 0, 0)
+        target = lib.XInternAtom(display, b"PURRVIEW_DESKTOP_CLIPBOARD", 0)
+        lib.XConvertSelection(display, lib.XInternAtom(display, b"CLIPBOARD", 0),
+                              lib.XInternAtom(display, b"UTF8_STRING", 0), target, window, 0)
+        lib.XFlush(display)
+        try:
+            return self._selection_answer(window, timeout)
+        finally:
+            lib.XDestroyWindow(display, window)
+            lib.XSync(display, 0)
+
+    def _selection_answer(self, window, timeout):
+        selection_notify = 31
+        event = ctypes.create_string_buffer(192)  # sizeof(XEvent)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            # Only this answer is taken from the queue: other events stay for their readers.
+            if not self.lib.XCheckTypedWindowEvent(self.display, window, selection_notify, event):
+                time.sleep(0.05)
+                continue
+            prop, = struct.unpack_from("L", event.raw, 56)  # XSelectionEvent.property
+            if not prop:
+                return None
+            kind, format_, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.c_void_p()
+            self.lib.XGetWindowProperty(self.display, window, prop, 0, 1 << 20, 1, 0, ctypes.byref(kind),
+                                        ctypes.byref(format_), ctypes.byref(count), ctypes.byref(after),
+                                        ctypes.byref(data))
+            if not data:
+                return None
+            text = ctypes.string_at(data, count.value).decode("utf-8")
+            self.lib.XFree(data)
+            return text
+        return None
 
     def close(self):
         self.lib.XCloseDisplay(self.display)
@@ -581,6 +628,10 @@ class Desktop:
         for step in range(1, steps + 1):
             self.move(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps)
         self.run(["xdotool", "mouseup", "1"], check=True)
+
+    def clipboard_text(self, timeout=10):
+        """What a paste would give: the clipboard's text, or None."""
+        return self.x.clipboard_text(timeout)
 
     def key(self, *keys):
         """Key presses as xdotool names them ("Escape", "Return", "alt+F4"), to the focused window."""

@@ -23,6 +23,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -102,6 +103,7 @@ private Q_SLOTS:
 
     void copyButtonsPutOneTextAndConfirmForAWhile_data();
     void copyButtonsPutOneTextAndConfirmForAWhile();
+    void devContainerSnippetShowsWhole();
     void supportAddressCopies();
     void manualSetupStaysOpenAcrossClosing();
     void troubleshootingNamesWhatExists();
@@ -386,6 +388,8 @@ void TestPreferencesWindow::installationStates_data()
         << "outdated" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << true;
     QTest::newRow("installed") << "installed" << "Installed" << "checkmark.circle.fill" << "Reconnect" << true << false;
     QTest::newRow("failed install") << "failed" << "Error" << "xmark.octagon.fill" << "Connect" << true << false;
+    QTest::newRow("installed, no python3 on the PATH")
+        << "no python" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << false;
 }
 
 void TestPreferencesWindow::installationStates()
@@ -405,6 +409,11 @@ void TestPreferencesWindow::installationStates()
         QVERIFY(QFile::remove(claudePath(QStringLiteral("settings.json"))));
     if (setUp == QStringLiteral("outdated"))
         TestFiles::write(claudePath(QStringLiteral("hooks/status_writer.py")), OutdatedScript);
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    QTemporaryDir withoutPython;
+    if (setUp == QStringLiteral("no python"))
+        qputenv("PATH", QFile::encodeName(withoutPython.path()));
     showWindow(PreferencesController::InstallationTab);
     if (setUp == QStringLiteral("failed")) {
         TestFiles::write(claudePath(QStringLiteral("settings.json")), "{ not json");
@@ -417,6 +426,10 @@ void TestPreferencesWindow::installationStates()
     QCOMPARE(item(QStringLiteral("statusMessage"))->property("text").toString(),
              controller()->hookInstaller()->statusMessage());
     QVERIFY(!controller()->hookInstaller()->statusMessage().isEmpty());
+    if (setUp == QStringLiteral("no python")) {
+        QVERIFY(controller()->hookInstaller()->statusMessage().contains(QStringLiteral("python3 was not found")));
+        QVERIFY(controller()->hookInstaller()->statusMessage().contains(QStringLiteral("sudo apt install python3")));
+    }
     QCOMPARE(item(QStringLiteral("connectButton"))->property("text").toString(), connectLabel);
     QCOMPARE(item(QStringLiteral("disconnectButton"))->isEnabled(), canDisconnect);
     QVERIFY(item(QStringLiteral("refreshButton"))->isEnabled());
@@ -562,6 +575,19 @@ void TestPreferencesWindow::copyButtonsPutOneTextAndConfirmForAWhile()
     QCOMPARE(label->property("text").toString(), QStringLiteral("Copied!"));
     timeline.advance(std::chrono::milliseconds(1));
     QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
+}
+
+void TestPreferencesWindow::devContainerSnippetShowsWhole()
+{
+    showWindow(PreferencesController::InstallationTab);
+    QQuickItem *box = item(QStringLiteral("mountsBox"));
+    auto *text = box->findChild<QQuickItem *>(QStringLiteral("codeText"));
+    // Every line within the box, the box within the window, the box as high as its lines.
+    QVERIFY2(text->property("contentWidth").toReal() + 16 <= box->width(),
+             qPrintable(QStringLiteral("%1 wide in %2").arg(text->property("contentWidth").toReal()).arg(box->width())));
+    QVERIFY(box->mapToScene(QPointF(box->width(), 0)).x() <= box->window()->width());
+    QVERIFY(text->property("contentHeight").toReal() + 16 <= box->height());
+    render(QStringLiteral("installation-dev-container"));
 }
 
 void TestPreferencesWindow::supportAddressCopies()

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,38 @@ QByteArray document(const QByteArray &layers, const QList<std::pair<QByteArray, 
 QByteArray shapeLayer(const QByteArray &shapes)
 {
     return document(shapeLayerOf(shapes));
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &body)
+{
+    return bigEndian(quint32(body.size())) + type + body + bigEndian(crc32(type + body));
+}
+
+// A PNG whose header claims `side` x `side` pixels (what a decoder allocates for) and whose data
+// is empty.
+QByteArray claimedPng(int side)
+{
+    const QByteArray header = bigEndian(quint32(side)) + bigEndian(quint32(side)) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+        + pngChunk("IDAT", QByteArray("\x78\x9c\x03\0\0\0\0\x01", 8)) + pngChunk("IEND", {});
 }
 
 QByteArray repeated(QByteArray text, int times, char separator = ',')
@@ -290,6 +323,13 @@ void TestLottieValidator::boundsTheWork_data()
     chain.append({"p" + QByteArray::number(LottieBounds::MaxNesting + 2), shapeLayerOf(rectangle())});
     QTest::newRow("precompositions nested too deep")
         << document(precompLayer("p1"), chain) << QStringLiteral("The animation nests its parts more than 16 deep");
+    const QString tooManyPixels = QStringLiteral("The pictures in the animation hold more than 16 million pixels");
+    QTest::newRow("embedded picture of 16000 x 16000")
+        << MediaFixtures::lottieWithImage(QString(), QString::fromLatin1("data:image/png;base64," + claimedPng(16000).toBase64()),
+                                          true)
+        << tooManyPixels;
+    QTest::newRow("picture beside of 16000 x 16000")
+        << MediaFixtures::lottieWithImage(QString(), QStringLiteral("huge.png")) << tooManyPixels;
     QTest::newRow("data nested 10000 deep")
         << MediaFixtures::lottie(10, 10).replace("\"v\":", "\"extra\":" + QByteArray(10000, '[') + QByteArray(10000, ']') + ",\"v\":")
         << QStringLiteral("The file's data is nested too deeply to be an animation");
@@ -306,6 +346,7 @@ void TestLottieValidator::boundsTheWork()
 {
     QFETCH(QByteArray, document);
     QFETCH(QString, reason);
+    TestFiles::write(m_dir.filePath(QStringLiteral("huge.png")), claimedPng(16000));
     const QString path = m_dir.filePath(QStringLiteral("bounded.json"));
     TestFiles::write(path, document);
     QCOMPARE(LottieValidator::validate(path), std::optional(LottieValidationError::loadFailed(reason)));

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void gifViewLoopsForEverAndPauses();
     void gifFramesAreKeptOnceAtTheSizeShown();
     void gifViewRoundsItsCorners();
+    void outlineFollowsTheRoundedEdge();
     void gifViewIsClearWithoutAnImage_data();
     void gifViewIsClearWithoutAnImage();
     void dragOnTheGifMovesTheWindow();
@@ -380,6 +381,21 @@ void TestPlayerViews::gifFramesAreKeptOnceAtTheSizeShown()
     }
     const qint64 frameBytes = 50 * 50 * 4;
     QCOMPARE(FrameCache::shared().usedBytes() - before, 20 * frameBytes);
+}
+
+// The line over a cat: along each side and around the corners, nothing outside or inside it.
+void TestPlayerViews::outlineFollowsTheRoundedEdge()
+{
+    QVERIFY(show("import QtQuick\nRectangle { width: 100; height: 100; color: \"black\"\n"
+                 "RoundedOutline { anchors.fill: parent; radius: 20; color: \"white\" } }"));
+    const QImage window = m_view->grabWindow();
+    const auto lightness = [&window](int x, int y) { return window.pixelColor(x, y).lightness(); };
+    for (const QPoint &edge : {QPoint(0, 50), QPoint(99, 50), QPoint(50, 0), QPoint(50, 99)})
+        QVERIFY2(lightness(edge.x(), edge.y()) > 200, qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
+    // Where the corner's arc passes the diagonal, 20 - 20/sqrt(2) in from each side.
+    QVERIFY(lightness(6, 6) > 60);
+    for (const QPoint &clear : {QPoint(1, 1), QPoint(98, 98), QPoint(3, 50), QPoint(50, 50), QPoint(12, 12)})
+        QVERIFY2(lightness(clear.x(), clear.y()) < 10, qPrintable(QStringLiteral("%1,%2").arg(clear.x()).arg(clear.y())));
 }
 
 void TestPlayerViews::gifViewRoundsItsCorners()
