@@ -4,10 +4,13 @@
 #include "ImportProgress.h"
 #include "Skin.h"
 #include "SkinListModel.h"
+#include "StateAnimation.h"
 
 #include "platform/DomainError.h"
+#include "platform/SharedInstance.h"
 
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -15,12 +18,9 @@
 #include <functional>
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 // The skin library: the one owner of the list of skins, of the current skin and of the progress
 // of a running import. Loads the application's own and the user's custom skins once, at creation.
-class SkinManager : public QObject
+class SkinManager : public QObject, public SharedInstance<SkinManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,13 +41,6 @@ public:
     static inline const QString domain = QStringLiteral("SkinManager");
     enum ErrorCode { NotAllFilesProcessed = 1, SkinNotFound = 2, CannotDeleteBundled = 3 };
     static DomainError error(ErrorCode code);
-
-    static SkinManager &shared();
-    // Makes the shared instance afresh with these collaborators; it loads the skins at once.
-    static SkinManager &setUpShared(Services services);
-    static SkinManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    // Drops the shared instance so that the next use loads again. For tests.
-    static void resetShared();
 
     Skin currentSkin() const { return m_currentSkin; }
     const QList<Skin> &availableSkins() const { return m_skins->skins(); }
@@ -86,6 +79,12 @@ public:
     // The file of `status` of that skin; the current skin's when the id is none or unknown.
     QUrl videoURL(Claude::Status status, const std::optional<QUuid> &skinId) const;
     Q_INVOKABLE QUrl videoURLForSkin(Claude::Status status, const QString &skinId) const;
+    // What a cat shows for `status` in `skin`: the file and its format together. A file that
+    // cannot be read (its folder removed or unreadable while the program runs) gives the first
+    // of the application's own skins' animation instead, said once per skin.
+    StateAnimation stateAnimation(const Skin &skin, Claude::Status status) const;
+    // The same for the current skin.
+    Q_INVOKABLE StateAnimation stateAnimation(Claude::Status status) const;
 
     QString skinsDirectory() const { return m_skinsDirectory; }
 
@@ -101,6 +100,9 @@ Q_SIGNALS:
     void customSkinCreated();
 
 private:
+    friend class SharedInstance<SkinManager>;
+    // With default collaborators.
+    SkinManager();
     explicit SkinManager(const Services &services);
 
     QList<Skin> loadBundledSkins() const;
@@ -112,6 +114,8 @@ private:
     Skin fallbackSkin() const;
     QUrl stateFileUrl(const Skin &skin, Claude::Status status) const;
 
+    // Skins whose unreadable files were already said.
+    mutable QSet<QUuid> m_unreadableSkins;
     QString m_skinsDirectory;
     QString m_bundledSkinsDirectory;
     Skin m_currentSkin;
