@@ -4,15 +4,18 @@ import Purrview.Platform
 import Purrview.Connection
 
 // A fixed text to copy, in small monospaced type on a faint rounded box, with its copy button in
-// the top-right corner. Scrolls both ways, or sideways only when `scrollsVertically` is false.
+// the top-right corner. Scrolls both ways, or sideways only when `scrollsVertically` is false; with
+// `wraps`, it breaks its lines at its width instead and is as high as they are, so that nothing of
+// the text is out of sight in a box narrower than its longest line.
 Item {
     id: root
 
     required property string code
     required property CopyFlag flag
     property bool scrollsVertically: true
+    property bool wraps: false
 
-    implicitHeight: scrollsVertically ? 160 : 80
+    implicitHeight: wraps ? code.implicitHeight : scrollsVertically ? 160 : 80
 
     Rectangle {
         anchors.fill: parent
@@ -27,6 +30,7 @@ Item {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        interactive: !root.wraps
         flickableDirection: root.scrollsVertically ? Flickable.HorizontalAndVerticalFlick : Flickable.HorizontalFlick
         contentWidth: code.width
         contentHeight: root.scrollsVertically ? code.height : height
@@ -42,7 +46,8 @@ Item {
             id: code
 
             objectName: "codeText"
-            width: Math.max(scroller.width, implicitWidth)
+            width: root.wraps ? scroller.width : Math.max(scroller.width, implicitWidth)
+            wrapMode: root.wraps ? Text.WrapAnywhere : Text.NoWrap
             padding: 8
             text: root.code
             textFormat: Text.PlainText

@@ -10,9 +10,11 @@ Button {
     implicitHeight: 48
     padding: 0
     hoverEnabled: true
-    scale: hovered ? 1.02 : 1.0
+    // Grown while hovered by 2 % in whole pixels rather than through a scale transform: the
+    // software scene graph draws a scaled rounded rectangle with dark seams near its ends.
+    property real grow: hovered ? 1 : 0
 
-    Behavior on scale {
+    Behavior on grow {
         NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
     }
 
@@ -24,13 +26,22 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
 
-    background: Rectangle {
-        objectName: "buttonBackground"
-        radius: 10
-        color: root.hovered ? "#F28B4E" : "#E8743B"
+    background: Item {
+        implicitHeight: 48
 
-        Behavior on color {
-            ColorAnimation { duration: 150; easing.type: Easing.InOutQuad }
+        Rectangle {
+            objectName: "buttonBackground"
+            anchors.fill: parent
+            anchors.leftMargin: -Math.round(root.width * 0.01 * root.grow)
+            anchors.rightMargin: anchors.leftMargin
+            anchors.topMargin: -Math.round(root.height * 0.01 * root.grow)
+            anchors.bottomMargin: anchors.topMargin
+            radius: 10
+            color: root.hovered ? "#F28B4E" : "#E8743B"
+
+            Behavior on color {
+                ColorAnimation { duration: 150; easing.type: Easing.InOutQuad }
+            }
         }
     }
 }

@@ -53,8 +53,9 @@ ColumnLayout {
         CodeBox {
             objectName: "mountsBox"
             Layout.fillWidth: true
-            Layout.preferredHeight: 100
+            Layout.preferredHeight: Math.max(100, implicitHeight)
             scrollsVertically: false
+            wraps: true
             code: ManualSetup.devContainerMounts
             flag: root.controller.devContainerCodeCopied
         }

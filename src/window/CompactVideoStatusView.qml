@@ -57,6 +57,19 @@ Item {
         onHoveredChanged: root.isHovering = hovered
     }
 
+    // The status colour lies on black, not on the desktop: the white label reads as well on a
+    // light desktop (where half a yellow over white would leave it at about 1.3:1) as on a dark one.
+    WindowShapePart {
+        radius: 12
+    }
+
+    Rectangle {
+        objectName: "statusBase"
+        anchors.fill: parent
+        radius: 12
+        color: "black"
+    }
+
     Rectangle {
         objectName: "statusBackground"
         anchors.fill: parent

@@ -1,12 +1,12 @@
 #include "FloatingPanel.h"
 
+#include "PanelShape.h"
 #include "platform/DesktopCompositing.h"
 #include "platform/RoundedWindowShape.h"
 #include "platform/WorkspacePresence.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QSurfaceFormat>
@@ -39,6 +39,8 @@ FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometr
 {
     setTitle(QStringLiteral("Purrview"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_shape = new PanelShape(this);
+    connect(m_shape, &PanelShape::regionChanged, this, &FloatingPanel::updateShape);
     applyCompositing();
     // See-through pixels take a window with an alpha channel, chosen once when the window is made:
     // asked for even while nothing composites, since a compositor may start later.
@@ -222,13 +224,21 @@ void FloatingPanel::setCornerRadius(int radius)
 
 void FloatingPanel::applyCompositing()
 {
-    setColor(m_composited ? QColor(Qt::transparent) : QGuiApplication::palette().color(QPalette::Window));
+    // Uncomposited, the window is cut to what its content draws; black lies under the controls' own
+    // translucent black.
+    setColor(m_composited ? QColor(Qt::transparent) : QColor(Qt::black));
+    m_shape->setActive(!m_composited);
     updateShape();
 }
 
 void FloatingPanel::updateShape()
 {
-    setMask(m_composited ? QRegion() : RoundedWindowShape::region(size(), m_cornerRadius));
+    if (m_composited) {
+        setMask(QRegion());
+        return;
+    }
+    const QRegion drawn = m_shape->region();
+    setMask(drawn.isEmpty() ? RoundedWindowShape::region(size(), m_cornerRadius) : drawn);
 }
 
 void FloatingPanel::checkSnap()

@@ -10,12 +10,13 @@
 #include <functional>
 #include <optional>
 
+class PanelShape;
 class QVariantAnimation;
 
 // The always-on-top floating window that carries the cat: frameless, transparent, never taking
 // the keyboard focus, on every workspace where the window manager allows. While the desktop does
 // not composite (an X11 window manager alone), transparent pixels would show black: then the
-// panel is drawn on the desktop's window colour and its corners are cut out of the window. It
+// window is cut to what its content draws (the cat, and the controls while they show). It
 // sizes itself to what its content shows, holding to where the user put it (its top-left, or the
 // right or bottom edge it was snapped to) and moving only as far as its screen's free area asks,
 // and snaps to the nearest screen edge when a drag ends close to one. Only the user's placements
@@ -103,6 +104,7 @@ private:
     bool m_snapping = false;
     bool m_offersContextMenu = false;
     bool m_composited = true;
+    PanelShape *m_shape = nullptr;
     QVariantAnimation *m_snapAnimation = nullptr;
     // The size a shrink waits to take until a frame of the new content is on screen.
     std::optional<QSize> m_pendingSize;

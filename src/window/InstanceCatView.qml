@@ -91,6 +91,10 @@ Item {
         width: root.size
         height: root.size
 
+        WindowShapePart {
+            radius: MultiCatMetrics.tileCornerRadius(root.size)
+        }
+
         CatAnimationView {
             anchors.fill: parent
             visible: root.inView
@@ -113,7 +117,6 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.size + MultiCatMetrics.tileGap(root.size)
         spacing: 2
-        layer.enabled: visible
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

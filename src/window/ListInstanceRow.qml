@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
+import Purrview.Window
 
 // One session as a line of the list layout: status dot, name, status text, and a close button
 // while hovered.
@@ -15,7 +16,10 @@ Item {
     property bool isHovering: false
 
     implicitHeight: content.implicitHeight + 12
-    layer.enabled: true
+
+    WindowShapePart {
+        radius: 6
+    }
 
     Rectangle {
         objectName: "background"
@@ -93,12 +97,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
             visible: row.isHovering && row.closeAction !== null
-            width: 12
-            height: 12
+            width: 16
+            height: 16
+            // A disc of white at 0.6 with its cross in black, large enough to see and to hit: cut out
+            // of a 12-point disc, the cross was a faint 4 pixels.
             contentItem: SymbolIcon {
                 name: "xmark.circle.fill"
-                color: Qt.rgba(1, 1, 1, 0.6)
-                size: 12
+                color: "black"
+                secondaryColor: Qt.rgba(1, 1, 1, 0.6)
+                size: 16
             }
             onClicked: row.closeAction()
         }

@@ -198,7 +198,11 @@ Item {
                     height: bar.implicitHeight + 8
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.6)
-                    layer.enabled: true
+
+                    WindowShapePart {
+                        radius: 8
+                        shown: toolbarStrip.opacity > 0
+                    }
 
                     Row {
                         id: bar

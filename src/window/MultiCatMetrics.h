@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QSizeF>
 #include <QStringList>
@@ -30,6 +31,9 @@ public:
     Q_INVOKABLE static double folderFontSize(double size) { return size >= 150 ? 10 : 8; }
     // The session name over the bottom edge of a tile in the horizontal and vertical layouts.
     Q_INVOKABLE static double captionFontSize(double size);
+    // The halo behind a caption of `caption`'s colour: black or white, whichever it stands out
+    // from more, so that a name reads over any cat, an orange one in its orange included.
+    Q_INVOKABLE static QColor captionHalo(const QColor &caption);
 
     // The size of the multi-cat content for `count` sessions at window size `size`.
     Q_INVOKABLE static QSizeF contentSize(const QString &layout, double size, int count);

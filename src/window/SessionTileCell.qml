@@ -40,7 +40,21 @@ Item {
         createSkinAction: cell.host.createSkinAction ? () => cell.host.createSkinAction() : null
     }
 
+    // The caption's halo: the name is the only way to tell sessions apart, and in the skin's accent
+    // colour straight over the cat it would vanish in a cat of that colour.
+    Rectangle {
+        objectName: "captionHalo"
+        visible: cell.inView && caption.text !== ""
+        anchors.centerIn: caption
+        width: Math.min(caption.contentWidth, caption.width) + 10
+        height: caption.contentHeight + 2
+        radius: height / 2
+        color: MultiCatMetrics.captionHalo(caption.color)
+        opacity: 0.85
+    }
+
     Text {
+        id: caption
         objectName: "caption"
         visible: cell.inView
         anchors.horizontalCenter: parent.horizontalCenter

@@ -83,6 +83,10 @@ Item {
                 width: view.size
                 height: view.size
 
+                WindowShapePart {
+                    radius: 20
+                }
+
                 CatAnimationView {
                     anchors.fill: parent
                     radius: 20
@@ -130,6 +134,7 @@ Item {
             }
 
             Item {
+                id: controlBarFrame
                 objectName: "controlBarFrame"
                 y: view.size
                 width: view.size
@@ -154,7 +159,11 @@ Item {
                     height: bar.implicitHeight + 8
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.6)
-                    layer.enabled: true
+
+                    WindowShapePart {
+                        radius: 8
+                        shown: controlBarFrame.opacity > 0
+                    }
 
                     Row {
                         id: bar

@@ -288,10 +288,13 @@ void TestOnboardingWindow::primaryButtonLightensUnderThePointer()
 
     QTest::mouseMove(m_window.get(), button->mapToScene(QPointF(20, 20)).toPoint());
     QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#F28B4E"));
-    QTRY_COMPARE(button->scale(), 1.02);
+    // 2 % larger in whole pixels: 4 more on each side of 356, none on 48.
+    QTRY_COMPARE(background->width(), 364.0);
+    QCOMPARE(background->height(), 48.0);
+    QCOMPARE(background->mapToItem(button, QPointF(0, 0)), QPointF(-4, 0));
     QTest::mouseMove(m_window.get(), QPoint(200, 100));
     QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#E8743B"));
-    QTRY_COMPARE(button->scale(), 1.0);
+    QTRY_COMPARE(background->width(), 356.0);
 }
 
 void TestOnboardingWindow::hostKeepsOneWindowAndSaysWhenItCloses()

@@ -35,11 +35,12 @@ def shows_old_layout_cropped(desktop, picture, before):
 def run(desktop):
     bar = start_with_sessions(desktop, 3, 640)
     area = (bar.x, bar.y, bar.width, bar.height)
-    # The toolbar shows while the pointer is over the window; its list button is left of its centre.
+    # The toolbar shows while the pointer is over a cat (where nothing composites, the hidden
+    # toolbar's place is not the window's); its list button is left of its centre, right of the
+    # selected bar button, white.
     desktop.move(bar.x + 320, bar.y + 120)
+    desktop.wait_until(lambda: sum(desktop.grab(bar).pixel(257, 233)) > 600, 10, "the toolbar shows")
     desktop.move(bar.x + 287, bar.y + 233)
-    desktop.wait_until(lambda: desktop.grab(bar).crop(240, 222, 160, 30).count(lambda rgb: sum(rgb) < 360) > 1500,
-                       10, "the toolbar shows")
     before = desktop.grab(bar)
     stop, frames = threading.Event(), []
     grabber = threading.Thread(target=lambda: frames.extend(grab_rapidly(desktop, area, stop)))

@@ -46,20 +46,22 @@ def run(desktop):
 
     desktop.reset_home()
     bar = start_with_sessions(desktop, 8, 1440)
+    # Over a cat, wherever the bar scrolls here: where nothing composites, the gaps between the
+    # cats are not the window's, and the wheel there reaches the desktop.
     desktop.check(bar.x == 0, "a bar of eight fills the screen's width: %r" % bar)
     # Once the tiles have come in, the bar shows its start: gaps at multiples of the tile pitch.
-    desktop.move(bar.x + 300, bar.y + 100)
+    desktop.move(bar.x + 400, bar.y + 100)
     desktop.wait_until(lambda: offset(desktop, bar) == 0, 15, "the tiles are drawn at the bar's start")
-    desktop.wheel(bar.x + 300, bar.y + 100, 5, times=6)
+    desktop.wheel(bar.x + 400, bar.y + 100, 5, times=6)
     desktop.wait_until(lambda: offset(desktop, bar) not in (None, 0), 15, "the bar scrolls under the wheel")
-    desktop.wheel(bar.x + 300, bar.y + 100, 4, times=12)
+    desktop.wheel(bar.x + 400, bar.y + 100, 4, times=12)
     desktop.wait_until(lambda: offset(desktop, bar) == 0, 15, "the bar scrolls back under the wheel")
 
     desktop.reset_home()
     bar = start_with_sessions(desktop, 40, 1440)
-    desktop.move(bar.x + 300, bar.y + 100)
+    desktop.move(bar.x + 400, bar.y + 100)
     desktop.wait_until(lambda: offset(desktop, bar) == 0, 15, "the tiles of forty are drawn at the bar's start")
     # Thousands of points along: the tiles there are made as they come into view, and drawn.
-    desktop.wheel(bar.x + 300, bar.y + 100, 5, times=60)
+    desktop.wheel(bar.x + 400, bar.y + 100, 5, times=60)
     desktop.wait_until(lambda: offset(desktop, bar) not in (None, 0), 15, "the tiles far along the bar are drawn")
     desktop.save("forty-scrolled", bar)

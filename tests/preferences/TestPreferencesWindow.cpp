@@ -103,6 +103,7 @@ private Q_SLOTS:
 
     void copyButtonsPutOneTextAndConfirmForAWhile_data();
     void copyButtonsPutOneTextAndConfirmForAWhile();
+    void devContainerSnippetShowsWhole();
     void supportAddressCopies();
     void manualSetupStaysOpenAcrossClosing();
     void troubleshootingNamesWhatExists();
@@ -574,6 +575,19 @@ void TestPreferencesWindow::copyButtonsPutOneTextAndConfirmForAWhile()
     QCOMPARE(label->property("text").toString(), QStringLiteral("Copied!"));
     timeline.advance(std::chrono::milliseconds(1));
     QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
+}
+
+void TestPreferencesWindow::devContainerSnippetShowsWhole()
+{
+    showWindow(PreferencesController::InstallationTab);
+    QQuickItem *box = item(QStringLiteral("mountsBox"));
+    auto *text = box->findChild<QQuickItem *>(QStringLiteral("codeText"));
+    // Every line within the box, the box within the window, the box as high as its lines.
+    QVERIFY2(text->property("contentWidth").toReal() + 16 <= box->width(),
+             qPrintable(QStringLiteral("%1 wide in %2").arg(text->property("contentWidth").toReal()).arg(box->width())));
+    QVERIFY(box->mapToScene(QPointF(box->width(), 0)).x() <= box->window()->width());
+    QVERIFY(text->property("contentHeight").toReal() + 16 <= box->height());
+    render(QStringLiteral("installation-dev-container"));
 }
 
 void TestPreferencesWindow::supportAddressCopies()

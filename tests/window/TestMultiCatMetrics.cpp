@@ -14,6 +14,8 @@ private Q_SLOTS:
     void contentSize();
     void toolbarLayoutModes_data();
     void toolbarLayoutModes();
+    void captionHalo_data();
+    void captionHalo();
 };
 
 void TestMultiCatMetrics::tileBands_data()
@@ -100,6 +102,28 @@ void TestMultiCatMetrics::toolbarLayoutModes()
     QFETCH(bool, snappedToSide);
     QFETCH(QStringList, modes);
     QCOMPARE(MultiCatMetrics::toolbarLayoutModes(layout, snappedToSide), modes);
+}
+
+void TestMultiCatMetrics::captionHalo_data()
+{
+    QTest::addColumn<QColor>("caption");
+    QTest::addColumn<QColor>("halo");
+    // The bundled skins' accents, the grey of a skin without one, and the extremes.
+    QTest::newRow("Default Cat orange") << QColor(0xF2, 0x9A, 0x3A) << QColor(Qt::black);
+    QTest::newRow("Midnight lavender") << QColor(0xA2, 0x9B, 0xFE) << QColor(Qt::black);
+    QTest::newRow("deep violet") << QColor(0x6C, 0x5C, 0xE7) << QColor(Qt::white);
+    QTest::newRow("Snowball blue") << QColor(0x5D, 0xAD, 0xE2) << QColor(Qt::black);
+    QTest::newRow("Pebble grey") << QColor(0x8E, 0x9A, 0xAF) << QColor(Qt::black);
+    QTest::newRow("no accent") << QColor::fromRgbF(0.25, 0.25, 0.25) << QColor(Qt::white);
+    QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+}
+
+void TestMultiCatMetrics::captionHalo()
+{
+    QFETCH(QColor, caption);
+    QFETCH(QColor, halo);
+    QCOMPARE(MultiCatMetrics::captionHalo(caption), halo);
 }
 
 QTEST_GUILESS_MAIN(TestMultiCatMetrics)

@@ -24,7 +24,7 @@ std::vector<CatStyle> CatStyle::bundled()
             .id = QUuid(QStringLiteral("00000000-0000-0000-0000-000000000002")),
             .name = QStringLiteral("Midnight"),
             .format = AnimationFormat::Mp4,
-            .accentHex = QStringLiteral("6C5CE7"),
+            .accentHex = QStringLiteral("A29BFE"),
             .fur = QColor(0x35334A),
             .marking = QColor(0x35334A),
             .cream = QColor(0x4A4763),
