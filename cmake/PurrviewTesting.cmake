@@ -2,7 +2,7 @@
 # programs do that themselves (purrview_isolate), scripts run through tests/support/isolated.sh.
 set(PURRVIEW_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
-  "ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0"
+  "ASAN_OPTIONS=detect_leaks=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "PURRVIEW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 

@@ -2,14 +2,12 @@
 
 #include "ApplicationShell.h"
 #include "connection/OnboardingController.h"
+#include "platform/Logging.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
-
-Q_LOGGING_CATEGORY(windowsLog, "purrview.app")
 
 namespace {
 
@@ -52,7 +50,7 @@ void ApplicationWindows::showOnboarding(OnboardingReason reason)
         {{QStringLiteral("flow"), QVariant::fromValue(controller.get())}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
-        qCWarning(windowsLog) << "The onboarding window could not be made:" << component.errorString();
+        qCWarning(lcApp) << "The onboarding window could not be made:" << component.errorString();
         delete object;
         return;
     }

@@ -1,7 +1,6 @@
 #include "TrayIconImage.h"
 
 #include "platform/SymbolImageProvider.h"
-#include "platform/SystemColor.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -21,22 +20,6 @@ QImage catImage(const QColor &color, int side)
 
 } // namespace
 
-QColor TrayIconImage::dotColor(InstallationStatus status)
-{
-    switch (status) {
-    case InstallationStatus::PartiallyInstalled:
-        return SystemColor::yellow();
-    case InstallationStatus::Installing:
-        return SystemColor::blue();
-    case InstallationStatus::Installed:
-        return SystemColor::green();
-    case InstallationStatus::NotInstalled:
-    case InstallationStatus::Error:
-        break;
-    }
-    return SystemColor::red();
-}
-
 QImage TrayIconImage::draw(InstallationStatus status, qreal scale)
 {
     const int pixels = qRound(Side * scale);
@@ -53,7 +36,7 @@ QImage TrayIconImage::draw(InstallationStatus status, qreal scale)
         painter.drawImage(QRectF(offset, QSizeF(Side, Side)), outline);
     painter.drawImage(QRectF(0, 0, Side, Side), cat);
 
-    painter.setBrush(dotColor(status));
+    painter.setBrush(Installation::color(status));
     painter.setPen(QPen(Qt::white, 0.5));
     painter.drawEllipse(dotBounds);
     return image;

@@ -13,7 +13,6 @@ class TrayIconImage
 public:
     static constexpr int Side = 20;
 
-    static QColor dotColor(InstallationStatus status);
     // The 20 x 20 point image at `scale` device pixels per point.
     static QImage draw(InstallationStatus status, qreal scale = 1.0);
     // The image at the usual scales.

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "platform/SharedInstance.h"
+
 #include <QObject>
 #include <QString>
 
 // What every HookInstaller tells the usage reports. Installers are made by their owners (views
 // too), so they report through this one process-wide object, which the application delegate
 // connects to the analytics client.
-class HookInstallerReports : public QObject
+class HookInstallerReports : public QObject, public SharedInstance<HookInstallerReports>
 {
     Q_OBJECT
-
-public:
-    static HookInstallerReports &shared();
 
 Q_SIGNALS:
     void installationAttempted();
@@ -19,5 +18,6 @@ Q_SIGNALS:
     void installationFailed(const QString &errorType);
 
 private:
+    friend class SharedInstance<HookInstallerReports>;
     HookInstallerReports() = default;
 };

@@ -5,17 +5,9 @@
 #include "Timeline.h"
 #include "platform/HomeFolder.h"
 #include "platform/InPlaceFileWriter.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
-#include <QSettings>
-
-namespace {
-// The application's settings file; the settings store reads and writes the same one.
-QSettings userDefaults()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Purrview"), QStringLiteral("Purrview"));
-}
-} // namespace
 
 OnboardingController::OnboardingController(OnboardingReason reason, QObject *parent)
     : QObject(parent)
@@ -113,9 +105,9 @@ void OnboardingController::appear()
     if (m_appeared)
         return;
     m_appeared = true;
-    QSettings settings = userDefaults();
-    const int count = settings.value(viewCountKey, 0).toInt() + 1;
-    settings.setValue(viewCountKey, count);
+    UserDefaults defaults;
+    const qint64 count = defaults.read<qint64>(viewCountKey, 0) + 1;
+    defaults.set(viewCountKey, count);
     report(QStringLiteral("onboarding_shown"), {{QStringLiteral("view_count"), count}});
 }
 

@@ -1,16 +1,6 @@
 #include "FeedbackPromptManager.h"
 
-#include <QJSEngine>
-
-#include <memory>
-
 namespace {
-std::unique_ptr<FeedbackPromptManager> &instance()
-{
-    static std::unique_ptr<FeedbackPromptManager> manager;
-    return manager;
-}
-
 // Whole calendar days from `from` to `to` in the local time zone: a day across a daylight-saving
 // change is a calendar day, and a part day does not count.
 qint64 wholeDaysBetween(const QDateTime &from, const QDateTime &to)
@@ -23,26 +13,6 @@ qint64 wholeDaysBetween(const QDateTime &from, const QDateTime &to)
     return days;
 }
 } // namespace
-
-FeedbackPromptManager &FeedbackPromptManager::shared()
-{
-    auto &manager = instance();
-    if (!manager)
-        manager.reset(new FeedbackPromptManager);
-    return *manager;
-}
-
-FeedbackPromptManager *FeedbackPromptManager::create(QQmlEngine *, QJSEngine *)
-{
-    FeedbackPromptManager *manager = &shared();
-    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
-    return manager;
-}
-
-void FeedbackPromptManager::resetShared()
-{
-    instance().reset();
-}
 
 void FeedbackPromptManager::setServices(Services services)
 {

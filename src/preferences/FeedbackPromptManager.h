@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SharedInstance.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -9,14 +11,11 @@
 #include <functional>
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 // When the feedback window may appear unasked, and the bookkeeping of the user's answers. It keeps
 // nothing itself: the three feedback settings live in the settings store and the events go to the
 // usage-data client, both reached through Services, which the application fills in. Unset
 // services read as "nothing stored", "usage data off" and "no service", and store nothing.
-class FeedbackPromptManager : public QObject
+class FeedbackPromptManager : public QObject, public SharedInstance<FeedbackPromptManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,11 +49,6 @@ public:
     static inline const QString noServiceReason =
         QStringLiteral("Feedback cannot be sent: this build of Purrview has no feedback service.");
 
-    static FeedbackPromptManager &shared();
-    static FeedbackPromptManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    // For tests: drops the shared instance; the next shared() starts without services.
-    static void resetShared();
-
     void setServices(Services services);
 
     // A stored date after now (the clock was set back) is taken as now and stored so, lest the
@@ -83,6 +77,7 @@ Q_SIGNALS:
     void submitUnavailableReasonChanged();
 
 private:
+    friend class SharedInstance<FeedbackPromptManager>;
     FeedbackPromptManager() = default;
 
     QDateTime now() const;

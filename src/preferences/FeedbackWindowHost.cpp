@@ -2,13 +2,11 @@
 
 #include "FeedbackWindowController.h"
 #include "platform/ForegroundWindow.h"
+#include "platform/Logging.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-
-Q_LOGGING_CATEGORY(feedbackWindowLog, "purrview.preferences")
 
 FeedbackWindowHost::FeedbackWindowHost(QQmlEngine &engine, FeedbackWindowController &controller, QObject *parent)
     : QObject(parent)
@@ -50,7 +48,7 @@ bool FeedbackWindowHost::makeWindow()
     QObject *object = component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&m_controller)}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
-        qCWarning(feedbackWindowLog) << "The feedback window could not be made:" << component.errorString();
+        qCWarning(lcPreferences) << "The feedback window could not be made:" << component.errorString();
         delete object;
         return false;
     }

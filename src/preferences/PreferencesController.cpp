@@ -99,18 +99,9 @@ QString PreferencesController::statusSymbol() const
 
 QColor PreferencesController::statusColor() const
 {
-    switch (m_hookInstaller.installationStatus()) {
-    case InstallationStatus::PartiallyInstalled:
-        return SystemColor::orange();
-    case InstallationStatus::Installing:
-        return SystemColor::blue();
-    case InstallationStatus::Installed:
-        return SystemColor::green();
-    case InstallationStatus::NotInstalled:
-    case InstallationStatus::Error:
-        break;
-    }
-    return SystemColor::red();
+    const InstallationStatus status = m_hookInstaller.installationStatus();
+    // The tab's warning is orange, as its hook update box is, where the tray's small dot is yellow.
+    return status == InstallationStatus::PartiallyInstalled ? SystemColor::orange() : Installation::color(status);
 }
 
 QString PreferencesController::statusText() const

@@ -2,14 +2,12 @@
 
 #include "PreferencesController.h"
 #include "platform/ForegroundWindow.h"
+#include "platform/Logging.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
-
-Q_LOGGING_CATEGORY(lcPreferences, "purrview.preferences")
 
 PreferencesWindowHost::PreferencesWindowHost(QQmlEngine &engine, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,5 @@
 #include "HexColor.h"
 
-#include <QQmlEngine>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -88,9 +87,3 @@ QColor HexColor::fromHex(const QString &text)
     return QColor::fromRgb(red, green, blue, alpha);
 }
 
-HexColor *HexColor::create(QQmlEngine *, QJSEngine *)
-{
-    static HexColor instance;
-    QQmlEngine::setObjectOwnership(&instance, QQmlEngine::CppOwnership);
-    return &instance;
-}

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/SharedInstance.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 // Colours from hex text such as "E8743B" or "#1f1714": a skin's accent colour and the
 // onboarding window's colours. Never fails: text it cannot use gives opaque black.
-class HexColor : public QObject
+class HexColor : public QObject, public SharedInstance<HexColor>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,8 +21,7 @@ public:
     // each digit doubled, 6 is RRGGBB, 8 is AARRGGBB; any other length is opaque black. sRGB.
     Q_INVOKABLE static QColor fromHex(const QString &text);
 
-    static HexColor *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-
 private:
+    friend class SharedInstance<HexColor>;
     HexColor() = default;
 };

@@ -1,7 +1,6 @@
 #include "Skin.h"
 
 #include "SkinFolder.h"
-#include "SkinMetadata.h"
 
 namespace {
 const QString programAuthor = QStringLiteral("Purrview");
@@ -39,19 +38,9 @@ Skin bundledMp4Skin(const QUuid &id, const QString &name, const QDateTime &now)
 Skin Skin::fromMetadata(const QUuid &id, const SkinMetadata &metadata)
 {
     Skin skin;
+    static_cast<SkinMetadata &>(skin) = metadata;
     skin.id = id;
-    skin.name = metadata.name;
-    skin.type = metadata.type;
-    skin.author = metadata.author;
-    skin.createdDate = metadata.createdDate;
-    skin.isPurchased = metadata.isPurchased;
     skin.animationFormat = metadata.animationFormat.value_or(AnimationFormat::Mp4);
-    skin.idleVideoPath = metadata.idleVideoPath;
-    skin.workingVideoPath = metadata.workingVideoPath;
-    skin.needsInputVideoPath = metadata.needsInputVideoPath;
-    skin.completedVideoPath = metadata.completedVideoPath;
-    skin.thumbnailPath = metadata.thumbnailPath;
-    skin.accentColorHex = metadata.accentColorHex;
     return skin;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "AnimationFormat.h"
-#include "SkinType.h"
+#include "SkinMetadata.h"
 #include "status/ClaudeStatus.h"
 
 #include <QDateTime>
@@ -12,11 +11,9 @@
 
 #include <optional>
 
-struct SkinMetadata;
-
-// One skin as the library keeps it: a plain value. Rows and pickers key it by `id`, but two
-// values are equal only when every field is.
-struct Skin
+// One skin as the library keeps it: its metadata with its id, a plain value. Its format is always
+// set. Rows and pickers key it by `id`, but two values are equal only when every field is.
+struct Skin : SkinMetadata
 {
     Q_GADGET
     QML_VALUE_TYPE(skin)
@@ -39,18 +36,6 @@ public:
     static inline const QUuid defaultSkinId = QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-000000000001"));
 
     QUuid id;
-    QString name;
-    SkinType type = SkinType::Bundled;
-    std::optional<QString> author;
-    QDateTime createdDate;
-    bool isPurchased = false;
-    AnimationFormat animationFormat = AnimationFormat::Mp4;
-    QString idleVideoPath;
-    QString workingVideoPath;
-    QString needsInputVideoPath;
-    QString completedVideoPath;
-    std::optional<QString> thumbnailPath;
-    std::optional<QString> accentColorHex;
 
     bool operator==(const Skin &other) const = default;
 
@@ -67,7 +52,7 @@ public:
     QString idText() const;
     QString typeText() const { return rawValue(type); }
     QString authorText() const { return author.value_or(QString()); }
-    QString animationFormatText() const { return rawValue(animationFormat); }
+    QString animationFormatText() const { return rawValue(animationFormat.value_or(AnimationFormat::Mp4)); }
     QString thumbnailPathText() const { return thumbnailPath.value_or(QString()); }
     QString accentColorHexText() const { return accentColorHex.value_or(QString()); }
 };

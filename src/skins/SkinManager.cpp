@@ -11,11 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QQmlEngine>
 #include <QStandardPaths>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 const QString metadataFileName = QStringLiteral("metadata.json");
@@ -23,12 +21,6 @@ const QString bundledSkinsPath = QStringLiteral("Skins");
 const QString lastSelectedMultiCatSkinIdKey = QStringLiteral("lastSelectedMultiCatSkinId");
 // metadata.json is a few hundred bytes; anything far larger is not one.
 constexpr qint64 maxMetadataBytes = 1024 * 1024;
-
-std::unique_ptr<SkinManager> &sharedInstance()
-{
-    static std::unique_ptr<SkinManager> instance;
-    return instance;
-}
 
 std::string nativePath(const QString &path)
 {
@@ -83,32 +75,9 @@ DomainError SkinManager::error(ErrorCode code)
     return {domain, code, QString()};
 }
 
-SkinManager &SkinManager::shared()
+SkinManager::SkinManager()
+    : SkinManager(Services{})
 {
-    auto &instance = sharedInstance();
-    if (!instance)
-        instance.reset(new SkinManager({}));
-    return *instance;
-}
-
-SkinManager &SkinManager::setUpShared(Services services)
-{
-    auto &instance = sharedInstance();
-    instance.reset();
-    instance.reset(new SkinManager(services));
-    return *instance;
-}
-
-SkinManager *SkinManager::create(QQmlEngine *, QJSEngine *)
-{
-    SkinManager *manager = &shared();
-    QQmlEngine::setObjectOwnership(manager, QQmlEngine::CppOwnership);
-    return manager;
-}
-
-void SkinManager::resetShared()
-{
-    sharedInstance().reset();
 }
 
 SkinManager::SkinManager(const Services &services)

@@ -4,8 +4,8 @@
 #include "ImportProgress.h"
 #include "Skin.h"
 #include "SkinListModel.h"
-
 #include "platform/DomainError.h"
+#include "platform/SharedInstance.h"
 
 #include <QObject>
 #include <QUrl>
@@ -15,12 +15,9 @@
 #include <functional>
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 // The skin library: the one owner of the list of skins, of the current skin and of the progress
 // of a running import. Loads the application's own and the user's custom skins once, at creation.
-class SkinManager : public QObject
+class SkinManager : public QObject, public SharedInstance<SkinManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,13 +38,6 @@ public:
     static inline const QString domain = QStringLiteral("SkinManager");
     enum ErrorCode { NotAllFilesProcessed = 1, SkinNotFound = 2, CannotDeleteBundled = 3 };
     static DomainError error(ErrorCode code);
-
-    static SkinManager &shared();
-    // Makes the shared instance afresh with these collaborators; it loads the skins at once.
-    static SkinManager &setUpShared(Services services);
-    static SkinManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    // Drops the shared instance so that the next use loads again. For tests.
-    static void resetShared();
 
     Skin currentSkin() const { return m_currentSkin; }
     const QList<Skin> &availableSkins() const { return m_skins->skins(); }
@@ -101,6 +91,9 @@ Q_SIGNALS:
     void customSkinCreated();
 
 private:
+    friend class SharedInstance<SkinManager>;
+    // With default collaborators.
+    SkinManager();
     explicit SkinManager(const Services &services);
 
     QList<Skin> loadBundledSkins() const;

@@ -1,35 +1,12 @@
 #include "SkinMetadata.h"
 
 #include "platform/FileNames.h"
+#include "platform/InternetDateTime.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
-#include <QTimeZone>
 
 namespace {
-// Date, "T", time to the second, then "Z" or a numeric offset; fractional seconds are refused.
-std::optional<QDateTime> parseInternetDateTime(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:(Z)|([+-])([0-9]{2}):([0-9]{2}))$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const auto number = [&](int group) { return match.captured(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    const QTime time(number(4), number(5), number(6));
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    int offsetSeconds = 0;
-    if (match.captured(7).isEmpty()) {
-        if (number(9) > 23 || number(10) > 59)
-            return std::nullopt;
-        offsetSeconds = (number(9) * 3600 + number(10) * 60) * (match.captured(8) == QLatin1String("-") ? -1 : 1);
-    }
-    return QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
-}
-
 class Reader
 {
 public:
@@ -141,7 +118,7 @@ std::optional<SkinMetadata> SkinMetadata::fromJson(const QByteArray &json, QStri
     metadata.accentColorHex = reader.optionalString(QStringLiteral("accentColorHex"));
 
     if (!reader.failed()) {
-        const auto parsedDate = parseInternetDateTime(date);
+        const auto parsedDate = InternetDateTime::parse(date, InternetDateTime::Fraction::Refused);
         const auto parsedType = skinTypeFromRawValue(type);
         if (!parsedDate)
             reader.fail(QStringLiteral("\"createdDate\" is not an ISO 8601 date-time to the second: %1").arg(date));

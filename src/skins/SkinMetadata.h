@@ -16,7 +16,7 @@ struct SkinMetadata
     QString name;
     std::optional<QString> author;
     QDateTime createdDate;
-    SkinType type = SkinType::Custom;
+    SkinType type = SkinType::Bundled;
     bool isPurchased = false;
     std::optional<AnimationFormat> animationFormat;
     QString idleVideoPath;

@@ -28,8 +28,6 @@ public:
     void stop();
 
     double currentProgress() const { return m_current; }
-    double targetProgress() const { return m_target; }
-    Stage currentStage() const { return m_stage; }
 
 private:
     void report();

@@ -3,7 +3,6 @@
 #include "platform/Console.h"
 
 #include <QCoreApplication>
-#include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -13,49 +12,12 @@
 #include <QUuid>
 
 #include <cmath>
-#include <memory>
-
-namespace {
-std::unique_ptr<AnalyticsManager> &instance()
-{
-    static std::unique_ptr<AnalyticsManager> manager;
-    return manager;
-}
-
-} // namespace
 
 AnalyticsManager::AnalyticsManager()
     : m_network(new QNetworkAccessManager(this))
     , m_baseUrl(QStringLiteral(PURRVIEW_ANALYTICS_URL))
     , m_clock(&QDateTime::currentDateTime)
 {
-}
-
-AnalyticsManager &AnalyticsManager::shared()
-{
-    auto &manager = instance();
-    if (!manager) {
-        manager.reset(new AnalyticsManager);
-        // Its network access must go before the application object does.
-        static const bool cleanUpAdded = [] {
-            qAddPostRoutine(&AnalyticsManager::resetShared);
-            return true;
-        }();
-        Q_UNUSED(cleanUpAdded)
-    }
-    return *manager;
-}
-
-AnalyticsManager *AnalyticsManager::create(QQmlEngine *, QJSEngine *)
-{
-    AnalyticsManager *manager = &shared();
-    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
-    return manager;
-}
-
-void AnalyticsManager::resetShared()
-{
-    instance().reset();
 }
 
 bool AnalyticsManager::isEnabled() const

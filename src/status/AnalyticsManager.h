@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayoutMode.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "status/ClaudeStatus.h"
 
@@ -14,16 +15,14 @@
 #include <functional>
 #include <optional>
 
-class QJSEngine;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QQmlEngine;
 
 // Anonymous usage events, one JSON POST each, unless the user turned reporting off. The typed
 // operations check the flag themselves; code that builds its own event checks isEnabled() first
 // and then calls send(). Sending never waits and a lost event is never retried. All bookkeeping
 // lives in the settings file; everything runs on the main thread.
-class AnalyticsManager : public QObject
+class AnalyticsManager : public QObject, public SharedInstance<AnalyticsManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,11 +37,6 @@ public:
     static inline const QString peakSessionCountKey = QStringLiteral("analyticsPeakSessionCount");
     static inline const QString hookInstallTimestampKey = QStringLiteral("analyticsHookInstallTimestamp");
     static inline const QString firstStatusChangeFiredKey = QStringLiteral("analyticsFirstStatusChangeFired");
-
-    static AnalyticsManager &shared();
-    static AnalyticsManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    // For tests: drops the shared instance; the next shared() makes a fresh one.
-    static void resetShared();
 
     // True unless false is stored under "analyticsEnabled".
     bool isEnabled() const;
@@ -93,6 +87,9 @@ Q_SIGNALS:
     void hasServiceChanged();
 
 private:
+    friend class SharedInstance<AnalyticsManager>;
+    // Its network access goes before the application object does.
+    static constexpr bool droppedWithApplication = true;
     AnalyticsManager();
 
     void sendIfEnabled(const QString &event, const QVariantMap &properties = {});

@@ -18,12 +18,12 @@ std::optional<QUuid> ask(const std::function<std::optional<QUuid>()> &source)
     return source ? source() : std::nullopt;
 }
 
-std::unique_ptr<MultiSessionManager> &sharedInstance()
-{
-    static std::unique_ptr<MultiSessionManager> instance;
-    return instance;
-}
 } // namespace
+
+MultiSessionManager::MultiSessionManager()
+    : MultiSessionManager(Services{})
+{
+}
 
 MultiSessionManager::MultiSessionManager(Services services)
     : m_services(std::move(services))
@@ -45,34 +45,6 @@ MultiSessionManager::MultiSessionManager(Services services)
 }
 
 MultiSessionManager::~MultiSessionManager() = default;
-
-MultiSessionManager &MultiSessionManager::shared()
-{
-    auto &instance = sharedInstance();
-    if (!instance)
-        instance.reset(new MultiSessionManager({}));
-    return *instance;
-}
-
-MultiSessionManager &MultiSessionManager::setUpShared(Services services)
-{
-    auto &instance = sharedInstance();
-    instance.reset();
-    instance.reset(new MultiSessionManager(std::move(services)));
-    return *instance;
-}
-
-MultiSessionManager *MultiSessionManager::create(QQmlEngine *, QJSEngine *)
-{
-    MultiSessionManager *manager = &shared();
-    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
-    return manager;
-}
-
-void MultiSessionManager::resetShared()
-{
-    sharedInstance().reset();
-}
 
 void MultiSessionManager::startMonitoring()
 {

@@ -4,6 +4,7 @@
 #include "DirectoryMonitorDelegate.h"
 #include "SessionInstance.h"
 #include "SessionListModel.h"
+#include "platform/SharedInstance.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -22,13 +23,11 @@
 
 class DirectoryMonitor;
 class ProcessActivity;
-class QJSEngine;
-class QQmlEngine;
 
 // The model of every running Claude Code session: fed by the sessions folder watcher, it numbers the
 // sessions of each project folder, gives each new one a skin, keeps them newest first, holds the
 // focus, lets a completed session fall back to idle and reports counts and status changes.
-class MultiSessionManager : public QObject, public DirectoryMonitorDelegate
+class MultiSessionManager : public QObject, public DirectoryMonitorDelegate, public SharedInstance<MultiSessionManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,13 +60,6 @@ public:
 
     static constexpr int RecentlyClearedSkinSeconds = 60;
     static constexpr int StaleCheckIntervalMs = 60'000;
-
-    static MultiSessionManager &shared();
-    // Makes the shared instance afresh with these collaborators.
-    static MultiSessionManager &setUpShared(Services services);
-    static MultiSessionManager *create(QQmlEngine *, QJSEngine *);
-    // Drops the shared instance, so that the next shared() starts afresh. For tests.
-    static void resetShared();
 
     ~MultiSessionManager() override;
 
@@ -133,6 +125,7 @@ Q_SIGNALS:
     void sessionSkinSelected(const QUuid &skinId);
 
 private:
+    friend class SharedInstance<MultiSessionManager>;
     struct ClearedSkin
     {
         QUuid skinId;
@@ -147,6 +140,8 @@ private:
         QString sessionId;
     };
 
+    // With default collaborators.
+    MultiSessionManager();
     explicit MultiSessionManager(Services services);
 
     void beginMonitoring(bool printFailure);

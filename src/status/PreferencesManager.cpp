@@ -5,12 +5,10 @@
 #include "platform/LoginItem.h"
 
 #include <QCoreApplication>
-#include <QJSEngine>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 const QString windowOpacityKey = QStringLiteral("windowOpacity");
@@ -29,12 +27,6 @@ const QString feedbackRatingGivenKey = QStringLiteral("feedbackRatingGiven");
 const QString feedbackDontAskAgainKey = QStringLiteral("feedbackDontAskAgain");
 const QString windowPositionXKey = QStringLiteral("windowPositionX");
 const QString windowPositionYKey = QStringLiteral("windowPositionY");
-
-std::unique_ptr<PreferencesManager> &instance()
-{
-    static std::unique_ptr<PreferencesManager> manager;
-    return manager;
-}
 
 // The canonical form only: 36 characters, no braces.
 std::optional<QUuid> uuidFromText(const QString &text)
@@ -103,33 +95,6 @@ PreferencesManager::PreferencesManager()
     , m_feedbackRatingGiven(loadInt(m_defaults, feedbackRatingGivenKey))
     , m_feedbackDontAskAgain(m_defaults.read(feedbackDontAskAgainKey, false))
 {
-}
-
-PreferencesManager &PreferencesManager::shared()
-{
-    auto &manager = instance();
-    if (!manager) {
-        manager.reset(new PreferencesManager);
-        // Its settings file is flushed while Qt's settings machinery still exists.
-        static const bool cleanUpAdded = [] {
-            qAddPostRoutine(&PreferencesManager::resetShared);
-            return true;
-        }();
-        Q_UNUSED(cleanUpAdded)
-    }
-    return *manager;
-}
-
-PreferencesManager *PreferencesManager::create(QQmlEngine *, QJSEngine *)
-{
-    PreferencesManager *manager = &shared();
-    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
-    return manager;
-}
-
-void PreferencesManager::resetShared()
-{
-    instance().reset();
 }
 
 void PreferencesManager::setWindowOpacity(double opacity)

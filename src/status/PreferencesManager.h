@@ -2,6 +2,7 @@
 
 #include "LayoutMode.h"
 #include "SnapEdge.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 
 #include <QDateTime>
@@ -13,16 +14,13 @@
 
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 // The user's settings, loaded once when the shared instance is made and saved again on every set
 // (except showOverlay, which is never saved). Every set is announced to observers, also one that
 // keeps the value, because the savers' notifications and side effects run on every set too.
 // Optional settings are QVariant properties for QML: undefined means none. The application
 // delegate hands the multi-instance flag and the stale timeout to MultiSessionManager at start and
 // on every set.
-class PreferencesManager : public QObject
+class PreferencesManager : public QObject, public SharedInstance<PreferencesManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,11 +48,6 @@ class PreferencesManager : public QObject
                    feedbackDontAskAgainChanged)
 
 public:
-    static PreferencesManager &shared();
-    static PreferencesManager *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    // For tests: drops the shared instance; the next shared() loads the settings again.
-    static void resetShared();
-
     double windowOpacity() const { return m_windowOpacity; }
     double windowSize() const { return m_windowSize; }
     bool showOverlay() const { return m_showOverlay; }
@@ -119,6 +112,9 @@ Q_SIGNALS:
     void layoutModeSwitched(LayoutMode from, LayoutMode to);
 
 private:
+    friend class SharedInstance<PreferencesManager>;
+    // Its settings file is flushed while Qt's settings machinery still exists.
+    static constexpr bool droppedWithApplication = true;
     PreferencesManager();
 
     void setOrRemove(const QString &key, const std::optional<QVariant> &value);

@@ -18,12 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-std::unique_ptr<StatusManager> &sharedInstance()
-{
-    static std::unique_ptr<StatusManager> instance;
-    return instance;
-}
-
 QByteArray idleRecord()
 {
     const QJsonObject record {
@@ -57,32 +51,9 @@ std::optional<ClaudeStatus> statusInFile(const QString &path)
 }
 } // namespace
 
-StatusManager &StatusManager::shared()
+StatusManager::StatusManager()
+    : StatusManager(Services{})
 {
-    auto &instance = sharedInstance();
-    if (!instance)
-        instance.reset(new StatusManager({}));
-    return *instance;
-}
-
-StatusManager &StatusManager::setUpShared(Services services)
-{
-    auto &instance = sharedInstance();
-    instance.reset();
-    instance.reset(new StatusManager(std::move(services)));
-    return *instance;
-}
-
-StatusManager *StatusManager::create(QQmlEngine *, QJSEngine *)
-{
-    StatusManager *manager = &shared();
-    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
-    return manager;
-}
-
-void StatusManager::resetShared()
-{
-    sharedInstance().reset();
 }
 
 StatusManager::StatusManager(Services services)

@@ -3,6 +3,7 @@
 #include "ClaudeStatus.h"
 #include "FileMonitorDelegate.h"
 #include "StatusHistoryModel.h"
+#include "platform/SharedInstance.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,13 +16,11 @@
 
 class FileMonitor;
 class ProcessActivity;
-class QJSEngine;
-class QQmlEngine;
 
 // The current Claude Code status as ~/.purrview/status.json tells it, with the time of its last
 // change and the history of applied statuses. A "completed" status falls back to idle after the
 // celebration time.
-class StatusManager : public QObject, public FileMonitorDelegate
+class StatusManager : public QObject, public FileMonitorDelegate, public SharedInstance<StatusManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -44,13 +43,6 @@ public:
     };
 
     static constexpr int MaxHistoryItems = 100;
-
-    static StatusManager &shared();
-    // Makes the shared instance afresh with these collaborators.
-    static StatusManager &setUpShared(Services services);
-    static StatusManager *create(QQmlEngine *, QJSEngine *);
-    // Drops the shared instance, so that the next shared() makes a fresh one (tests).
-    static void resetShared();
 
     ~StatusManager() override;
 
@@ -84,6 +76,9 @@ Q_SIGNALS:
     void statusChanged(ClaudeStatus from, ClaudeStatus to);
 
 private:
+    friend class SharedInstance<StatusManager>;
+    // With default collaborators.
+    StatusManager();
     explicit StatusManager(Services services);
 
     void beginMonitoring(bool printFailure);

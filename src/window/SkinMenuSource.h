@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/SharedInstance.h"
+
 #include <QObject>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 // Where the cat views find the skin menu that their skin popover shows. The menu belongs to the
 // skin gallery, above this area: the application names its view here before it loads the cat views.
-class SkinMenuSource : public QObject
+class SkinMenuSource : public QObject, public SharedInstance<SkinMenuSource>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -17,9 +16,6 @@ class SkinMenuSource : public QObject
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
 
 public:
-    static SkinMenuSource &shared();
-    static SkinMenuSource *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-
     QUrl source() const { return m_source; }
     void setSource(const QUrl &source);
 
@@ -27,6 +23,7 @@ Q_SIGNALS:
     void sourceChanged();
 
 private:
+    friend class SharedInstance<SkinMenuSource>;
     SkinMenuSource() = default;
 
     QUrl m_source;

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void init();
 
     void onboardingReplacesThePreviousWindow();
+    void leavingOnboardingShowsDueFeedbackASecondLater_data();
     void leavingOnboardingShowsDueFeedbackASecondLater();
     void replacedOnboardingShowsNoFeedback();
 
@@ -59,20 +60,38 @@ void TestApplicationWindows::onboardingReplacesThePreviousWindow()
     QPointer<QQuickWindow> first = windows.onboardingWindow();
     QVERIFY(first);
     QCOMPARE(first->size(), QSize(420, 380));
+    QVERIFY(QTest::qWaitForWindowExposed(first));
     windows.showOnboarding(OnboardingReason::AlreadyConnected);
     QQuickWindow *second = windows.onboardingWindow();
     QVERIFY(second && second != first);
     QCOMPARE(second->property("flow").value<OnboardingController *>()->reason(), OnboardingReason::AlreadyConnected);
     QTRY_VERIFY(!first);
+    // Each window that was on screen counts as one view.
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QTRY_COMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview").value("onboardingViewCount").toInt(), 2);
+}
+
+void TestApplicationWindows::leavingOnboardingShowsDueFeedbackASecondLater_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("its button") << false;
+    QTest::newRow("Escape") << true;
 }
 
 void TestApplicationWindows::leavingOnboardingShowsDueFeedbackASecondLater()
 {
+    QFETCH(bool, byEscape);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     ApplicationWindows windows(engine, FeedbackPromptManager::shared());
     windows.showOnboarding(OnboardingReason::NewUser);
-    windows.onboardingWindow()->property("flow").value<OnboardingController *>()->close();
+    QQuickWindow *window = windows.onboardingWindow();
+    if (byEscape) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window, Qt::Key_Escape);
+    } else {
+        window->property("flow").value<OnboardingController *>()->close();
+    }
     QTRY_VERIFY(!windows.onboardingWindow());
     QTest::qWait(FeedbackWindowController::afterOnboardingDelayMs - 300);
     QVERIFY(!windows.feedback().isOpen());

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Purrview_WindowPlugin)
 
@@ -30,6 +31,18 @@ void holdSessions(int count)
         sessions.sessionAdded(session);
     }
     QTRY_COMPARE(sessions.instanceCount(), count);
+}
+
+// A panel on a laptop screen, joined to the shared settings and sessions as the application joins it.
+std::unique_ptr<FloatingPanel> connectedPanel(QPoint savedPosition)
+{
+    PreferencesManager &preferences = PreferencesManager::shared();
+    MultiSessionManager &sessions = MultiSessionManager::shared();
+    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
+    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
+    auto panel = std::make_unique<FloatingPanel>(services, PanelGeometry::Placement{savedPosition});
+    PanelSettings::connect(*panel, preferences, sessions);
+    return panel;
 }
 
 } // namespace
@@ -145,14 +158,11 @@ void TestPanelSettings::leavingEdgesForgetsTheLastOne()
 void TestPanelSettings::dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace()
 {
     PreferencesManager &preferences = PreferencesManager::shared();
-    MultiSessionManager &sessions = MultiSessionManager::shared();
     preferences.setMultiInstanceEnabled(true);
     preferences.setLayoutMode(LayoutMode::HorizontalBar);
     holdSessions(3);
-    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
-    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(600, 300)});
-    PanelSettings::connect(panel, preferences, sessions);
+    const auto panelOwner = connectedPanel(QPoint(600, 300));
+    FloatingPanel &panel = *panelOwner;
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QCOMPARE(panel.size(), QSize(640, 256));
@@ -172,13 +182,10 @@ void TestPanelSettings::dragToAnEdgeAnnouncesOneLayoutChangeAndSavesThePlace()
 void TestPanelSettings::sessionCountResizesThePanel()
 {
     PreferencesManager &preferences = PreferencesManager::shared();
-    MultiSessionManager &sessions = MultiSessionManager::shared();
     preferences.setMultiInstanceEnabled(true);
     preferences.setLayoutMode(LayoutMode::List);
-    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
-    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100)});
-    PanelSettings::connect(panel, preferences, sessions);
+    const auto panelOwner = connectedPanel(QPoint(100, 100));
+    FloatingPanel &panel = *panelOwner;
     QCOMPARE(panel.size(), QSize(200, 240));
     holdSessions(2);
     QCOMPARE(panel.size(), QSize(250, 116));
@@ -233,14 +240,11 @@ void TestPanelSettings::panelFollowsTheSettingsItShows()
     QFETCH(SettingChange, change);
     QFETCH(QSize, size);
     PreferencesManager &preferences = PreferencesManager::shared();
-    MultiSessionManager &sessions = MultiSessionManager::shared();
     preferences.setMultiInstanceEnabled(true);
     preferences.setLayoutMode(LayoutMode::HorizontalBar);
     holdSessions(3);
-    FloatingPanel::Services services = PanelSettings::services(preferences, sessions);
-    services.screens = [] { return QList<PanelGeometry::Screen>{laptop}; };
-    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100)});
-    PanelSettings::connect(panel, preferences, sessions);
+    const auto panelOwner = connectedPanel(QPoint(100, 100));
+    FloatingPanel &panel = *panelOwner;
     QCOMPARE(panel.size(), QSize(640, 256));
     change(preferences);
     QTRY_COMPARE(panel.size(), size);

@@ -1,7 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "ManualTimeline.h"
 #include "OnboardingController.h"
-#include "OnboardingWindowHost.h"
 #include "TestFiles.h"
 #include "platform/HomeFolder.h"
 #include "status/AnalyticsManager.h"
@@ -70,7 +69,6 @@ private Q_SLOTS:
     void pillFollowsTheScreen();
     void copiedSurvivesReopeningTheSheet();
     void primaryButtonLightensUnderThePointer();
-    void hostKeepsOneWindowAndSaysWhenItCloses();
     void renderEveryScreen();
 
 private:
@@ -295,29 +293,6 @@ void TestOnboardingWindow::primaryButtonLightensUnderThePointer()
     QTest::mouseMove(m_window.get(), QPoint(200, 100));
     QTRY_COMPARE(background->property("color").value<QColor>(), QColor("#E8743B"));
     QTRY_COMPARE(background->width(), 356.0);
-}
-
-void TestOnboardingWindow::hostKeepsOneWindowAndSaysWhenItCloses()
-{
-    OnboardingWindowHost host(m_engine);
-    QSignalSpy closed(&host, &OnboardingWindowHost::closed);
-    QVERIFY(host.show(OnboardingReason::NewUser));
-    QPointer<QQuickWindow> first = host.window();
-    QVERIFY(QTest::qWaitForWindowExposed(first));
-
-    // "Setup Assistant..." while it is open: a new window, with the reason of the new check.
-    QVERIFY(host.show(OnboardingReason::AlreadyConnected));
-    QTRY_VERIFY(!first);
-    QCOMPARE(host.controller()->reason(), OnboardingReason::AlreadyConnected);
-    QCOMPARE(closed.count(), 0);
-    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Purrview", "Purrview").value("onboardingViewCount").toInt(), 2);
-
-    QPointer<QQuickWindow> second = host.window();
-    QVERIFY(QTest::qWaitForWindowExposed(second));
-    QTest::keyClick(second, Qt::Key_Escape);
-    QCOMPARE(closed.count(), 1);
-    QVERIFY(!host.isOpen());
-    QTRY_VERIFY(!second);
 }
 
 // Pictures of every screen for every reason and of the sheet, to look at. Only when asked for:

@@ -8,6 +8,7 @@
 #include "connection/ManualSetup.h"
 #include "platform/LoginItem.h"
 #include "platform/ResourceLocator.h"
+#include "platform/SystemColor.h"
 #include "status/AnalyticsManager.h"
 #include "status/PreferencesManager.h"
 #include "status/StatusManager.h"
@@ -378,18 +379,23 @@ void TestPreferencesWindow::installationStates_data()
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("statusText");
     QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QColor>("symbolColor");
     QTest::addColumn<QString>("connectLabel");
     QTest::addColumn<bool>("canDisconnect");
     QTest::addColumn<bool>("updateBox");
-    QTest::newRow("not installed") << "none" << "Not Installed" << "xmark.circle.fill" << "Connect" << false << false;
-    QTest::newRow("script without settings")
-        << "script" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << false;
-    QTest::newRow("outdated script")
-        << "outdated" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << true;
-    QTest::newRow("installed") << "installed" << "Installed" << "checkmark.circle.fill" << "Reconnect" << true << false;
-    QTest::newRow("failed install") << "failed" << "Error" << "xmark.octagon.fill" << "Connect" << true << false;
-    QTest::newRow("installed, no python3 on the PATH")
-        << "no python" << "Partially Installed" << "exclamationmark.triangle.fill" << "Connect" << true << false;
+    QTest::newRow("not installed") << "none" << "Not Installed" << "xmark.circle.fill" << SystemColor::red()
+                                   << "Connect" << false << false;
+    QTest::newRow("script without settings") << "script" << "Partially Installed" << "exclamationmark.triangle.fill"
+                                             << SystemColor::orange() << "Connect" << true << false;
+    QTest::newRow("outdated script") << "outdated" << "Partially Installed" << "exclamationmark.triangle.fill"
+                                     << SystemColor::orange() << "Connect" << true << true;
+    QTest::newRow("installed") << "installed" << "Installed" << "checkmark.circle.fill" << SystemColor::green()
+                               << "Reconnect" << true << false;
+    QTest::newRow("failed install") << "failed" << "Error" << "xmark.octagon.fill" << SystemColor::red() << "Connect"
+                                    << true << false;
+    QTest::newRow("installed, no python3 on the PATH") << "no python" << "Partially Installed"
+                                                       << "exclamationmark.triangle.fill" << SystemColor::orange()
+                                                       << "Connect" << true << false;
 }
 
 void TestPreferencesWindow::installationStates()
@@ -397,6 +403,7 @@ void TestPreferencesWindow::installationStates()
     QFETCH(QString, setUp);
     QFETCH(QString, statusText);
     QFETCH(QString, symbol);
+    QFETCH(QColor, symbolColor);
     QFETCH(QString, connectLabel);
     QFETCH(bool, canDisconnect);
     QFETCH(bool, updateBox);
@@ -423,6 +430,7 @@ void TestPreferencesWindow::installationStates()
 
     QCOMPARE(item(QStringLiteral("statusText"))->property("text").toString(), statusText);
     QCOMPARE(item(QStringLiteral("statusSymbol"))->property("name").toString(), symbol);
+    QCOMPARE(item(QStringLiteral("statusSymbol"))->property("color").value<QColor>(), symbolColor);
     QCOMPARE(item(QStringLiteral("statusMessage"))->property("text").toString(),
              controller()->hookInstaller()->statusMessage());
     QVERIFY(!controller()->hookInstaller()->statusMessage().isEmpty());

@@ -96,6 +96,8 @@ void TestSessionInstance::timestamp_data()
     QTest::newRow("date only") << "2025-01-31" << QDateTime();
     QTest::newRow("impossible date") << "2025-02-30T09:30:00Z" << QDateTime();
     QTest::newRow("hour 24") << "2025-01-31T24:00:00Z" << QDateTime();
+    QTest::newRow("fraction rounded to the millisecond") << "2025-01-31T09:29:59.9999Z" << base;
+    QTest::newRow("offset of a day") << "2025-01-31T09:30:00+24:00" << QDateTime();
     QTest::newRow("empty fraction") << "2025-01-31T09:30:00.Z" << QDateTime();
     QTest::newRow("trailing text") << "2025-01-31T09:30:00Zjunk" << QDateTime();
     QTest::newRow("words") << "yesterday" << QDateTime();

@@ -1,7 +1,0 @@
-#include "HookInstallerReports.h"
-
-HookInstallerReports &HookInstallerReports::shared()
-{
-    static HookInstallerReports reports;
-    return reports;
-}
