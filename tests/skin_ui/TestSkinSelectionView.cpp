@@ -40,7 +40,7 @@ private Q_SLOTS:
     void clickSelectsAndTheCurrentSkinIsDrawnSelected();
     void deleteAfterConfirmationUpdatesGridAndCurrentSkin();
     void deleteThenCancelChangesNothing();
-    void failedDeletionKeepsTheSkinAndPrintsTheError();
+    void deletionSaysWhyItFailed();
     void creatorMadeFromThePaneAddsTheSkinAndCloses();
     void creatorBlocksOnlyThePreferencesWindow();
     void progressLabelFollowsTheLibrary();
@@ -297,24 +297,41 @@ void TestSkinSelectionView::deleteThenCancelChangesNothing()
     QVERIFY(QFileInfo::exists(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))));
 }
 
-void TestSkinSelectionView::failedDeletionKeepsTheSkinAndPrintsTheError()
+void TestSkinSelectionView::deletionSaysWhyItFailed()
 {
-    const QUuid id = SkinFixtures::write({.name = QStringLiteral("Tabby")});
+    const QUuid gone = SkinFixtures::write({.name = QStringLiteral("Tabby")});
+    const QUuid other = SkinFixtures::write({.name = QStringLiteral("Ginger")});
     SkinManager::resetShared();
-    SkinManager::shared().selectSkin(id);
-    // The folder went away behind the library's back.
-    QVERIFY(QDir(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))).removeRecursively());
+    SkinManager::shared().selectSkin(gone);
+    QVERIFY(show("SkinSelectionView {}", QSize(500, 1000)));
+    auto *menuItem = find("deleteMenuItem");
+    auto *errorAlert = find("deleteErrorAlert");
 
-    SkinSelectionController controller;
+    // The folder went away behind the library's back: it counts as deleted.
+    QVERIFY(QDir(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(gone))).removeRecursively());
     StdoutCapture console;
-    controller.requestDelete(*SkinManager::shared().getSkin(id));
-    controller.confirmDelete();
-    QVERIFY(!controller.skinToDelete());
-    QVERIFY(!controller.showingDeleteConfirmation());
-    QCOMPARE(console.lines().size(), 1);
-    QVERIFY(console.lines().first().startsWith(QStringLiteral("❌ Error deleting skin: Error Domain=FileSystem Code=2 \"")));
-    QCOMPARE(SkinManager::shared().currentSkin().id, id);
-    QVERIFY(SkinManager::shared().getSkin(id));
+    click(cellNamed(QStringLiteral("Tabby")), Qt::RightButton);
+    QTRY_VERIFY(menuItem->property("visible").toBool());
+    QMetaObject::invokeMethod(menuItem, "triggered");
+    QMetaObject::invokeMethod(find("confirmDeleteButton"), "clicked");
+    QVERIFY(!cellNamed(QStringLiteral("Tabby")));
+    QCOMPARE(SkinManager::shared().currentSkin().id, Skin::defaultSkinId);
+    QVERIFY(!errorAlert->property("visible").toBool());
+    QVERIFY(console.lines().filter("Error deleting").isEmpty());
+
+    // A real failure (here the skin was deleted elsewhere meanwhile) is printed and shown.
+    click(cellNamed(QStringLiteral("Ginger")), Qt::RightButton);
+    QTRY_VERIFY(menuItem->property("visible").toBool());
+    QMetaObject::invokeMethod(menuItem, "triggered");
+    const Skin ginger = *SkinManager::shared().getSkin(other);
+    QVERIFY(!SkinManager::shared().deleteSkin(ginger));
+    QMetaObject::invokeMethod(find("confirmDeleteButton"), "clicked");
+    QCOMPARE(console.lines().filter("Error deleting"), QStringList{"❌ Error deleting skin: Error Domain=SkinManager Code=2 \"Skin not found\""});
+    QTRY_VERIFY(errorAlert->property("opened").toBool());
+    QCOMPARE(errorAlert->property("title").toString(), QStringLiteral("Error"));
+    QCOMPARE(find("deleteErrorText")->property("text").toString(), QStringLiteral("\"Ginger\" could not be deleted: Skin not found"));
+    QMetaObject::invokeMethod(errorAlert, "accept");
+    QTRY_VERIFY(!errorAlert->property("visible").toBool());
 }
 
 void TestSkinSelectionView::creatorMadeFromThePaneAddsTheSkinAndCloses()
