@@ -452,14 +452,16 @@ void TestSkinSelectionView::percentageCountsAndMessagesFade()
     QTRY_COMPARE(percentage->property("text").toString(), QStringLiteral("10%"));
     QTRY_COMPARE(message->property("opacity").toReal(), 1.0);
 
-    // The next step: the number counts up to its new value, the new message fades in over the
-    // old one, which fades out.
+    // The next step: the number counts up to its new value, the old message fades out and only
+    // then the new one fades in, never over it.
     QSignalSpy shown(percentage, SIGNAL(textChanged(QString)));
     library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Compressing video..."), 90, 2});
     QCOMPARE(message->property("text").toString(), QStringLiteral("Compressing video..."));
     QCOMPARE(fading->property("text").toString(), QStringLiteral("Validating"));
     QVERIFY(message->property("opacity").toReal() < 0.5);
     QVERIFY(fading->property("opacity").toReal() > 0.5);
+    QTRY_VERIFY(fading->property("opacity").toReal() < 0.3);
+    QCOMPARE(message->property("opacity").toReal(), 0.0);
     QTRY_COMPARE(percentage->property("text").toString(), QStringLiteral("90%"));
     QList<int> counted;
     for (const auto &change : std::as_const(shown))
