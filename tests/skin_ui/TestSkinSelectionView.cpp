@@ -455,13 +455,18 @@ void TestSkinSelectionView::percentageCountsAndMessagesFade()
     // The next step: the number counts up to its new value, the old message fades out and only
     // then the new one fades in, never over it.
     QSignalSpy shown(percentage, SIGNAL(textChanged(QString)));
+    // How far the old message still showed when the new one first did.
+    qreal oldWhenNewShows = -1;
+    QObject watch;
+    connect(qobject_cast<QQuickItem *>(message), &QQuickItem::opacityChanged, &watch, [&] {
+        if (oldWhenNewShows < 0 && message->property("opacity").toReal() > 0)
+            oldWhenNewShows = fading->property("opacity").toReal();
+    });
     library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Compressing video..."), 90, 2});
     QCOMPARE(message->property("text").toString(), QStringLiteral("Compressing video..."));
     QCOMPARE(fading->property("text").toString(), QStringLiteral("Validating"));
     QVERIFY(message->property("opacity").toReal() < 0.5);
     QVERIFY(fading->property("opacity").toReal() > 0.5);
-    QTRY_VERIFY(fading->property("opacity").toReal() < 0.3);
-    QCOMPARE(message->property("opacity").toReal(), 0.0);
     QTRY_COMPARE(percentage->property("text").toString(), QStringLiteral("90%"));
     QList<int> counted;
     for (const auto &change : std::as_const(shown))
@@ -470,6 +475,7 @@ void TestSkinSelectionView::percentageCountsAndMessagesFade()
              qPrintable(QStringLiteral("shown: %1").arg(QVariant::fromValue(counted).toStringList().join(u' '))));
     QTRY_COMPARE(message->property("opacity").toReal(), 1.0);
     QTRY_COMPARE(fading->property("opacity").toReal(), 0.0);
+    QCOMPARE(oldWhenNewShows, 0.0);
 
     // Between the last step and the result, "Creating..." comes at once.
     library.setImportProgress(std::nullopt);
