@@ -13,7 +13,9 @@ CREATE_BUTTON = (250, 158)
 IDLE_ZONE = (16, 411, 568, 80)
 
 
-def open_creator(desktop):
+def open_skins_tab(desktop):
+    """Opens the preferences from the menu on their Skins tab; returns the window once the tab's
+    Create Custom Skin button shows."""
     desktop.choose("Preferences...")
     preferences = desktop.wait_for_window("^Purrview Preferences$")
     desktop.wait_until(lambda: desktop.drawn_share(preferences) > 0.9, 10, "the preferences are drawn")
@@ -21,6 +23,11 @@ def open_creator(desktop):
     button = (preferences.x + CREATE_BUTTON[0] - 40, preferences.y + CREATE_BUTTON[1] - 5, 80, 10)
     desktop.wait_until(lambda: desktop.grab(button).count(lambda rgb: rgb[2] > 200 and rgb[0] < 60) > 100, 10,
                        "the skins tab shows its Create Custom Skin button")
+    return preferences
+
+
+def open_creator(desktop):
+    preferences = open_skins_tab(desktop)
     desktop.click(preferences.x + CREATE_BUTTON[0], preferences.y + CREATE_BUTTON[1])
     creator = desktop.wait_for_window("^Create Custom Skin$")
     desktop.wait_until(lambda: desktop.drawn_share(creator) > 0.9, 10, "the creator is drawn")

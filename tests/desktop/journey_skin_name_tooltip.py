@@ -6,7 +6,7 @@ import json
 import os
 
 from desktop import near
-from journey_creator import CREATE_BUTTON, SKINS_TAB
+from journey_creator import open_skins_tab
 
 SKIN_ID = "5B0E2C8D-1F4A-4C3B-9E7D-6A2F8C1B3D4E"
 NAME = "<b>x</b>"
@@ -60,13 +60,7 @@ def run(desktop):
     write_skin(desktop)
     desktop.install_hooks()
     desktop.start_app()
-    desktop.choose("Preferences...")
-    preferences = desktop.wait_for_window("^Purrview Preferences$")
-    desktop.wait_until(lambda: desktop.drawn_share(preferences) > 0.9, 10, "the preferences are drawn")
-    desktop.click(preferences.x + SKINS_TAB[0], preferences.y + SKINS_TAB[1])
-    button = (preferences.x + CREATE_BUTTON[0] - 40, preferences.y + CREATE_BUTTON[1] - 5, 80, 10)
-    desktop.wait_until(lambda: desktop.grab(button).count(lambda rgb: rgb[2] > 200 and rgb[0] < 60) > 100, 10,
-                       "the skins tab shows its Create Custom Skin button")
+    preferences = open_skins_tab(desktop)
     # The custom skins come last: scroll to the end.
     desktop.wheel(preferences.x + preferences.width // 2, preferences.y + preferences.height // 2, 5, 15)
     box = desktop.wait_until(lambda: thumbnail_box(desktop, preferences), 15, "the custom skin's cell shows")
