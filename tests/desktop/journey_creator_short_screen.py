@@ -49,8 +49,10 @@ def refused_drop_on_last_tile(desktop, creator, tiles):
     wrong = os.path.join(desktop.home, "cat.json")
     with open(wrong, "w", encoding="utf-8") as out:
         out.write("{}")
+    spot = (target[0] - 40, target[1] - 10, 80, 20)
+    at_rest = desktop.grab(spot)
     with drag_source(desktop, wrong):
-        drag_onto(desktop, target)
+        drag_onto(desktop, target, lambda: desktop.grab(spot).difference(at_rest) > 0.05)
         desktop.wait_until(lambda: count(desktop, tiles, RED, 60) > 100, 10,
                            "the red line saying why the file was refused is in view")
         desktop.save("refused-last-tile", creator)
