@@ -112,7 +112,7 @@ void LottieAnimationItem::setAnimation(std::shared_ptr<rlottie::Animation> anima
             });
     }
     m_frame = -1;
-    m_originMs = VideoFramePacer::shared().now();
+    m_originMs = VideoFramePacer::shared().alignedNow();
     if (wasLoaded != isLoaded())
         Q_EMIT loadedChanged();
     showingChanged();
