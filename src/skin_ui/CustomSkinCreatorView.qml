@@ -43,13 +43,29 @@ Window {
         }
     }
 
-    // Scrolls the tiles so that `item`'s content down to `bottom` is in view.
-    function keepInView(item, bottom) {
+    // Scrolls the tiles so that `item`'s content from `top` down to `bottom` is in view.
+    function keepInView(item, top, bottom) {
         const view = scroll.contentItem
+        const start = item.mapToItem(view.contentItem, 0, top).y
         const end = item.mapToItem(view.contentItem, 0, bottom).y
-        if (end > view.contentY + view.height)
-            view.contentY = end - view.height
+        if (start < view.contentY)
+            view.contentY = Math.max(0, start)
+        else if (end > view.contentY + view.height)
+            view.contentY = Math.min(end - view.height, Math.max(0, view.contentHeight - view.height))
     }
+
+    // A control that the keyboard reaches below or above the visible part scrolls into view,
+    // its focus ring included.
+    function revealFocus(item) {
+        for (let inside = item; inside; inside = inside.parent) {
+            if (inside === form) {
+                keepInView(item, -8, item.height + 8)
+                return
+            }
+        }
+    }
+
+    onActiveFocusItemChanged: if (activeFocusItem) revealFocus(activeFocusItem)
 
     CustomSkinCreator {
         id: creator
@@ -60,6 +76,9 @@ Window {
     Column {
         anchors.fill: parent
         spacing: 20
+        focus: true
+        // Escape closes the creator as Cancel does; an open alert or file dialog takes it first.
+        Keys.onEscapePressed: creator.cancel()
 
         Item {
             width: parent.width
@@ -80,6 +99,8 @@ Window {
                 anchors.rightMargin: root.padding
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Cancel"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: creator.cancel()
             }
         }
@@ -92,6 +113,7 @@ Window {
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
             Column {
+                id: form
                 x: root.padding
                 width: scroll.availableWidth - 2 * root.padding
                 spacing: 20
@@ -149,6 +171,8 @@ Window {
                                 checkable: true
                                 checked: creator.selectedFormat === modelData.format
                                 highlighted: checked
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
                                 onClicked: creator.selectedFormat = modelData.format
                             }
                         }
@@ -191,7 +215,7 @@ Window {
                     width: parent.width
                     startFolder: root.fileFolder
                     onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(idleTile, bottom)
+                    onRefused: bottom => root.keepInView(idleTile, 0, bottom)
                     title: "Idle State"
                     description: "Plays when Claude Code is idle"
                     icon: "moon.zzz"
@@ -207,7 +231,7 @@ Window {
                     width: parent.width
                     startFolder: root.fileFolder
                     onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(workingTile, bottom)
+                    onRefused: bottom => root.keepInView(workingTile, 0, bottom)
                     title: "Working State"
                     description: "Plays when Claude Code is working"
                     icon: "hammer"
@@ -223,7 +247,7 @@ Window {
                     width: parent.width
                     startFolder: root.fileFolder
                     onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(needsInputTile, bottom)
+                    onRefused: bottom => root.keepInView(needsInputTile, 0, bottom)
                     title: "Needs Input State"
                     description: "Plays when Claude Code needs your input"
                     icon: "hand.raised"
@@ -239,7 +263,7 @@ Window {
                     width: parent.width
                     startFolder: root.fileFolder
                     onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(completedTile, bottom)
+                    onRefused: bottom => root.keepInView(completedTile, 0, bottom)
                     title: "Completed State"
                     description: "Plays when tasks are completed"
                     icon: "checkmark.circle"
@@ -258,11 +282,20 @@ Window {
             width: parent.width - 2 * root.padding
             bottomPadding: root.padding
             enabled: creator.createEnabled
+            focusPolicy: Qt.StrongFocus
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: creator.createSkin()
 
             contentItem: CreateButtonLabel {
                 isCreating: creator.isCreating
                 canCreate: creator.canCreate
+
+                FocusRing {
+                    objectName: "createFocusRing"
+                    shown: createButton.visualFocus
+                    radius: 10
+                }
             }
         }
     }
@@ -276,10 +309,15 @@ Window {
         width: 380
         standardButtons: Dialog.Ok
         closePolicy: Popup.CloseOnEscape
+        focus: true
         onClosed: creator.dismissError()
 
         Label {
             width: parent.width
+            // Holds the alert's focus, so that Return closes it as OK does.
+            focus: true
+            Keys.onReturnPressed: errorAlert.accept()
+            Keys.onEnterPressed: errorAlert.accept()
             text: creator.errorMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -17,6 +17,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void creatorMidImportAndAfterFailure_data();
     void creatorMidImportAndAfterFailure();
     void uploadTileTakesOnlyItsFormatsFiles();
+    void fileDialogFilterIsReadable();
 
 private:
     QQuickItem *show(const QByteArray &qml, QSize size = QSize(500, 400));
@@ -576,6 +578,30 @@ void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
     QMetaObject::invokeMethod(find("removeFileButton"), "clicked");
     QCOMPARE(tile->property("fileUrl").toUrl(), QUrl());
     QVERIFY(qobject_cast<QQuickItem *>(find("emptyContent"))->isVisible());
+}
+
+void TestSkinSelectionView::fileDialogFilterIsReadable()
+{
+    QQuickItem *tile = show(R"(AnimationUploadSection {
+        width: 560; title: "Idle State"; description: "Plays when Claude Code is idle"; icon: "moon.zzz"
+        color: "green"; animationFormat: "mp4"; fileUrl: ""
+    })", QSize(600, 700));
+    QVERIFY(tile);
+    QMetaObject::invokeMethod(tile, "selectFile");
+    QObject *dialog = find("fileDialog");
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QList<QQuickItem *> boxes;
+    const std::function<void(QQuickItem *)> collectBoxes = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->inherits("QQuickComboBox"))
+                boxes.append(child);
+            collectBoxes(child);
+        }
+    };
+    collectBoxes(m_view->contentItem());
+    qDebug() << boxes;
+    QCOMPARE(boxes.size(), 1);
+    QTRY_COMPARE(boxes.first()->property("displayText").toString(), QStringLiteral("Videos (MP4, MOV or M4V)"));
 }
 
 QTEST_MAIN(TestSkinSelectionView)
