@@ -137,8 +137,9 @@ Column {
         objectName: "dropZone"
         width: root.width
         height: 80
-        // Once a file is chosen the remove button is the zone's only control, as for the pointer.
-        activeFocusOnTab: !root.hasFile
+        // Once a file is chosen the remove button is the zone's only control, as for the pointer;
+        // a focused zone stays a stop until the focus leaves, as an item holding it must.
+        activeFocusOnTab: !root.hasFile || activeFocus
         Accessible.role: Accessible.Button
         Accessible.name: UploadFileTypes.messagePrefix(root.animationFormat) + root.title
 

@@ -73,228 +73,236 @@ Window {
         onShowingErrorChanged: if (showingError) errorAlert.open()
     }
 
-    Column {
+    // Escape closes the creator as Cancel does; an open alert or file dialog takes it first.
+    FocusScope {
         anchors.fill: parent
-        spacing: 20
         focus: true
-        // Escape closes the creator as Cancel does; an open alert or file dialog takes it first.
         Keys.onEscapePressed: creator.cancel()
 
-        Item {
-            width: parent.width
-            height: titleText.implicitHeight + 2 * root.padding
+        Column {
+            anchors.fill: parent
+            spacing: 20
 
-            Text {
-                id: titleText
-                x: root.padding
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Create Custom Skin"
-                font: Theme.systemFont(Theme.font("title2").pixelSize, Font.Bold)
-                color: Theme.primaryText
-            }
+            Item {
+                width: parent.width
+                height: titleText.implicitHeight + 2 * root.padding
 
-            Button {
-                objectName: "cancelButton"
-                anchors.right: parent.right
-                anchors.rightMargin: root.padding
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Cancel"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: creator.cancel()
-            }
-        }
-
-        ScrollView {
-            id: scroll
-            width: parent.width
-            height: parent.height - y - createButton.height - parent.spacing
-            contentWidth: availableWidth
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-
-            Column {
-                id: form
-                x: root.padding
-                width: scroll.availableWidth - 2 * root.padding
-                spacing: 20
-
-                Column {
-                    width: parent.width
-                    spacing: 8
-
-                    Text {
-                        text: "Skin Name"
-                        font: Theme.font("headline")
-                        color: Theme.primaryText
-                    }
-
-                    TextField {
-                        objectName: "nameField"
-                        focus: true
-                        width: parent.width
-                        placeholderText: "Enter a name for your skin"
-                        text: creator.skinName
-                        onTextEdited: creator.skinName = text
-                    }
+                Text {
+                    id: titleText
+                    x: root.padding
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Create Custom Skin"
+                    font: Theme.systemFont(Theme.font("title2").pixelSize, Font.Bold)
+                    color: Theme.primaryText
                 }
 
-                Rectangle { width: parent.width; height: 1; color: Theme.separator }
+                Button {
+                    objectName: "cancelButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: root.padding
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Cancel"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: creator.cancel()
+                }
+            }
+
+            ScrollView {
+                id: scroll
+                // Hands the focus on to the name field within it.
+                focus: true
+                width: parent.width
+                height: parent.height - y - createButton.height - parent.spacing
+                contentWidth: availableWidth
+                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
                 Column {
-                    width: parent.width
-                    spacing: 8
+                    id: form
+                    x: root.padding
+                    width: scroll.availableWidth - 2 * root.padding
+                    spacing: 20
+                    // Room for the last tile's focus ring.
+                    bottomPadding: 8
 
-                    Text {
-                        text: "Animation Format"
-                        font: Theme.font("headline")
-                        color: Theme.primaryText
-                    }
+                    Column {
+                        width: parent.width
+                        spacing: 8
 
-                    Row {
-                        objectName: "formatPicker"
-                        Accessible.name: "Format"
-                        // The chosen segment in the accent colour.
-                        palette.dark: Theme.blue
+                        Text {
+                            text: "Skin Name"
+                            font: Theme.font("headline")
+                            color: Theme.primaryText
+                        }
 
-                        Repeater {
-                            model: [
-                                { format: "mp4", label: "Video (MP4)" },
-                                { format: "lottie", label: "Lottie (JSON)" },
-                                { format: "gif", label: "GIF" }
-                            ]
-
-                            Button {
-                                required property var modelData
-                                objectName: "format_" + modelData.format
-                                width: 150
-                                text: modelData.label
-                                checkable: true
-                                checked: creator.selectedFormat === modelData.format
-                                highlighted: checked
-                                Keys.onReturnPressed: clicked()
-                                Keys.onEnterPressed: clicked()
-                                onClicked: creator.selectedFormat = modelData.format
-                            }
+                        TextField {
+                            objectName: "nameField"
+                            focus: true
+                            width: parent.width
+                            placeholderText: "Enter a name for your skin"
+                            text: creator.skinName
+                            onTextEdited: creator.skinName = text
                         }
                     }
 
-                    Text {
-                        objectName: "formatCaption"
+                    Rectangle { width: parent.width; height: 1; color: Theme.separator }
+
+                    Column {
                         width: parent.width
-                        text: creator.formatCaption
-                        font: Theme.font("caption")
-                        color: Theme.secondaryText
-                        wrapMode: Text.Wrap
+                        spacing: 8
+
+                        Text {
+                            text: "Animation Format"
+                            font: Theme.font("headline")
+                            color: Theme.primaryText
+                        }
+
+                        Row {
+                            objectName: "formatPicker"
+                            Accessible.name: "Format"
+                            // The chosen segment in the accent colour.
+                            palette.dark: Theme.blue
+
+                            Repeater {
+                                model: [
+                                    { format: "mp4", label: "Video (MP4)" },
+                                    { format: "lottie", label: "Lottie (JSON)" },
+                                    { format: "gif", label: "GIF" }
+                                ]
+
+                                Button {
+                                    required property var modelData
+                                    objectName: "format_" + modelData.format
+                                    width: 150
+                                    text: modelData.label
+                                    checkable: true
+                                    checked: creator.selectedFormat === modelData.format
+                                    highlighted: checked
+                                    Keys.onReturnPressed: clicked()
+                                    Keys.onEnterPressed: clicked()
+                                    onClicked: creator.selectedFormat = modelData.format
+                                }
+                            }
+                        }
+
+                        Text {
+                            objectName: "formatCaption"
+                            width: parent.width
+                            text: creator.formatCaption
+                            font: Theme.font("caption")
+                            color: Theme.secondaryText
+                            wrapMode: Text.Wrap
+                        }
                     }
-                }
 
-                Rectangle { width: parent.width; height: 1; color: Theme.separator }
+                    Rectangle { width: parent.width; height: 1; color: Theme.separator }
 
-                Column {
-                    width: parent.width
-                    spacing: 8
-
-                    Text {
-                        text: creator.uploadHeading
-                        font: Theme.font("headline")
-                        color: Theme.primaryText
-                    }
-
-                    Text {
+                    Column {
                         width: parent.width
-                        text: creator.uploadDescription
-                        font: Theme.font("caption")
-                        color: Theme.secondaryText
-                        wrapMode: Text.Wrap
+                        spacing: 8
+
+                        Text {
+                            text: creator.uploadHeading
+                            font: Theme.font("headline")
+                            color: Theme.primaryText
+                        }
+
+                        Text {
+                            width: parent.width
+                            text: creator.uploadDescription
+                            font: Theme.font("caption")
+                            color: Theme.secondaryText
+                            wrapMode: Text.Wrap
+                        }
                     }
-                }
 
-                AnimationUploadSection {
-                    id: idleTile
-                    objectName: "idleTile"
-                    width: parent.width
-                    startFolder: root.fileFolder
-                    onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(idleTile, 0, bottom)
-                    title: "Idle State"
-                    description: "Plays when Claude Code is idle"
-                    icon: "moon.zzz"
-                    color: Theme.green
-                    animationFormat: creator.selectedFormat
-                    fileUrl: creator.idleFile
-                    onFileChosen: url => creator.idleFile = url
-                }
+                    AnimationUploadSection {
+                        id: idleTile
+                        objectName: "idleTile"
+                        width: parent.width
+                        startFolder: root.fileFolder
+                        onFolderUsed: folder => root.fileFolder = folder
+                        onRefused: bottom => root.keepInView(idleTile, 0, bottom)
+                        title: "Idle State"
+                        description: "Plays when Claude Code is idle"
+                        icon: "moon.zzz"
+                        color: Theme.green
+                        animationFormat: creator.selectedFormat
+                        fileUrl: creator.idleFile
+                        onFileChosen: url => creator.idleFile = url
+                    }
 
-                AnimationUploadSection {
-                    id: workingTile
-                    objectName: "workingTile"
-                    width: parent.width
-                    startFolder: root.fileFolder
-                    onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(workingTile, 0, bottom)
-                    title: "Working State"
-                    description: "Plays when Claude Code is working"
-                    icon: "hammer"
-                    color: Theme.blue
-                    animationFormat: creator.selectedFormat
-                    fileUrl: creator.workingFile
-                    onFileChosen: url => creator.workingFile = url
-                }
+                    AnimationUploadSection {
+                        id: workingTile
+                        objectName: "workingTile"
+                        width: parent.width
+                        startFolder: root.fileFolder
+                        onFolderUsed: folder => root.fileFolder = folder
+                        onRefused: bottom => root.keepInView(workingTile, 0, bottom)
+                        title: "Working State"
+                        description: "Plays when Claude Code is working"
+                        icon: "hammer"
+                        color: Theme.blue
+                        animationFormat: creator.selectedFormat
+                        fileUrl: creator.workingFile
+                        onFileChosen: url => creator.workingFile = url
+                    }
 
-                AnimationUploadSection {
-                    id: needsInputTile
-                    objectName: "needsInputTile"
-                    width: parent.width
-                    startFolder: root.fileFolder
-                    onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(needsInputTile, 0, bottom)
-                    title: "Needs Input State"
-                    description: "Plays when Claude Code needs your input"
-                    icon: "hand.raised"
-                    color: Theme.yellow
-                    animationFormat: creator.selectedFormat
-                    fileUrl: creator.needsInputFile
-                    onFileChosen: url => creator.needsInputFile = url
-                }
+                    AnimationUploadSection {
+                        id: needsInputTile
+                        objectName: "needsInputTile"
+                        width: parent.width
+                        startFolder: root.fileFolder
+                        onFolderUsed: folder => root.fileFolder = folder
+                        onRefused: bottom => root.keepInView(needsInputTile, 0, bottom)
+                        title: "Needs Input State"
+                        description: "Plays when Claude Code needs your input"
+                        icon: "hand.raised"
+                        color: Theme.yellow
+                        animationFormat: creator.selectedFormat
+                        fileUrl: creator.needsInputFile
+                        onFileChosen: url => creator.needsInputFile = url
+                    }
 
-                AnimationUploadSection {
-                    id: completedTile
-                    objectName: "completedTile"
-                    width: parent.width
-                    startFolder: root.fileFolder
-                    onFolderUsed: folder => root.fileFolder = folder
-                    onRefused: bottom => root.keepInView(completedTile, 0, bottom)
-                    title: "Completed State"
-                    description: "Plays when tasks are completed"
-                    icon: "checkmark.circle"
-                    color: Theme.purple
-                    animationFormat: creator.selectedFormat
-                    fileUrl: creator.completedFile
-                    onFileChosen: url => creator.completedFile = url
+                    AnimationUploadSection {
+                        id: completedTile
+                        objectName: "completedTile"
+                        width: parent.width
+                        startFolder: root.fileFolder
+                        onFolderUsed: folder => root.fileFolder = folder
+                        onRefused: bottom => root.keepInView(completedTile, 0, bottom)
+                        title: "Completed State"
+                        description: "Plays when tasks are completed"
+                        icon: "checkmark.circle"
+                        color: Theme.purple
+                        animationFormat: creator.selectedFormat
+                        fileUrl: creator.completedFile
+                        onFileChosen: url => creator.completedFile = url
+                    }
                 }
             }
-        }
 
-        AbstractButton {
-            id: createButton
-            objectName: "createButton"
-            x: root.padding
-            width: parent.width - 2 * root.padding
-            bottomPadding: root.padding
-            enabled: creator.createEnabled
-            focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            onClicked: creator.createSkin()
+            AbstractButton {
+                id: createButton
+                objectName: "createButton"
+                x: root.padding
+                width: parent.width - 2 * root.padding
+                bottomPadding: root.padding
+                enabled: creator.createEnabled
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: creator.createSkin()
 
-            contentItem: CreateButtonLabel {
-                isCreating: creator.isCreating
-                canCreate: creator.canCreate
+                contentItem: CreateButtonLabel {
+                    isCreating: creator.isCreating
+                    canCreate: creator.canCreate
 
-                FocusRing {
-                    objectName: "createFocusRing"
-                    shown: createButton.visualFocus
-                    radius: 10
+                    FocusRing {
+                        objectName: "createFocusRing"
+                        shown: createButton.visualFocus
+                        radius: 10
+                    }
                 }
             }
         }
