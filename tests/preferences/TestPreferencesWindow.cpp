@@ -92,6 +92,8 @@ private Q_SLOTS:
     void nothingIsReportedWithUsageDataOff();
     void tabNames_data();
     void tabNames();
+    void tabBarWorksByKeyboard();
+    void escapeClosesTheWindowButAnAlertFirst();
 
     void installationStates_data();
     void installationStates();
@@ -138,6 +140,8 @@ private:
     void clickTab(int tab);
     void toggle(const QString &name);
     void render(const QString &name);
+    QQuickItem *tabButton(int tab) const;
+    bool focusRingShows(QQuickItem *control) const;
 
     QTemporaryDir m_root;
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -253,6 +257,25 @@ void TestPreferencesWindow::clickTab(int tab)
     QQuickItem *button = buttons.at(tab);
     QTest::mouseClick(m_host->window(), Qt::LeftButton, {},
                       button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+}
+
+QQuickItem *TestPreferencesWindow::tabButton(int tab) const
+{
+    return item(QStringLiteral("tabBar"))->childItems().at(tab);
+}
+
+// Whether a blue line runs along the top edge just outside `control`, where its focus ring lies.
+bool TestPreferencesWindow::focusRingShows(QQuickItem *control) const
+{
+    const QImage picture = m_host->window()->grabWindow();
+    const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    int blue = 0;
+    const int y = qRound(frame.top()) - 2;
+    for (int x = qRound(frame.left()) + 8; x < qRound(frame.right()) - 8; ++x) {
+        const QColor colour = picture.pixelColor(x, y);
+        blue += colour.blue() > 200 && colour.red() < 80 && colour.green() < 170;
+    }
+    return blue > (frame.width() - 16) * 0.8;
 }
 
 void TestPreferencesWindow::toggle(const QString &name)
@@ -372,6 +395,70 @@ void TestPreferencesWindow::tabNames()
     QFETCH(int, tab);
     QFETCH(QString, name);
     QCOMPARE(PreferencesController::tabName(tab), name);
+}
+
+void TestPreferencesWindow::tabBarWorksByKeyboard()
+{
+    showWindow(PreferencesController::InstallationTab);
+    QQuickWindow *window = m_host->window();
+    QVERIFY(!focusRingShows(tabButton(PreferencesController::InstallationTab)));
+
+    // Tab lands on the selected tab first; the bar is one stop.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_VERIFY(tabButton(PreferencesController::InstallationTab)->hasActiveFocus());
+    QTRY_VERIFY(focusRingShows(tabButton(PreferencesController::InstallationTab)));
+
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    };
+    const QList<Press> presses = {
+        {Qt::Key_Right, {}, PreferencesController::HistoryTab},
+        {Qt::Key_Right, {}, PreferencesController::AboutTab},
+        {Qt::Key_Right, {}, PreferencesController::SkinsTab}, // round the end
+        {Qt::Key_Left, {}, PreferencesController::AboutTab},
+        {Qt::Key_Tab, Qt::ControlModifier, PreferencesController::SkinsTab},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, PreferencesController::AboutTab},
+        {Qt::Key_PageUp, Qt::ControlModifier, PreferencesController::HistoryTab},
+    };
+    for (const Press &press : presses) {
+        QTest::keyClick(window, press.key, press.modifiers);
+        QCOMPARE(controller()->selectedTab(), press.tab);
+        QVERIFY(tabButton(press.tab)->hasActiveFocus());
+    }
+    QTRY_VERIFY(focusRingShows(tabButton(PreferencesController::HistoryTab)));
+    QVERIFY(!focusRingShows(tabButton(PreferencesController::AboutTab)));
+    render(QStringLiteral("tab-bar-focused"));
+
+    // A click focuses a tab without a ring; Return and Space select the focused tab.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        controller()->setSelectedTab(PreferencesController::SkinsTab);
+        tabButton(PreferencesController::AboutTab)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key);
+        QCOMPARE(controller()->selectedTab(), int(PreferencesController::AboutTab));
+    }
+    clickTab(PreferencesController::InstallationTab);
+    QTRY_VERIFY(tabButton(PreferencesController::InstallationTab)->hasActiveFocus());
+    QVERIFY(!focusRingShows(tabButton(PreferencesController::InstallationTab)));
+}
+
+void TestPreferencesWindow::escapeClosesTheWindowButAnAlertFirst()
+{
+    showWindow(PreferencesController::InstallationTab);
+    click(QStringLiteral("connectButton"));
+    QObject *alert = find(QStringLiteral("installAlert"));
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QTest::keyClick(m_host->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!controller()->showingInstallAlert());
+    QVERIFY(m_host->window()->isVisible());
+
+    QTest::keyClick(m_host->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_host->window()->isVisible());
+    // Shown again, it keeps its tab and takes keys at once.
+    showWindow(PreferencesController::InstallationTab);
+    QTest::keyClick(m_host->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_host->window()->isVisible());
 }
 
 void TestPreferencesWindow::installationStates_data()
