@@ -12,8 +12,6 @@ AbstractButton {
     // A focused tab stays a stop until it loses the focus: an item cannot leave the chain while
     // it holds it.
     focusPolicy: checked || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     implicitWidth: Math.max(72, column.implicitWidth + 16)
     implicitHeight: column.implicitHeight + 10

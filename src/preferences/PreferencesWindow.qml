@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Purrview.Platform
 import Purrview.Status
 import Purrview.Preferences
 
@@ -32,6 +33,10 @@ Window {
     Shortcut {
         sequences: [StandardKey.Cancel]
         onActivated: root.close()
+    }
+
+    ReturnKeyPress {
+        window: root
     }
 
     PreferencesView {

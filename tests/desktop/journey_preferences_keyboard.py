@@ -1,5 +1,8 @@
 """The preferences work without a mouse: Tab reaches the tab bar, which shows a focus ring on the
-selected tab; the arrow keys and Ctrl+Tab switch tabs, the ring following; Esc closes the window."""
+selected tab; the arrow keys and Ctrl+Tab switch tabs, the ring following; Esc closes the window.
+Opened again, Tab reaches the blue Connect button, whose ring shows beside its blue; Return presses
+it and Space answers the alert; the disclosure opens by Space; Shift+Tab to the tab's last control
+scrolls it into sight."""
 from desktop import near
 
 BLUE = (0x00, 0x7A, 0xFF)
@@ -30,6 +33,77 @@ def press_and_find_ring(desktop, window, keys, what, moved):
         ring_centre(desktop, window)), 10, what)
 
 
+def thin_blue_lines(picture, top=0):
+    """The rows (from `top` down) holding a straight blue line at least 50 long that is thin: the
+    rows 3 above and below its middle are not blue there, as they are in a blue button."""
+    rows = []
+    for y in range(max(top, 3), picture.height - 3):
+        run = 0
+        for x in range(picture.width + 1):
+            if x < picture.width and near(picture.pixel(x, y), BLUE, 60):
+                run += 1
+                continue
+            middle = x - run // 2
+            if run >= 50 and not near(picture.pixel(middle, y - 3), BLUE, 60) \
+                    and not near(picture.pixel(middle, y + 3), BLUE, 60):
+                rows.append(y)
+                break
+            run = 0
+    return rows
+
+
+def dimmed(desktop, window):
+    """True while an alert dims the window: its white background at the lower left turns grey."""
+    colour = desktop.grab((window.x + 4, window.y + window.height - 6, 1, 1)).pixel(0, 0)
+    return max(colour) < 200
+
+
+def content_ring(desktop, window):
+    """The rows of a focus ring below the tab bar, or an empty list."""
+    return thin_blue_lines(desktop.grab(window), BAR_HEIGHT)
+
+
+def keyboard_in_the_installation_tab(desktop):
+    desktop.choose("Preferences...")
+    window = desktop.wait_for_window("^Purrview Preferences$")
+    desktop.wait_until(lambda: desktop.drawn_share(window) > 0.9, 10, "the preferences are drawn again")
+    # "Preferences..." shows the Installation tab; Tab reaches the tab bar, then Connect.
+    desktop.key("Tab", "Tab")
+    rows = desktop.wait_until(lambda: content_ring(desktop, window), 10, "Connect shows its focus ring")
+    desktop.save("connect-focused", window)
+
+    desktop.key("Return")
+    desktop.wait_until(lambda: dimmed(desktop, window), 10, "Return on Connect opens the alert")
+    desktop.key("space")
+    desktop.wait_until(lambda: not dimmed(desktop, window), 10, "Space answers the alert")
+
+    # Disconnect, Refresh, then the disclosure; Space opens it, and the steps show below.
+    desktop.key("Tab", "Tab", "Tab")
+    ring = desktop.wait_until(lambda: [row for row in content_ring(desktop, window) if row > rows[0] + 30], 10,
+                              "the disclosure shows its focus ring")
+    below = (window.x, window.y + ring[-1] + 4, window.width, 60)
+    closed = desktop.grab(below)
+    desktop.key("space")
+    desktop.wait_until(lambda: desktop.grab(below).difference(closed) > 0.02, 10, "the manual setup opens")
+    desktop.save("manual-setup-open", window)
+
+    # Opened afresh nothing is focused; the tab's last control sits far below the fold, and reached
+    # backwards, it comes into sight.
+    desktop.key("Escape")
+    desktop.wait_window_gone("^Purrview Preferences$")
+    desktop.choose("Preferences...")
+    window = desktop.wait_for_window("^Purrview Preferences$")
+    desktop.wait_until(lambda: desktop.drawn_share(window) > 0.9, 10, "the preferences are drawn again")
+    top = desktop.grab((window.x, window.y + BAR_HEIGHT, window.width, 60))
+    desktop.key("shift+Tab")
+    desktop.wait_until(lambda: desktop.grab((window.x, window.y + BAR_HEIGHT, window.width, 60)).difference(top)
+                       > 0.05, 10, "the tab scrolls")
+    desktop.wait_until(lambda: content_ring(desktop, window), 10, "the focused control is in sight")
+    desktop.save("last-control-in-sight", window)
+    desktop.key("Escape")
+    desktop.wait_window_gone("^Purrview Preferences$")
+
+
 def run(desktop):
     desktop.install_hooks()
     desktop.start_app()
@@ -53,3 +127,5 @@ def run(desktop):
 
     desktop.key("Escape")
     desktop.wait_window_gone("^Purrview Preferences$")
+
+    keyboard_in_the_installation_tab(desktop)

@@ -94,6 +94,10 @@ private Q_SLOTS:
     void tabNames();
     void tabBarWorksByKeyboard();
     void escapeClosesTheWindowButAnAlertFirst();
+    void tabWalksEveryControlInSight_data();
+    void tabWalksEveryControlInSight();
+    void alertAnswersReturnAndSpace_data();
+    void alertAnswersReturnAndSpace();
 
     void installationStates_data();
     void installationStates();
@@ -140,6 +144,7 @@ private:
     void clickTab(int tab);
     void toggle(const QString &name);
     void render(const QString &name);
+    void renderAsShown(const QString &name);
     QQuickItem *tabButton(int tab) const;
     bool focusRingShows(QQuickItem *control) const;
 
@@ -264,18 +269,23 @@ QQuickItem *TestPreferencesWindow::tabButton(int tab) const
     return item(QStringLiteral("tabBar"))->childItems().at(tab);
 }
 
-// Whether a blue line runs along the top edge just outside `control`, where its focus ring lies.
+// Whether a blue line runs along the top edge just outside `control`, where its focus ring lies
+// (a few pixels off the control, past its rounded corners).
 bool TestPreferencesWindow::focusRingShows(QQuickItem *control) const
 {
     const QImage picture = m_host->window()->grabWindow();
     const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
-    int blue = 0;
-    const int y = qRound(frame.top()) - 2;
-    for (int x = qRound(frame.left()) + 8; x < qRound(frame.right()) - 8; ++x) {
-        const QColor colour = picture.pixelColor(x, y);
-        blue += colour.blue() > 200 && colour.red() < 80 && colour.green() < 170;
+    const int inset = std::min(16, int(frame.width()) / 3);
+    for (int y = qRound(frame.top()) - 6; y < qRound(frame.top()); ++y) {
+        int blue = 0;
+        for (int x = qRound(frame.left()) + inset; x < qRound(frame.right()) - inset; ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            blue += colour.blue() > 200 && colour.red() < 80 && colour.green() < 170;
+        }
+        if (blue >= (frame.width() - 2 * inset) * 0.8)
+            return true;
     }
-    return blue > (frame.width() - 16) * 0.8;
+    return false;
 }
 
 void TestPreferencesWindow::toggle(const QString &name)
@@ -312,6 +322,14 @@ void TestPreferencesWindow::render(const QString &name)
     }
     if (flickable)
         flickable->setProperty("contentY", 0);
+}
+
+// The window as it stands, scrolled where it is; written as render() writes.
+void TestPreferencesWindow::renderAsShown(const QString &name)
+{
+    const QDir folder(qEnvironmentVariable("PURRVIEW_RENDER_DIR"));
+    if (folder.path() != QStringLiteral("."))
+        QVERIFY(m_host->window()->grabWindow().save(folder.filePath(name + QStringLiteral(".png"))));
 }
 
 void TestPreferencesWindow::windowIsMadeOnceAndShowsTheRequestedTab()
@@ -459,6 +477,96 @@ void TestPreferencesWindow::escapeClosesTheWindowButAnAlertFirst()
     showWindow(PreferencesController::InstallationTab);
     QTest::keyClick(m_host->window(), Qt::Key_Escape);
     QTRY_VERIFY(!m_host->window()->isVisible());
+}
+
+void TestPreferencesWindow::tabWalksEveryControlInSight_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("Installation") << int(PreferencesController::InstallationTab)
+                                  << QStringList{QStringLiteral("connectButton"), QStringLiteral("disconnectButton"),
+                                                 QStringLiteral("refreshButton"), QStringLiteral("disclosureButton"),
+                                                 QStringLiteral("copyButton"), QStringLiteral("instructionsButton")};
+    QTest::newRow("About") << int(PreferencesController::AboutTab)
+                           << QStringList{QStringLiteral("copyAddressButton"), QStringLiteral("sendEmailButton"),
+                                          QStringLiteral("usageDataToggle"), QStringLiteral("launchAtLoginToggle"),
+                                          QStringLiteral("multiInstanceToggle"), QStringLiteral("layoutList"),
+                                          QStringLiteral("timeoutSlider"), QStringLiteral("websiteButton")};
+}
+
+// Tab from the tab bar round the whole window: every control of the tab takes the focus once, in
+// sight of its scroll view, and those that draw our focus ring show it.
+void TestPreferencesWindow::tabWalksEveryControlInSight()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, controls);
+    storeSetting(QStringLiteral("multiInstanceEnabled"), true);
+    HookInstaller().install();
+    showWindow(tab);
+    controller()->setSupportDetails(QStringLiteral("help@example.org"), QStringLiteral("https://example.org"),
+                                    QStringLiteral("Example Makers"));
+    QQuickWindow *window = m_host->window();
+    const QString tabName = QStringList{QStringLiteral("skinsTab"), QStringLiteral("installationTab"),
+                                        QStringLiteral("historyTab"), QStringLiteral("aboutTab")}.at(tab);
+    QQuickItem *scroll = item(tabName)->findChild<QQuickItem *>(QStringLiteral("scroll"));
+    QVERIFY(scroll);
+
+    QStringList reached;
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_VERIFY(tabButton(tab)->hasActiveFocus());
+    for (int step = 0; step < 60; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *focused = window->activeFocusItem();
+        QVERIFY(focused);
+        if (focused == tabButton(tab))
+            break;
+        const QString name = focused->objectName().isEmpty() ? QStringLiteral("step %1").arg(step)
+                                                             : focused->objectName();
+        QVERIFY2(!reached.contains(name), qPrintable(name + QStringLiteral(" is reached twice")));
+        reached << name;
+        QVERIFY2(focused->property("visualFocus").toBool(), qPrintable(name));
+        const QRectF frame = focused->mapRectToItem(scroll, QRectF(0, 0, focused->width(), focused->height()));
+        QTRY_VERIFY2(frame.top() >= 0 && frame.bottom() <= scroll->height(),
+                     qPrintable(name + QStringLiteral(" is out of sight")));
+        if (focused->findChild<QQuickItem *>(QStringLiteral("focusRing")) && focused->width() > 40)
+            QTRY_VERIFY2(focusRingShows(focused), qPrintable(name + QStringLiteral(" shows no focus ring")));
+        if (name == QStringLiteral("refreshButton") || name == QStringLiteral("layoutList")
+            || name == QStringLiteral("instructionsButton") || name == QStringLiteral("disclosureButton"))
+            renderAsShown(QStringLiteral("focused-") + name);
+    }
+    QCOMPARE(window->activeFocusItem(), tabButton(tab));
+    for (const QString &control : controls)
+        QVERIFY2(reached.contains(control), qPrintable(control + QStringLiteral(" is never reached: ")
+                                                       + reached.join(u',')));
+}
+
+void TestPreferencesWindow::alertAnswersReturnAndSpace_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The alert comes up with "OK" focused: Return and Space answer it, and the keys reach nothing
+// behind it.
+void TestPreferencesWindow::alertAnswersReturnAndSpace()
+{
+    QFETCH(int, key);
+    showWindow(PreferencesController::InstallationTab);
+    QTest::keyClick(m_host->window(), Qt::Key_Tab);
+    QTest::keyClick(m_host->window(), Qt::Key_Tab);
+    QTRY_COMPARE(m_host->window()->activeFocusItem(), item(QStringLiteral("connectButton")));
+    QTest::keyClick(m_host->window(), Qt::Key_Return);
+    QTRY_VERIFY(find(QStringLiteral("installAlert"))->property("opened").toBool());
+    renderAsShown(QStringLiteral("alert-focused"));
+    QSignalSpy alertChanges(controller(), &PreferencesController::showingInstallAlertChanged);
+    QTest::keyClick(m_host->window(), Qt::Key(key));
+    QTRY_VERIFY(!controller()->showingInstallAlert());
+    QVERIFY(m_host->window()->isVisible());
+    // The key pressed nothing behind the alert: no second connection brings it back.
+    QTest::qWait(100);
+    QCOMPARE(alertChanges.count(), 1);
 }
 
 void TestPreferencesWindow::installationStates_data()
