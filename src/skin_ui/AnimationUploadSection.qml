@@ -259,8 +259,6 @@ Column {
                 implicitHeight: 16
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Remove file"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: {
                     // The keyboard's place goes back to the emptied zone, not out of the window.
                     if (activeFocus)

@@ -67,6 +67,11 @@ Window {
 
     onActiveFocusItemChanged: if (activeFocusItem) revealFocus(activeFocusItem)
 
+    // Return presses the focused button, as Space does.
+    ReturnKeyPress {
+        window: root
+    }
+
     CustomSkinCreator {
         id: creator
         onIsPresentedChanged: if (!isPresented) root.close()
@@ -102,8 +107,6 @@ Window {
                     anchors.rightMargin: root.padding
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Cancel"
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: creator.cancel()
                 }
             }
@@ -178,8 +181,6 @@ Window {
                                     checkable: true
                                     checked: creator.selectedFormat === modelData.format
                                     highlighted: checked
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
                                     onClicked: creator.selectedFormat = modelData.format
                                 }
                             }
@@ -290,8 +291,6 @@ Window {
                 bottomPadding: root.padding
                 enabled: creator.createEnabled
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: creator.createSkin()
 
                 contentItem: CreateButtonLabel {

@@ -133,8 +133,6 @@ Item {
                 implicitHeight: createLabel.implicitHeight + 2 * root.padding
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Create Custom Skin"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: root.openCreator()
 
                 background: Rectangle {
@@ -262,8 +260,6 @@ Item {
             text: "Delete"
             icon.source: Symbols.source("trash", Theme.red)
             palette.windowText: Theme.red
-            Keys.onReturnPressed: deleteItem.triggered()
-            Keys.onEnterPressed: deleteItem.triggered()
             onTriggered: {
                 contextMenu.close()
                 root.requestDelete(contextMenu.skin, contextMenu.fromKeyboard)
@@ -319,8 +315,6 @@ Item {
                 objectName: "confirmDeleteButton"
                 text: "Delete"
                 palette.buttonText: Theme.red
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: controller.confirmDelete()
             }
 
@@ -329,8 +323,6 @@ Item {
                 objectName: "cancelDeleteButton"
                 text: "Cancel"
                 focus: true
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: controller.cancelDelete()
             }
         }

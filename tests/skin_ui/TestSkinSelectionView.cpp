@@ -793,8 +793,11 @@ void TestSkinSelectionView::paneWorksFromTheKeyboard()
     SkinFixtures::write({.name = QStringLiteral("Ginger"), .writeThumbnail = true});
     SkinFixtures::write({.name = QStringLiteral("Tabby"), .writeThumbnail = true});
     SkinManager::resetShared();
-    QQuickItem *pane = show("SkinSelectionView {}", QSize(500, 400));
+    // As the preferences window hosts it: Return presses a focused button.
+    QQuickItem *pane = show("import Purrview.Platform\n"
+                            "SkinSelectionView { ReturnKeyPress { objectName: \"returnKeys\" } }", QSize(500, 400));
     QVERIFY(pane);
+    pane->findChild<QObject *>(QStringLiteral("returnKeys"))->setProperty("window", QVariant::fromValue(static_cast<QQuickWindow *>(m_view.get())));
     m_view->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
     auto *flickable = qobject_cast<QQuickItem *>(pane->childItems().at(0));
