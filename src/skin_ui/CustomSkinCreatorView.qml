@@ -51,7 +51,8 @@ Window {
         if (start < view.contentY)
             view.contentY = Math.max(0, start)
         else if (end > view.contentY + view.height)
-            view.contentY = Math.min(end - view.height, Math.max(0, view.contentHeight - view.height))
+            // Not held to the content's height: a refusal line is laid out only after this.
+            view.contentY = end - view.height
     }
 
     // A control that the keyboard reaches below or above the visible part scrolls into view,
