@@ -78,18 +78,6 @@ bool isSkinReadySquare(const VideoDecoder &decoder)
         && ColourConversion::isSkinReady(decoder.parameters());
 }
 
-// Copies a file byte for byte over whatever is at `output`.
-std::optional<DomainError> copyReplacing(const QString &input, const QString &output)
-{
-    if (QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
-        return std::nullopt;
-    if (QFileInfo::exists(output) && !QFile::remove(output))
-        return fileSystemError(QStringLiteral("Could not remove %1").arg(fileName(output)));
-    if (const std::optional<QString> failure = MediaFile::copy(input, output))
-        return fileSystemError(*failure);
-    return std::nullopt;
-}
-
 QString description(VideoProcessor::ErrorCode code)
 {
     using Code = VideoProcessor::ErrorCode;
@@ -276,8 +264,8 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
         if (isSkinReadySquare(decoder)) {
             Console::printLine(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
-            const std::optional<DomainError> copyError = copyReplacing(input, output);
-            return complete(copyError ? MediaResult::failure(*copyError) : MediaResult::success(output));
+            const std::optional<QString> copyError = MediaFile::copyReplacing(input, output);
+            return complete(copyError ? MediaResult::failure(fileSystemError(*copyError)) : MediaResult::success(output));
         }
         const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
             input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
