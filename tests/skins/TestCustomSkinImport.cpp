@@ -1,4 +1,5 @@
 #include "CustomSkinImport.h"
+#include "FileSizeLimit.h"
 #include "MediaFixtures.h"
 #include "SkinFolder.h"
 #include "SkinManager.h"
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(AnimationFormat)
@@ -70,31 +69,7 @@ struct Import {
 };
 
 // How a failure is brought about, beyond the chosen file's content.
-enum class Fault { Content, TinyVideo, BlockedFolder, FileSizeLimit };
-
-// Lets the process write no file beyond `bytes` while it lives, as a full disk would stop a copy.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = SIG_DFL;
-};
+enum class Fault { Content, TinyVideo, BlockedFolder, CopyCut };
 
 QStringList skinFolders()
 {
@@ -442,7 +417,7 @@ void TestCustomSkinImport::failuresNameNoInternalPath_data()
                                     << QByteArray(lottie).replace("\"op\":30", "\"op\":1800000000") << Fault::Content
                                     << "Failed to load Lottie animation: The animation has more than 36000 frames";
     QTest::newRow("copy cut short") << AnimationFormat::Lottie << "cat.json"
-                                    << lottie + QByteArray(2 * 1024 * 1024, ' ') << Fault::FileSizeLimit
+                                    << lottie + QByteArray(2 * 1024 * 1024, ' ') << Fault::CopyCut
                                     << "Could not copy cat.json into the skin: File too large";
 }
 
@@ -472,7 +447,7 @@ void TestCustomSkinImport::failuresNameNoInternalPath()
     Import import;
     {
         const std::optional<FileSizeLimit> limit =
-            fault == Fault::FileSizeLimit ? std::make_optional<FileSizeLimit>(1024 * 1024) : std::nullopt;
+            fault == Fault::CopyCut ? std::make_optional<FileSizeLimit>(1024 * 1024) : std::nullopt;
         import.run(sameFile(chosen), format);
     }
     if (fault == Fault::BlockedFolder) {
@@ -485,7 +460,7 @@ void TestCustomSkinImport::failuresNameNoInternalPath()
     QCOMPARE(shown, description);
     static const QRegularExpression uuid(QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"));
     QVERIFY2(!shown.contains(uuid) && !shown.contains(QDir::tempPath()) && !shown.contains(skins), qPrintable(shown));
-    if (fault == Fault::BlockedFolder || fault == Fault::FileSizeLimit) {
+    if (fault == Fault::BlockedFolder || fault == Fault::CopyCut) {
         const QStringList lines = console.lines();
         QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(skins); }),
                  qPrintable(lines.join('\n')));
