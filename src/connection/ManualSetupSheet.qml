@@ -33,6 +33,10 @@ Window {
         onActivated: root.done()
     }
 
+    FocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

@@ -18,6 +18,11 @@ Button {
         NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
     }
 
+    FocusRing {
+        shown: root.visualFocus
+        radius: 10
+    }
+
     contentItem: Text {
         text: root.text
         font: Theme.systemFont(16, Font.DemiBold)
