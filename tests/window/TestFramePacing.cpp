@@ -20,6 +20,7 @@ private Q_SLOTS:
     void eachFrameIsShownAtItsOwnTime_data();
     void eachFrameIsShownAtItsOwnTime();
     void pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle();
+    void clipsStartedApartChangeFramesTogether();
 };
 
 namespace {
@@ -158,21 +159,20 @@ void TestFramePacing::eachFrameIsShownAtItsOwnTime()
 {
     QFETCH(double, rate);
     const std::shared_ptr<const DecodedVideoClip> clip = clipAt(int(rate), rate);
-    VideoFramePacer &pacer = VideoFramePacer::shared();
     VideoPlayback playback;
     QList<int> shown;
     QList<qint64> lateness;
-    qint64 originMs = 0;
+    // Measured on the clip's own clock: a clip may start from a moment shortly before it is asked to.
     connect(&playback, &VideoPlayback::frameChanged, this, [&] {
         const int index = playback.frameIndex();
         if (index < 0)
             return;
-        const qint64 loops = (pacer.now() + clip->loopMs / 2 - originMs - clip->startsMs.at(index)) / clip->loopMs;
+        const qint64 position = playback.position();
+        const qint64 loops = (position + clip->loopMs / 2 - clip->startsMs.at(index)) / clip->loopMs;
         shown.append(index);
-        lateness.append(pacer.now() - originMs - loops * clip->loopMs - clip->startsMs.at(index));
+        lateness.append(position - loops * clip->loopMs - clip->startsMs.at(index));
     });
     WakeLateness machine;
-    originMs = pacer.now();
     playback.start(QUrl::fromLocalFile(QStringLiteral("/clip.mp4")), clip);
     QTRY_VERIFY_WITH_TIMEOUT(shown.size() > int(rate) * 3 / 2, 10000);
     playback.stop();
@@ -211,6 +211,38 @@ void TestFramePacing::pausedPlaybackHoldsItsFrameAndLeavesTheClockIdle()
     const int before = playback.frameIndex();
     playback.replaceClip(clipOf(30, 40));
     QCOMPARE(playback.frameIndex(), before);
+}
+
+// Two cats whose clips started at different moments: a window drawn once per frame time, not
+// once per cat.
+void TestFramePacing::clipsStartedApartChangeFramesTogether()
+{
+    VideoFramePacer &pacer = VideoFramePacer::shared();
+    VideoPlayback first;
+    VideoPlayback second;
+    QList<qint64> firstChanges;
+    QList<qint64> secondChanges;
+    connect(&first, &VideoPlayback::frameChanged, this, [&] { firstChanges.append(pacer.now()); });
+    connect(&second, &VideoPlayback::frameChanged, this, [&] { secondChanges.append(pacer.now()); });
+    first.start(QUrl::fromLocalFile(QStringLiteral("/first.mp4")), clipAt(30, 30));
+    // Half a frame apart.
+    const qint64 secondAt = pacer.now() + 16;
+    QTRY_VERIFY(pacer.now() >= secondAt);
+    second.start(QUrl::fromLocalFile(QStringLiteral("/second.mp4")), clipAt(30, 30));
+    const qsizetype startedAt = secondChanges.size();
+    QTRY_VERIFY_WITH_TIMEOUT(secondChanges.size() >= startedAt + 30, 10000);
+    first.stop();
+    second.stop();
+
+    // A busy machine may hold a tick up now and then; a clip on a moment of its own never shares one.
+    int together = 0;
+    for (qsizetype i = startedAt; i < secondChanges.size(); ++i) {
+        const qint64 at = secondChanges.at(i);
+        together += std::any_of(firstChanges.cbegin(), firstChanges.cend(),
+                                [at](qint64 change) { return std::abs(change - at) <= 1; });
+    }
+    const qsizetype changes = secondChanges.size() - startedAt;
+    QVERIFY2(together * 5 >= changes * 4, qPrintable(QStringLiteral("%1 of %2 together").arg(together).arg(changes)));
 }
 
 QTEST_MAIN(TestFramePacing)
