@@ -81,6 +81,14 @@ struct WakeLateness {
         std::sort(lateness.begin(), lateness.end());
         return lateness.isEmpty() ? 0 : lateness.at(lateness.size() / 2);
     }
+    // How many frames of `frameMs` wake-ups as late as the timer's would have left out.
+    int framesLeftOut(double frameMs) const
+    {
+        int frames = 0;
+        for (const qint64 late : lateness)
+            frames += int((late + VideoFramePacer::GatherMilliseconds) / frameMs);
+        return frames;
+    }
 };
 
 struct TickCounter : VideoFramePacer::Client {
@@ -177,12 +185,18 @@ void TestFramePacing::eachFrameIsShownAtItsOwnTime()
     QTRY_VERIFY_WITH_TIMEOUT(shown.size() > int(rate) * 3 / 2, 10000);
     playback.stop();
     machine.timer.stop();
-    // A busy machine (or a sanitizer build) may miss a frame now and then; a tick that beats
-    // against the frames misses one in four at 40 frames a second, and shows them late.
+    // A busy machine (or a sanitizer build) may miss a frame now and then: one in five, besides
+    // those that a plain timer's late wake-ups would have left out. A tick that beats against the
+    // frames misses one in four at 40 frames a second, and shows them late.
     int missed = 0;
     for (qsizetype i = 1; i < shown.size(); ++i)
         missed += (shown.at(i) - shown.at(i - 1) + clip->frames.size()) % clip->frames.size() - 1;
-    QVERIFY2(missed * 5 <= shown.size(), qPrintable(QStringLiteral("%1 of %2 frames missed").arg(missed).arg(shown.size())));
+    const int leftOut = machine.framesLeftOut(1000.0 / rate);
+    QVERIFY2(missed * 5 <= shown.size() + leftOut * 5,
+             qPrintable(QStringLiteral("%1 of %2 frames missed, %3 left out by a timer's late wake-ups")
+                            .arg(missed)
+                            .arg(shown.size())
+                            .arg(leftOut)));
     std::sort(lateness.begin(), lateness.end());
     const qint64 median = lateness.at(lateness.size() / 2);
     const qint64 wakeLate = machine.median();
