@@ -679,6 +679,9 @@ void TestSkinSelectionView::creatorWorksFromTheKeyboard()
         QTest::keyClick(window.get(), Qt::Key_Tab);
         QCOMPARE(focusName(window.get()), expected);
         QQuickItem *focused = window->activeFocusItem();
+        const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
+        if (!folder.isEmpty())
+            window->grabWindow().save(QDir(folder).filePath(QStringLiteral("creator-focus-%1.png").arg(QString(expected).replace(u'/', u'-'))));
         if (expected.endsWith(QLatin1String("dropZone"))) {
             QVERIFY2(ringShows(focused, QStringLiteral("zoneFocusRing")), qPrintable(expected));
             QVERIFY2(inView(focused, scroll), qPrintable(expected));
