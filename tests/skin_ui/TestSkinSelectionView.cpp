@@ -852,6 +852,7 @@ void TestSkinSelectionView::paneWorksFromTheKeyboard()
     auto *menuItem = qobject_cast<QQuickItem *>(find("deleteMenuItem"));
     QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(menuItem->isVisible());
+    QVERIFY(menuItem->property("highlighted").toBool()); // ready for Return
     QTest::keyClick(m_view.get(), Qt::Key_Return);
     QTRY_VERIFY(alert->property("opened").toBool());
     QTest::keyClick(m_view.get(), Qt::Key_Tab);
