@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
@@ -12,10 +13,29 @@ Item {
     id: root
 
     readonly property var layoutNames: ["horizontalBar", "verticalStack", "list"]
-    readonly property string layoutName: layoutNames[PreferencesManager.layoutMode]
+    readonly property string wantedLayout: layoutNames[PreferencesManager.layoutMode]
+    // The layout shown. A change to a larger one waits until the window has grown to it (or, should
+    // it never get that room, a moment): drawn at once, its first frames would show it cut to the old
+    // window, and the window's new part empty.
+    property string layoutName: wantedLayout
     readonly property bool showsMultiCat: !PreferencesManager.isCompactMode && !MultiSessionManager.isSingleSessionMode
-    readonly property size contentSize: MultiCatMetrics.contentSize(layoutName, PreferencesManager.windowSize,
+    readonly property size contentSize: MultiCatMetrics.contentSize(wantedLayout, PreferencesManager.windowSize,
                                                                     MultiSessionManager.instanceCount)
+
+    function followLayout() {
+        if (layoutName === wantedLayout)
+            return;
+        if (width >= contentSize.width && height >= Math.min(contentSize.height, Screen.desktopAvailableHeight)) {
+            growLimit.stop();
+            layoutName = wantedLayout;
+        } else if (!growLimit.running) {
+            growLimit.start();
+        }
+    }
+
+    onWantedLayoutChanged: followLayout()
+    onWidthChanged: followLayout()
+    onHeightChanged: followLayout()
 
     implicitWidth: showsMultiCat ? contentSize.width : content.implicitWidth
     implicitHeight: showsMultiCat ? contentSize.height : content.implicitHeight
@@ -31,7 +51,17 @@ Item {
         }
     }
 
-    Component.onCompleted: services.startMonitoring()
+    Component.onCompleted: {
+        // From here on the shown layout follows the wanted one through followLayout only.
+        layoutName = wantedLayout;
+        services.startMonitoring();
+    }
+
+    Timer {
+        id: growLimit
+        interval: 500
+        onTriggered: root.layoutName = root.wantedLayout
+    }
 
     Loader {
         id: content
