@@ -1,8 +1,10 @@
 # Every test runs offscreen, with HOME and the XDG folders pointed at a fresh temporary folder: test
 # programs do that themselves (purrview_isolate), scripts run through tests/support/isolated.sh.
+# The areas' QML plugins are static: a test program links one that a shared area it links holds
+# too, so their meta-objects stand twice; AddressSanitizer's check of duplicate globals is off.
 set(PURRVIEW_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
-  "ASAN_OPTIONS=detect_leaks=0"
+  "ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "PURRVIEW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 

@@ -81,9 +81,11 @@ ColumnLayout {
             snapMode: Slider.SnapAlways
             value: root.controller.staleTimeoutSliderValue(PreferencesManager.staleSessionTimeout)
             hoverEnabled: true
-            ToolTip.visible: hovered
-            ToolTip.text: "Remove inactive sessions after this time"
-            ToolTip.delay: 600
+            PlainToolTip {
+                visible: slider.hovered
+                text: "Remove inactive sessions after this time"
+                delay: 600
+            }
             // Only what the user sets is stored: a stored value outside the range stays as it is.
             onMoved: PreferencesManager.staleSessionTimeout = value
         }

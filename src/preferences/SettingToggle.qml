@@ -15,9 +15,12 @@ CheckBox {
     checked: value
     font: Theme.font("body")
     hoverEnabled: true
-    ToolTip.visible: hovered && tooltip !== ""
-    ToolTip.text: tooltip
-    ToolTip.delay: 600
+
+    PlainToolTip {
+        visible: root.hovered && root.tooltip !== ""
+        text: root.tooltip
+        delay: 600
+    }
 
     onToggled: {
         changedByUser(checked)

@@ -46,8 +46,10 @@ ColumnLayout {
                 implicitWidth: 16
                 implicitHeight: 16
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.text: "Copy email address"
+                PlainToolTip {
+                    visible: parent.hovered
+                    text: "Copy email address"
+                }
                 onClicked: root.controller.emailCopied.copy(root.controller.supportAddress)
 
                 contentItem: SymbolIcon {

@@ -27,16 +27,28 @@ Column {
     readonly property bool isHovering: zoneArea.containsMouse && !hoverIsStale
     readonly property bool hasFile: fileUrl.toString() !== ""
     property string refusal: ""
+    // Where the file dialog opens.
+    property url startFolder
 
     signal fileChosen(url url)
+    // The folder of a file that was taken, so that the next tile's dialog can open there.
+    signal folderUsed(url folder)
+    // A refusal line was shown; `bottom` is its lower edge in the tile, to scroll into view.
+    signal refused(real bottom)
 
     // A chosen or dropped file, used when the format's types allow it.
     function offer(urls) {
         const why = UploadFileTypes.refusal(animationFormat, urls)
         refusal = why
-        if (why === "")
-            fileChosen(urls[0])
-        return why === ""
+        if (why !== "") {
+            // The line is laid out later: its edge follows from the drop zone above it.
+            refused(zone.y + zone.height + spacing + refusalLine.implicitHeight)
+            return false
+        }
+        const file = urls[0].toString()
+        folderUsed(file.substring(0, file.lastIndexOf("/")))
+        fileChosen(urls[0])
+        return true
     }
 
     function fileName(url) {
@@ -47,6 +59,7 @@ Column {
     function selectFile() {
         if (hasFile)
             return
+        fileDialog.currentFolder = startFolder
         fileDialog.open()
     }
 
@@ -191,9 +204,11 @@ Column {
                     root.refusal = ""
                     root.fileChosen("")
                 }
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: "Remove file"
+                PlainToolTip {
+                    visible: removeButton.hovered
+                    delay: 500
+                    text: "Remove file"
+                }
 
                 contentItem: SymbolIcon {
                     name: "xmark.circle.fill"
@@ -225,6 +240,7 @@ Column {
     }
 
     Text {
+        id: refusalLine
         objectName: "refusal"
         width: root.width
         visible: root.refusal !== ""

@@ -66,6 +66,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 24
                     implicitHeight: 24
+                    padding: 0
                     scale: 0.8
                     palette.dark: Theme.blue
                     running: root.busy
@@ -76,8 +77,9 @@ Item {
                     implicitWidth: Math.max(message.implicitWidth, fadingMessage.implicitWidth)
                     implicitHeight: message.implicitHeight
 
-                    // A step's message fades in, and the one it replaces fades out at the same
-                    // time; "Creating..." comes and goes without a fade.
+                    // The message a step replaces fades out, then the step's own fades in, so that
+                    // the two are never drawn over each other; "Creating..." comes and goes
+                    // without a fade.
                     Text {
                         id: message
                         objectName: "progressMessage"
@@ -97,7 +99,8 @@ Item {
                             fadingMessage.text = previousWasStep ? previous : ""
                             if (previousWasStep)
                                 fadeOut.start()
-                            opacity = 1
+                            fadeInDelay.duration = previousWasStep ? root.messageFadeMs : 0
+                            opacity = root.showsProgress ? 0 : 1
                             if (root.showsProgress)
                                 fadeIn.start()
                             previous = text
@@ -108,13 +111,18 @@ Item {
                             previousWasStep = root.showsProgress
                         }
 
-                        NumberAnimation on opacity {
+                        SequentialAnimation {
                             id: fadeIn
-                            running: false
-                            from: 0
-                            to: 1
-                            duration: root.messageFadeMs
-                            easing.type: Easing.InOutQuad
+
+                            PauseAnimation { id: fadeInDelay }
+                            NumberAnimation {
+                                target: message
+                                property: "opacity"
+                                from: 0
+                                to: 1
+                                duration: root.messageFadeMs
+                                easing.type: Easing.InOutQuad
+                            }
                         }
                     }
 

@@ -16,12 +16,19 @@ Window {
 
     signal dismissed()
 
-    width: 600
-    height: 700
-    minimumWidth: 600
-    maximumWidth: 600
-    minimumHeight: 700
-    maximumHeight: 700
+    // Each file dialog opens where the last file came from; the first in the user's videos or
+    // pictures, after the format.
+    property url fileFolder: UploadFileTypes.firstFolder(creator.selectedFormat)
+
+    // The screen's free area, less room for the window manager's frame: on a short screen the
+    // window shrinks and its tiles scroll, while the Create button stays in view.
+    readonly property int freeWidth: Math.min(Screen.width, Screen.desktopAvailableWidth) - 16
+    readonly property int freeHeight: Math.min(Screen.height, Screen.desktopAvailableHeight) - 48
+
+    width: Math.min(600, freeWidth)
+    height: Math.min(700, freeHeight)
+    minimumWidth: Math.min(420, freeWidth)
+    minimumHeight: Math.min(320, freeHeight)
     title: "Create Custom Skin"
     flags: Qt.Dialog
     // Only the preferences window waits for it: the floating cat and its menu stay usable during
@@ -34,6 +41,14 @@ Window {
             creator.cancel()
             dismissed()
         }
+    }
+
+    // Scrolls the tiles so that `item`'s content down to `bottom` is in view.
+    function keepInView(item, bottom) {
+        const view = scroll.contentItem
+        const end = item.mapToItem(view.contentItem, 0, bottom).y
+        if (end > view.contentY + view.height)
+            view.contentY = end - view.height
     }
 
     CustomSkinCreator {
@@ -171,8 +186,12 @@ Window {
                 }
 
                 AnimationUploadSection {
+                    id: idleTile
                     objectName: "idleTile"
                     width: parent.width
+                    startFolder: root.fileFolder
+                    onFolderUsed: folder => root.fileFolder = folder
+                    onRefused: bottom => root.keepInView(idleTile, bottom)
                     title: "Idle State"
                     description: "Plays when Claude Code is idle"
                     icon: "moon.zzz"
@@ -183,8 +202,12 @@ Window {
                 }
 
                 AnimationUploadSection {
+                    id: workingTile
                     objectName: "workingTile"
                     width: parent.width
+                    startFolder: root.fileFolder
+                    onFolderUsed: folder => root.fileFolder = folder
+                    onRefused: bottom => root.keepInView(workingTile, bottom)
                     title: "Working State"
                     description: "Plays when Claude Code is working"
                     icon: "hammer"
@@ -195,8 +218,12 @@ Window {
                 }
 
                 AnimationUploadSection {
+                    id: needsInputTile
                     objectName: "needsInputTile"
                     width: parent.width
+                    startFolder: root.fileFolder
+                    onFolderUsed: folder => root.fileFolder = folder
+                    onRefused: bottom => root.keepInView(needsInputTile, bottom)
                     title: "Needs Input State"
                     description: "Plays when Claude Code needs your input"
                     icon: "hand.raised"
@@ -207,8 +234,12 @@ Window {
                 }
 
                 AnimationUploadSection {
+                    id: completedTile
                     objectName: "completedTile"
                     width: parent.width
+                    startFolder: root.fileFolder
+                    onFolderUsed: folder => root.fileFolder = folder
+                    onRefused: bottom => root.keepInView(completedTile, bottom)
                     title: "Completed State"
                     description: "Plays when tasks are completed"
                     icon: "checkmark.circle"

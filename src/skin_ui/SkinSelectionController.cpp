@@ -44,10 +44,26 @@ void SkinSelectionController::cancelDelete()
 void SkinSelectionController::deleteSelectedSkin()
 {
     if (m_skinToDelete) {
-        if (const std::optional<DomainError> failure = SkinManager::shared().deleteSkin(*m_skinToDelete))
+        if (const std::optional<DomainError> failure = SkinManager::shared().deleteSkin(*m_skinToDelete)) {
             QTextStream(stdout) << QStringLiteral("❌ Error deleting skin: ") << describe(*failure) << Qt::endl;
+            // The user asked for it and sees the skin stay: they are told why.
+            setDeleteError(QStringLiteral("\"%1\" could not be deleted: %2").arg(m_skinToDelete->name, failure->description));
+        }
     }
     setSkinToDelete(std::nullopt);
+}
+
+void SkinSelectionController::dismissDeleteError()
+{
+    setDeleteError(QString());
+}
+
+void SkinSelectionController::setDeleteError(const QString &error)
+{
+    if (m_deleteError == error)
+        return;
+    m_deleteError = error;
+    Q_EMIT deleteErrorChanged();
 }
 
 void SkinSelectionController::setShowingDeleteConfirmation(bool showing)

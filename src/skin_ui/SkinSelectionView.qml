@@ -212,6 +212,10 @@ Item {
             else
                 deleteAlert.close()
         }
+        function onDeleteErrorChanged() {
+            if (controller.deleteError !== "")
+                deleteErrorAlert.open()
+        }
     }
 
     Dialog {
@@ -250,6 +254,26 @@ Item {
                 text: "Cancel"
                 onClicked: controller.cancelDelete()
             }
+        }
+    }
+
+    Dialog {
+        id: deleteErrorAlert
+        objectName: "deleteErrorAlert"
+        title: "Error"
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(360, root.width - 2 * root.padding)
+        standardButtons: Dialog.Ok
+        closePolicy: Popup.CloseOnEscape
+        onClosed: controller.dismissDeleteError()
+
+        Label {
+            objectName: "deleteErrorText"
+            width: parent.width
+            text: controller.deleteError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
         }
     }
 

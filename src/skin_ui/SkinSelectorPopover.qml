@@ -32,7 +32,8 @@ Item {
         interactive: contentHeight > height
 
         ScrollBar.vertical: ScrollBar {
-            policy: list.contentHeight > list.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            // Shown whenever the list is longer than its view, so that rows below it are known to be there.
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
         model: SkinMenuRows {
@@ -71,6 +72,8 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.name
                             textFormat: Text.PlainText
+                            // Right-to-left names too start where the list's rows start.
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
                             color: Theme.primaryText
                             font: Theme.systemFont(11)

@@ -115,7 +115,10 @@ Item {
         }
     }
 
-    ToolTip.visible: clickArea.containsMouse
-    ToolTip.delay: 800
-    ToolTip.text: root.skin.name
+    PlainToolTip {
+        objectName: "nameToolTip"
+        visible: clickArea.containsMouse
+        delay: 800
+        text: root.skin.name
+    }
 }

@@ -1,7 +1,9 @@
 #include "UploadFileTypes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 namespace {
 AnimationFormat formatNamed(const QString &format)
@@ -88,4 +90,12 @@ QString UploadFileTypes::refusal(const QString &format, const QList<QUrl> &urls)
     if (!extensions(animationFormat).contains(file.suffix().toLower()))
         return QStringLiteral("Only %1 files can be used here.").arg(extensionList(animationFormat));
     return QString();
+}
+
+QUrl UploadFileTypes::firstFolder(const QString &format) const
+{
+    const auto location = formatNamed(format) == AnimationFormat::Mp4 ? QStandardPaths::MoviesLocation
+                                                                      : QStandardPaths::PicturesLocation;
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QUrl::fromLocalFile(QFileInfo(folder).isDir() ? folder : QDir::homePath());
 }

@@ -34,6 +34,8 @@ public:
     // Why the first of `urls` cannot be used (not a local file, a folder, another type), or
     // an empty text when it can. Only the first is looked at.
     Q_INVOKABLE QString refusal(const QString &format, const QList<QUrl> &urls) const;
+    // Where a file dialog first opens: the user's videos for a video, else the user's pictures.
+    Q_INVOKABLE QUrl firstFolder(const QString &format) const;
 
 private:
     UploadFileTypes() = default;

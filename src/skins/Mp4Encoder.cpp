@@ -198,6 +198,7 @@ bool Mp4Encoder::encode(AVFrame *frame)
 bool Mp4Encoder::fail(const QString &what, int errorCode)
 {
     m_error = FfmpegLog::failure(what, errorCode);
+    m_errorCode = errorCode;
     m_headerWritten = false;
     return false;
 }

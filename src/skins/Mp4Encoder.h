@@ -44,6 +44,8 @@ public:
     bool finish();
 
     QString errorString() const { return m_error; }
+    // FFmpeg's code of the last failure (an AVERROR), 0 when none.
+    int errorCode() const { return m_errorCode; }
 
 private:
     bool fail(const QString &what, int errorCode);
@@ -52,6 +54,7 @@ private:
     QString m_path;
     const char *m_encoderName;
     QString m_error;
+    int m_errorCode = 0;
     int m_rotation = 0;
     const char *m_tune = nullptr;
     AVRational m_pixelAspect{1, 1};

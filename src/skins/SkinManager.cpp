@@ -1,5 +1,6 @@
 #include "SkinManager.h"
 
+#include "InterruptedImportSweep.h"
 #include "SkinFolder.h"
 #include "SkinMetadata.h"
 #include "SkinOrder.h"
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 const QString metadataFileName = QStringLiteral("metadata.json");
@@ -86,6 +88,7 @@ SkinManager::SkinManager(const Services &services)
     m_skinsDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Purrview/Skins");
     QDir().mkpath(m_skinsDirectory);
+    InterruptedImportSweep::sweep(m_skinsDirectory, QDir::tempPath());
     const QString resources = ResourceLocator::resourcesDirectory();
     if (!resources.isEmpty())
         m_bundledSkinsDirectory = QDir(resources).filePath(bundledSkinsPath);
@@ -123,7 +126,10 @@ Skin SkinManager::loadBundledSkin(const QString &folder) const
         QString error;
         if (const auto metadata = readMetadata(folder, &error)) {
             const QUuid id = SkinFolder::idFromName(folderName).value_or(QUuid::createUuid());
-            return Skin::fromMetadata(id, *metadata);
+            Skin skin = Skin::fromMetadata(id, *metadata);
+            // The folder, not the file, tells what is the application's own.
+            skin.type = SkinType::Bundled;
+            return skin;
         }
         Console::printLine(QStringLiteral("⚠️ Error loading metadata for bundled skin: ") + error);
     }
@@ -164,7 +170,11 @@ std::optional<Skin> SkinManager::loadCustomSkin(const QString &folder) const
         Console::printLine(QStringLiteral("⚠️ Invalid UUID directory name: ") + folderName);
         return std::nullopt;
     }
-    return Skin::fromMetadata(*id, *metadata);
+    Skin skin = Skin::fromMetadata(*id, *metadata);
+    // A file saying "bundled" does not make the user's skin the application's own.
+    if (skin.type == SkinType::Bundled)
+        skin.type = SkinType::Custom;
+    return skin;
 }
 
 void SkinManager::selectInitialSkin(const std::optional<QUuid> &stored)
@@ -254,12 +264,10 @@ std::optional<DomainError> SkinManager::deleteSkin(const Skin &skin)
     if (found->type != SkinType::Custom)
         return error(CannotDeleteBundled);
 
+    // A folder that is already gone counts as deleted.
     const std::filesystem::path folder = nativePath(QDir(m_skinsDirectory).filePath(SkinFolder::idText(skin.id)));
     std::error_code code;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, code)))
-        code = code ? code : std::make_error_code(std::errc::no_such_file_or_directory);
-    else
-        std::filesystem::remove_all(folder, code);
+    std::filesystem::remove_all(folder, code);
     if (code)
         return DomainError{QStringLiteral("FileSystem"), code.value(), QString::fromLocal8Bit(code.message())};
 
@@ -346,6 +354,25 @@ QUrl SkinManager::stateFileUrl(const Skin &skin, Claude::Status status) const
 {
     const QString folder = skinDirectory(skin);
     return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(folder).filePath(skin.fileName(status)));
+}
+
+StateAnimation SkinManager::stateAnimation(Claude::Status status) const
+{
+    return stateAnimation(m_currentSkin, status);
+}
+
+StateAnimation SkinManager::stateAnimation(const Skin &skin, Claude::Status status) const
+{
+    const QUrl url = stateFileUrl(skin, status);
+    const Skin fallback = fallbackSkin();
+    if (skin.id == fallback.id || ::access(QFile::encodeName(url.toLocalFile()).constData(), R_OK) == 0)
+        return {skin.animationFormatText(), url};
+    if (!m_unreadableSkins.contains(skin.id)) {
+        m_unreadableSkins.insert(skin.id);
+        Console::printLine(QStringLiteral("⚠️ The files of skin \"%1\" cannot be read (%2); showing \"%3\"")
+                               .arg(skin.name, url.toLocalFile(), fallback.name));
+    }
+    return {fallback.animationFormatText(), stateFileUrl(fallback, status)};
 }
 
 QUrl SkinManager::videoURLForSkin(Claude::Status status, const QString &skinId) const

@@ -4,10 +4,13 @@
 #include "ImportProgress.h"
 #include "Skin.h"
 #include "SkinListModel.h"
+#include "StateAnimation.h"
+
 #include "platform/DomainError.h"
 #include "platform/SharedInstance.h"
 
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -76,6 +79,12 @@ public:
     // The file of `status` of that skin; the current skin's when the id is none or unknown.
     QUrl videoURL(Claude::Status status, const std::optional<QUuid> &skinId) const;
     Q_INVOKABLE QUrl videoURLForSkin(Claude::Status status, const QString &skinId) const;
+    // What a cat shows for `status` in `skin`: the file and its format together. A file that
+    // cannot be read (its folder removed or unreadable while the program runs) gives the first
+    // of the application's own skins' animation instead, said once per skin.
+    StateAnimation stateAnimation(const Skin &skin, Claude::Status status) const;
+    // The same for the current skin.
+    Q_INVOKABLE StateAnimation stateAnimation(Claude::Status status) const;
 
     QString skinsDirectory() const { return m_skinsDirectory; }
 
@@ -105,6 +114,8 @@ private:
     Skin fallbackSkin() const;
     QUrl stateFileUrl(const Skin &skin, Claude::Status status) const;
 
+    // Skins whose unreadable files were already said.
+    mutable QSet<QUuid> m_unreadableSkins;
     QString m_skinsDirectory;
     QString m_bundledSkinsDirectory;
     Skin m_currentSkin;

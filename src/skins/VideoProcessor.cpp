@@ -27,9 +27,10 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-DomainError libraryError(const QString &description)
+// The user is told what is wrong in words to act on; the libraries' own go to the console.
+DomainError libraryError(const VideoTranscoder::Outcome &outcome)
 {
-    return {QStringLiteral("FFmpeg"), 0, description};
+    return {QStringLiteral("FFmpeg"), 0, VideoTranscoder::explanation(outcome.cause)};
 }
 
 // A picture too small to cut a square of even sides from: said plainly, before the filters fail
@@ -253,7 +254,7 @@ void VideoProcessor::compressAndCrop(const QString &input, const QString &output
             return;
         case VideoTranscoder::Failure::Failed:
             Console::printLine(QStringLiteral("❌ Compression failed: ") + outcome.error);
-            post([completion, outcome] { completion(MediaResult::failure(libraryError(outcome.error))); });
+            post([completion, outcome] { completion(MediaResult::failure(libraryError(outcome))); });
             return;
         }
     });
@@ -288,7 +289,7 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
         if (outcome.failure == VideoTranscoder::Failure::Cancelled)
             return complete(MediaResult::failure(error(ErrorCode::CropCancelled)));
         Console::printLine(QStringLiteral("❌ Crop failed: ") + outcome.error);
-        complete(MediaResult::failure(libraryError(outcome.error)));
+        complete(MediaResult::failure(libraryError(outcome)));
     });
 }
 

@@ -51,9 +51,26 @@ int even(int side)
     return std::max(2, side & ~1);
 }
 
-VideoTranscoder::Outcome failed(const QString &error)
+VideoTranscoder::Outcome failed(const QString &error, VideoTranscoder::Cause cause)
 {
-    return {VideoTranscoder::Failure::Failed, error};
+    return {VideoTranscoder::Failure::Failed, error, cause};
+}
+
+VideoTranscoder::Cause writingCause(int errorCode)
+{
+    switch (errorCode) {
+    case AVERROR(ENOSPC):
+    case AVERROR(EDQUOT):
+        return VideoTranscoder::Cause::NoSpace;
+    case AVERROR(EACCES):
+    case AVERROR(EPERM):
+    case AVERROR(EROFS):
+    case AVERROR(ENOENT):
+    case AVERROR(ENOTDIR):
+        return VideoTranscoder::Cause::OutputUnwritable;
+    default:
+        return VideoTranscoder::Cause::Unconvertible;
+    }
 }
 
 bool isCancelled(const std::atomic<bool> *cancelled)
@@ -93,13 +110,13 @@ public:
             return {VideoTranscoder::Failure::InputUnusable, decoder.errorString()};
         }
         if (!m_filter.open(decoder, chainFor(decoder)))
-            return failed(m_filter.errorString());
+            return failed(m_filter.errorString(), VideoTranscoder::Cause::Unconvertible);
         AVRational rate = m_filter.frameRate();
         if (rate.num <= 0 || rate.den <= 0)
             rate = decoder.frameRate();
         m_encoder = std::make_unique<Mp4Encoder>(output);
         if (!m_encoder->open(m_filter.width(), m_filter.height(), m_filter.timeBase(), rate))
-            return failed(m_encoder->errorString());
+            return encoderFailure();
         m_filtered = MediaHandles::makeFrame();
 
         const int64_t start = decoder.startTime();
@@ -126,13 +143,14 @@ public:
                 return failure();
         }
         if (decoder.atError())
-            return failed(decoder.errorString());
+            return failed(decoder.errorString(), VideoTranscoder::Cause::InputDamaged);
         if (!m_filter.close(end) || !encodeFiltered())
             return failure();
         if (m_frames == 0)
-            return failed(QStringLiteral("The video holds no frame that can be decoded"));
+            return failed(QStringLiteral("The video holds no frame that can be decoded"),
+                          VideoTranscoder::Cause::InputDamaged);
         if (!m_encoder->finish())
-            return failed(m_encoder->errorString());
+            return encoderFailure();
         return {};
     }
 
@@ -155,7 +173,14 @@ private:
 
     VideoTranscoder::Outcome failure() const
     {
-        return failed(m_encoder->errorString().isEmpty() ? m_filter.errorString() : m_encoder->errorString());
+        return m_encoder->errorString().isEmpty()
+            ? failed(m_filter.errorString(), VideoTranscoder::Cause::Unconvertible)
+            : encoderFailure();
+    }
+
+    VideoTranscoder::Outcome encoderFailure() const
+    {
+        return failed(m_encoder->errorString(), writingCause(m_encoder->errorCode()));
     }
 
     const VideoTranscoder::Progress &m_progress;
@@ -178,6 +203,23 @@ VideoTranscoder::Outcome transcode(const QString &input, const QString &output, 
     return outcome;
 }
 } // namespace
+
+QString VideoTranscoder::explanation(Cause cause)
+{
+    switch (cause) {
+    case Cause::InputDamaged:
+        return QStringLiteral("Part of this video cannot be read: the file may be damaged.");
+    case Cause::NoSpace:
+        return QStringLiteral("There is not enough free disk space to save this video.");
+    case Cause::OutputUnwritable:
+        return QStringLiteral("The skin's folder cannot be written to.");
+    case Cause::Unconvertible:
+        return QStringLiteral("This video's pictures cannot be turned into a skin.");
+    case Cause::None:
+        break;
+    }
+    return {};
+}
 
 VideoTranscoder::SquareCrop VideoTranscoder::squareCrop(QSize upright, double pixelAspect)
 {

@@ -15,10 +15,14 @@ class VideoTranscoder
 {
 public:
     enum class Failure { None, InputUnusable, NoVideoStream, Failed, Cancelled };
+    // What went wrong, in the words a user can act on.
+    enum class Cause { None, InputDamaged, NoSpace, OutputUnwritable, Unconvertible };
     struct Outcome {
         Failure failure = Failure::None;
-        QString error;
+        QString error; // the libraries' own words, for the console
+        Cause cause = Cause::None;
     };
+    static QString explanation(Cause cause);
     using Progress = std::function<void(double)>;
 
     // The side of the square, at most 1080 so that it fits within 1920x1080.

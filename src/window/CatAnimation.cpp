@@ -4,12 +4,22 @@
 
 #include <utility>
 
-void CatAnimation::show(const QString &format, const QUrl &url)
+void CatAnimation::show(const StateAnimation &animation)
 {
-    const std::optional<AnimationFormat> parsed = animationFormatFromRawValue(format);
+    const std::optional<AnimationFormat> parsed = animationFormatFromRawValue(animation.format);
     if (!parsed)
         return;
-    switch (*parsed) {
+    feed(*parsed, animation.url);
+    // Once its player holds the file, the view turns to that player.
+    if (m_format != animation.format) {
+        m_format = animation.format;
+        Q_EMIT formatChanged();
+    }
+}
+
+void CatAnimation::feed(AnimationFormat format, const QUrl &url)
+{
+    switch (format) {
     case AnimationFormat::Mp4:
         ensureVideoPlayer()->switchTo(url);
         break;

@@ -3,6 +3,8 @@
 #include "GIFRenderer.h"
 #include "LottieRenderer.h"
 #include "VideoPlayerManager.h"
+#include "skins/AnimationFormat.h"
+#include "skins/StateAnimation.h"
 
 #include <QObject>
 #include <QUrl>
@@ -18,6 +20,8 @@ class CatAnimation : public QObject
     Q_PROPERTY(VideoPlayerManager *videoPlayer READ videoPlayer NOTIFY videoPlayerChanged)
     Q_PROPERTY(LottieRenderer *lottieRenderer READ lottieRenderer CONSTANT)
     Q_PROPERTY(GIFRenderer *gifRenderer READ gifRenderer CONSTANT)
+    // The format of the file shown last: the player the view shows, never one another file is for.
+    Q_PROPERTY(QString format READ format NOTIFY formatChanged)
 
 public:
     using QObject::QObject;
@@ -25,9 +29,10 @@ public:
     VideoPlayerManager *videoPlayer() const { return m_videoPlayer; }
     LottieRenderer *lottieRenderer() { return &m_lottieRenderer; }
     GIFRenderer *gifRenderer() { return &m_gifRenderer; }
+    QString format() const { return m_format; }
 
-    // Hands `url` to the player of `format` ("mp4", "lottie" or "gif"); an unknown format feeds none.
-    Q_INVOKABLE void show(const QString &format, const QUrl &url);
+    // Hands the file to the player of its format; an unknown format feeds none.
+    Q_INVOKABLE void show(const StateAnimation &animation);
     // When the view goes away: pauses the visible video and drops a clip still loading, stops the
     // GIF, leaves a Lottie as it is.
     Q_INVOKABLE void stop(const QString &format);
@@ -38,12 +43,15 @@ public:
 
 Q_SIGNALS:
     void videoPlayerChanged();
+    void formatChanged();
 
 private:
+    void feed(AnimationFormat format, const QUrl &url);
     VideoPlayerManager *ensureVideoPlayer();
     void setPlaying(const QString &format, bool playing);
 
     VideoPlayerManager *m_videoPlayer = nullptr;
+    QString m_format;
     LottieRenderer m_lottieRenderer;
     GIFRenderer m_gifRenderer;
 };

@@ -15,10 +15,9 @@ Item {
     // Compact mode as the host keeps it; Expand clears it here and in the settings store.
     required property bool isCompactMode
     property bool isHovering: false
-    readonly property string format: SkinManager.currentSkin.animationFormat
 
     function updateVideo() {
-        animation.show(root.format, SkinManager.videoURL(StatusManager.currentStatus));
+        animation.show(SkinManager.stateAnimation(StatusManager.currentStatus));
     }
 
     function expand() {
@@ -93,7 +92,7 @@ Item {
             height: 40
             radius: 8
             animation: animation
-            format: root.format
+            format: animation.format
         }
 
         Text {

@@ -35,14 +35,13 @@ Item {
 
     readonly property alias tileSkin: skin
     readonly property alias animation: animation
-    readonly property string format: skin.animationFormat
     readonly property string folderName: cwd.replace(/\/+$/, "").split("/").pop()
     readonly property bool labelsShown: showTitle && MultiCatMetrics.tileHasLabels(size)
 
     // A tile out of view loads nothing: it takes its status's clip when it comes into view.
     function updateAnimation() {
         if (appeared && inView)
-            animation.show(root.format, skin.fileFor(root.status));
+            animation.show(skin.animationFor(root.status));
     }
 
     implicitWidth: Math.max(size, labels.implicitWidth)
@@ -61,12 +60,12 @@ Item {
     onStatusChanged: updateAnimation()
     onInViewChanged: {
         if (!inView) {
-            animation.stop(format);
+            animation.stop(animation.format);
             animation.releaseVideo();
             return;
         }
         updateAnimation();
-        animation.resume(format);
+        animation.resume(animation.format);
     }
     // A layout places and sizes its tiles after making them: a tile that loaded at once would
     // load even when it ends up out of view.
@@ -78,7 +77,7 @@ Item {
             root.updateAnimation();
         }
     }
-    Component.onDestruction: animation.stop(format)
+    Component.onDestruction: animation.stop(animation.format)
 
     HoverHandler {
         onHoveredChanged: root.isHovering = hovered
@@ -100,7 +99,7 @@ Item {
             visible: root.inView
             radius: MultiCatMetrics.tileCornerRadius(root.size)
             animation: animation
-            format: root.format
+            format: animation.format
         }
 
         RoundedOutline {

@@ -28,9 +28,9 @@ QColor TileSkin::accentColor() const
     return HexColor::fromHex(*m_skin.accentColorHex);
 }
 
-QUrl TileSkin::fileFor(Claude::Status status) const
+StateAnimation TileSkin::animationFor(Claude::Status status) const
 {
-    return SkinManager::shared().videoURL(status, m_skin.id);
+    return SkinManager::shared().stateAnimation(m_skin, status);
 }
 
 void TileSkin::update()

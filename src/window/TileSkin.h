@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skins/Skin.h"
+#include "skins/StateAnimation.h"
 
 #include <QColor>
 #include <QObject>
@@ -31,8 +32,8 @@ public:
     // The skin's accent colour, or a dark grey when it has none.
     QColor accentColor() const;
 
-    // The file of `status` in the tile's skin.
-    Q_INVOKABLE QUrl fileFor(Claude::Status status) const;
+    // The animation of `status` in the tile's skin, its file and format together.
+    Q_INVOKABLE StateAnimation animationFor(Claude::Status status) const;
 
 Q_SIGNALS:
     void selectedSkinIdChanged();

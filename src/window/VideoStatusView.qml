@@ -36,12 +36,11 @@ Item {
             objectName: "fullSize"
 
             readonly property real size: PreferencesManager.windowSize
-            readonly property string format: SkinManager.currentSkin.animationFormat
             property bool isHovering: false
             property bool showingSkinSelector: false
 
             function updateAnimation() {
-                animation.show(view.format, SkinManager.videoURL(StatusManager.currentStatus));
+                animation.show(SkinManager.stateAnimation(StatusManager.currentStatus));
             }
 
             function minimize() {
@@ -71,7 +70,7 @@ Item {
                 StatusManager.startMonitoring();
                 view.updateAnimation();
             }
-            Component.onDestruction: animation.stop(view.format)
+            Component.onDestruction: animation.stop(animation.format)
 
             HoverHandler {
                 onHoveredChanged: view.isHovering = hovered
@@ -91,7 +90,7 @@ Item {
                     anchors.fill: parent
                     radius: 20
                     animation: animation
-                    format: view.format
+                    format: animation.format
                 }
 
                 RoundedOutline {

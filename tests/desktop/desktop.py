@@ -579,7 +579,8 @@ class Desktop:
         paper = picture.pixel(picture.width // 2, 3)
         separators = []
         for y in range(3, picture.height - 3):
-            row = {picture.pixel(x, y) for x in range(8, picture.width - 8, 4)}
+            # Away from the edges, where the separators' margins grow with the scale.
+            row = {picture.pixel(x, y) for x in range(picture.width // 8, picture.width * 7 // 8, 4)}
             if len(row) == 1 and not near(row.pop(), paper, 8) and (not separators or separators[-1] < y - 2):
                 separators.append(y)
         if len(separators) != len(self.MENU) - 1:

@@ -13,7 +13,9 @@ CREATE_BUTTON = (250, 158)
 IDLE_ZONE = (16, 411, 568, 80)
 
 
-def open_creator(desktop):
+def open_skins_tab(desktop):
+    """Opens the preferences from the menu on their Skins tab; returns the window once the tab's
+    Create Custom Skin button shows."""
     desktop.choose("Preferences...")
     preferences = desktop.wait_for_window("^Purrview Preferences$")
     desktop.wait_until(lambda: desktop.drawn_share(preferences) > 0.9, 10, "the preferences are drawn")
@@ -21,6 +23,11 @@ def open_creator(desktop):
     button = (preferences.x + CREATE_BUTTON[0] - 40, preferences.y + CREATE_BUTTON[1] - 5, 80, 10)
     desktop.wait_until(lambda: desktop.grab(button).count(lambda rgb: rgb[2] > 200 and rgb[0] < 60) > 100, 10,
                        "the skins tab shows its Create Custom Skin button")
+    return preferences
+
+
+def open_creator(desktop):
+    preferences = open_skins_tab(desktop)
     desktop.click(preferences.x + CREATE_BUTTON[0], preferences.y + CREATE_BUTTON[1])
     creator = desktop.wait_for_window("^Create Custom Skin$")
     desktop.wait_until(lambda: desktop.drawn_share(creator) > 0.9, 10, "the creator is drawn")
@@ -50,14 +57,17 @@ def file_dialog_opens(desktop, creator, empty):
     desktop.wait_until(lambda: desktop.grab(zone).difference(empty) < 0.01, 10, "the file dialog closes")
 
 
-def drag_onto(desktop, target):
-    """Drags from the drag source to `target` and lets go there, once the source's drag has begun."""
+def drag_onto(desktop, target, over):
+    """Drags from the drag source to `target` and lets go there, once the source's drag has begun
+    and `over` says the target shows the drag over it (a drop let go before the target has answered
+    the drag is no drop at all)."""
     desktop.move(100, 100)
     desktop.run(["xdotool", "mousedown", "1"], check=True)
     desktop.wait_until(lambda: desktop.grab((100, 100, 1, 1)).pixel(0, 0) == (255, 255, 0), 10,
                        "the drag begins")
     for step in range(1, 21):
         desktop.move(100 + (target[0] - 100) * step // 20, 100 + (target[1] - 100) * step // 20)
+    desktop.wait_until(over, 10, "the target shows the drag over it")
     desktop.run(["xdotool", "mouseup", "1"], check=True)
 
 
@@ -85,8 +95,9 @@ def drops(desktop, creator, empty):
     wrong = os.path.join(desktop.home, "cat.json")
     with open(wrong, "w", encoding="utf-8") as out:
         out.write("{}")
+    hovered = lambda: desktop.grab(zone).difference(empty) > 0.05
     with drag_source(desktop, wrong):
-        drag_onto(desktop, centre)
+        drag_onto(desktop, centre, hovered)
         desktop.wait_until(lambda: desktop.grab(refusal).count(lambda rgb: rgb[0] > 180 and rgb[1] < 90) > 20, 10,
                            "a red line under the tile says why the file was refused")
         desktop.save("refused-drop", creator)
@@ -99,7 +110,7 @@ def drops(desktop, creator, empty):
     with open(fitting, "wb") as out:
         out.write(b"\0" * 64)
     with drag_source(desktop, fitting):
-        drag_onto(desktop, centre)
+        drag_onto(desktop, centre, hovered)
         # The chosen file's row: a green check mark where the empty zone shows its invitation.
         desktop.wait_until(lambda: desktop.grab(zone).count(lambda rgb: rgb[1] > 150 and rgb[0] < 100
                                                             and rgb[2] < 120) > 50,

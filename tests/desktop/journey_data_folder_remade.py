@@ -4,19 +4,11 @@ import os
 import shutil
 import time
 
-from journey_status_file_replaced import tint
+from journey_status_file_replaced import start_ready_pill
 
 
 def run(desktop):
-    desktop.install_hooks()
-    desktop.write_settings(isCompactMode=True)
-    desktop.start_app()
-    pill = desktop.panel()
-
-    def shows(colour):
-        return tint(desktop.grab(pill)) == colour
-
-    desktop.wait_until(lambda: shows("green"), 20, "the pill shows Ready")
+    shows = start_ready_pill(desktop)
     shutil.rmtree(os.path.join(desktop.home, ".purrview"))
     warning = "Could not read sessions directory"
     desktop.wait_until(lambda: warning in desktop.app_output(), 20, "the missing sessions folder is reported")
@@ -28,4 +20,4 @@ def run(desktop):
     desktop.wait_until(lambda: shows("blue"), 20, "the pill shows the status written into the new folder")
     desktop.send_hook_event("PermissionRequest")
     desktop.wait_until(lambda: shows("yellow"), 20, "the pill follows the new status file")
-    desktop.save("pill", pill)
+    desktop.save("pill", desktop.panel())

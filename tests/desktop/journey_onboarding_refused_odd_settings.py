@@ -3,18 +3,12 @@ a symbolic link to itself stays that link (it is not replaced by a file of ours)
 holds a bare JSON value is called what it is, not "invalid JSON"."""
 import os
 
-from journey_onboarding_refused_settings import button_rows, tree
+from journey_onboarding_refused_settings import connect_to_error_screen, tree
 
 
 def connect_fails(desktop, label):
     desktop.start_app()
-    setup = desktop.wait_for_window("^Purrview Setup$")
-    top, bottom = desktop.wait_until(lambda: button_rows(desktop, setup), 20, "the setup window shows its button")
-    desktop.click(setup.x + setup.width // 2, setup.y + (top + bottom) // 2)
-    # The error screen's "Try Again" sits higher than the welcome and success screens' buttons.
-    desktop.wait_until(lambda: (button_rows(desktop, setup) or (top, bottom))[0] <= top - 20, 20,
-                       "the setup window shows its error screen for %s" % label)
-    desktop.save(label, setup)
+    connect_to_error_screen(desktop, label)
     output = desktop.app_output()
     desktop.stop_app()
     return output

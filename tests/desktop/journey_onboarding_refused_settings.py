@@ -39,6 +39,17 @@ def button_rows(desktop, window):
     return tall[-1] if tall else None
 
 
+def connect_to_error_screen(desktop, label="error"):
+    """Presses Connect in the setup window and waits for its error screen, whose "Try Again" sits
+    higher than the welcome screen's button, above the manual-setup link."""
+    setup = desktop.wait_for_window("^Purrview Setup$")
+    top, bottom = desktop.wait_until(lambda: button_rows(desktop, setup), 20, "the setup window shows its Connect button")
+    desktop.save("welcome", setup)
+    desktop.click(setup.x + setup.width // 2, setup.y + (top + bottom) // 2)
+    desktop.wait_until(lambda: (button_rows(desktop, setup) or (top, bottom))[0] <= top - 20, 20,
+                       "the setup window shows its error screen (%s)" % label)
+    desktop.save(label, setup)
+
 def run(desktop):
     claude = os.path.join(desktop.home, ".claude")
     os.makedirs(claude)
@@ -48,15 +59,7 @@ def run(desktop):
     before = tree(claude)
 
     desktop.start_app()
-    setup = desktop.wait_for_window("^Purrview Setup$")
-    top, bottom = desktop.wait_until(lambda: button_rows(desktop, setup), 20, "the setup window shows its Connect button")
-    desktop.save("welcome", setup)
-
-    desktop.click(setup.x + setup.width // 2, setup.y + (top + bottom) // 2)
-    # The error screen's "Try Again" sits higher, above the manual-setup link.
-    desktop.wait_until(lambda: (button_rows(desktop, setup) or (top, bottom))[0] <= top - 20, 20,
-                       "the setup window shows its error screen")
-    desktop.save("error", setup)
+    connect_to_error_screen(desktop)
 
     output = desktop.app_output()
     desktop.check('names a key twice ("Stop" in .hooks, again at line 6' in output,

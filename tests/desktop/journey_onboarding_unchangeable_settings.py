@@ -7,7 +7,7 @@ import contextlib
 import os
 import subprocess
 
-from journey_onboarding_refused_settings import button_rows
+from journey_onboarding_refused_settings import connect_to_error_screen
 
 SETTINGS = b'{\n  "model": "opus"\n}\n'
 
@@ -32,13 +32,7 @@ def run(desktop):
         out.write(SETTINGS)
     with unchangeable(settings) as advice:
         desktop.start_app()
-        setup = desktop.wait_for_window("^Purrview Setup$")
-        top, bottom = desktop.wait_until(lambda: button_rows(desktop, setup), 20, "the setup window shows its button")
-        desktop.click(setup.x + setup.width // 2, setup.y + (top + bottom) // 2)
-        # The error screen's "Try Again" sits higher than the welcome and success screens' buttons.
-        desktop.wait_until(lambda: (button_rows(desktop, setup) or (top, bottom))[0] <= top - 20, 20,
-                           "the setup window shows its error screen")
-        desktop.save("error", setup)
+        connect_to_error_screen(desktop)
         desktop.stop_app()
 
     output = desktop.app_output()

@@ -3,7 +3,7 @@ in place are not called connected: the setup window opens, and Connect ends on i
 which says what is missing and how to get it, instead of "Connected!"."""
 import os
 
-from journey_onboarding_refused_settings import button_rows
+from journey_onboarding_refused_settings import connect_to_error_screen
 
 
 def run(desktop):
@@ -17,15 +17,7 @@ def run(desktop):
     os.makedirs(desktop.env["PATH"])
     desktop.start_app(wait=False)
     desktop.env["PATH"] = path
-    setup = desktop.wait_for_window("^Purrview Setup$")
-    top, bottom = desktop.wait_until(lambda: button_rows(desktop, setup), 20, "the setup window shows its button")
-    desktop.save("welcome", setup)
-
-    desktop.click(setup.x + setup.width // 2, setup.y + (top + bottom) // 2)
-    # The error screen's "Try Again" sits higher than the welcome and success screens' buttons.
-    desktop.wait_until(lambda: (button_rows(desktop, setup) or (top, bottom))[0] <= top - 20, 20,
-                       "the setup window shows its error screen")
-    desktop.save("error", setup)
+    connect_to_error_screen(desktop)
 
     output = desktop.app_output()
     desktop.check("python3 was not found on your PATH" in output and "sudo apt install python3" in output,

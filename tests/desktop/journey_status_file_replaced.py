@@ -18,7 +18,9 @@ def tint(picture):
     return "other"
 
 
-def run(desktop):
+def start_ready_pill(desktop):
+    """Starts the program connected and in compact mode, waits for its pill to show Ready, and
+    returns the test of the pill's colour."""
     desktop.install_hooks()
     desktop.write_settings(isCompactMode=True)
     desktop.start_app()
@@ -28,6 +30,11 @@ def run(desktop):
         return tint(desktop.grab(pill)) == colour
 
     desktop.wait_until(lambda: shows("green"), 20, "the pill shows Ready")
+    return shows
+
+
+def run(desktop):
+    shows = start_ready_pill(desktop)
     status = os.path.join(desktop.home, ".purrview", "status.json")
     with open(status + ".new", "w", encoding="utf-8") as replacement:
         json.dump({"status": "needs_input", "timestamp": "2026-01-01T10:00:00Z"}, replacement)
@@ -36,4 +43,4 @@ def run(desktop):
 
     desktop.send_hook_event("PreToolUse")
     desktop.wait_until(lambda: shows("blue"), 20, "the pill shows the status the hook wrote afterwards")
-    desktop.save("pill", pill)
+    desktop.save("pill", desktop.panel())

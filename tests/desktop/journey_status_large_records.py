@@ -1,18 +1,10 @@
 """The hook replaces the status file whole, whatever the size of its record: the compact pill
 follows each status, also when a tool's name makes the record several pages long."""
-from journey_status_file_replaced import tint
+from journey_status_file_replaced import start_ready_pill
 
 
 def run(desktop):
-    desktop.install_hooks()
-    desktop.write_settings(isCompactMode=True)
-    desktop.start_app()
-    pill = desktop.panel()
-
-    def shows(colour):
-        return tint(desktop.grab(pill)) == colour
-
-    desktop.wait_until(lambda: shows("green"), 20, "the pill shows Ready")
+    shows = start_ready_pill(desktop)
     steps = [
         # (event, length of the tool name, colour the pill takes)
         ("PreToolUse", 5000, "blue"),
@@ -25,4 +17,4 @@ def run(desktop):
         fields = {"tool_name": "T" * length} if length else {}
         desktop.send_hook_event(event, **fields)
         desktop.wait_until(lambda: shows(colour), 20, "the pill shows %s after %s" % (colour, event))
-    desktop.save("pill", pill)
+    desktop.save("pill", desktop.panel())

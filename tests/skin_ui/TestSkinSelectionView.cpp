@@ -40,7 +40,7 @@ private Q_SLOTS:
     void clickSelectsAndTheCurrentSkinIsDrawnSelected();
     void deleteAfterConfirmationUpdatesGridAndCurrentSkin();
     void deleteThenCancelChangesNothing();
-    void failedDeletionKeepsTheSkinAndPrintsTheError();
+    void deletionSaysWhyItFailed();
     void creatorMadeFromThePaneAddsTheSkinAndCloses();
     void creatorBlocksOnlyThePreferencesWindow();
     void progressLabelFollowsTheLibrary();
@@ -297,24 +297,41 @@ void TestSkinSelectionView::deleteThenCancelChangesNothing()
     QVERIFY(QFileInfo::exists(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))));
 }
 
-void TestSkinSelectionView::failedDeletionKeepsTheSkinAndPrintsTheError()
+void TestSkinSelectionView::deletionSaysWhyItFailed()
 {
-    const QUuid id = SkinFixtures::write({.name = QStringLiteral("Tabby")});
+    const QUuid gone = SkinFixtures::write({.name = QStringLiteral("Tabby")});
+    const QUuid other = SkinFixtures::write({.name = QStringLiteral("Ginger")});
     SkinManager::resetShared();
-    SkinManager::shared().selectSkin(id);
-    // The folder went away behind the library's back.
-    QVERIFY(QDir(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(id))).removeRecursively());
+    SkinManager::shared().selectSkin(gone);
+    QVERIFY(show("SkinSelectionView {}", QSize(500, 1000)));
+    auto *menuItem = find("deleteMenuItem");
+    auto *errorAlert = find("deleteErrorAlert");
 
-    SkinSelectionController controller;
+    // The folder went away behind the library's back: it counts as deleted.
+    QVERIFY(QDir(QDir(SkinFixtures::skinsFolder()).filePath(SkinFolder::idText(gone))).removeRecursively());
     StdoutCapture console;
-    controller.requestDelete(*SkinManager::shared().getSkin(id));
-    controller.confirmDelete();
-    QVERIFY(!controller.skinToDelete());
-    QVERIFY(!controller.showingDeleteConfirmation());
-    QCOMPARE(console.lines().size(), 1);
-    QVERIFY(console.lines().first().startsWith(QStringLiteral("❌ Error deleting skin: Error Domain=FileSystem Code=2 \"")));
-    QCOMPARE(SkinManager::shared().currentSkin().id, id);
-    QVERIFY(SkinManager::shared().getSkin(id));
+    click(cellNamed(QStringLiteral("Tabby")), Qt::RightButton);
+    QTRY_VERIFY(menuItem->property("visible").toBool());
+    QMetaObject::invokeMethod(menuItem, "triggered");
+    QMetaObject::invokeMethod(find("confirmDeleteButton"), "clicked");
+    QVERIFY(!cellNamed(QStringLiteral("Tabby")));
+    QCOMPARE(SkinManager::shared().currentSkin().id, Skin::defaultSkinId);
+    QVERIFY(!errorAlert->property("visible").toBool());
+    QVERIFY(console.lines().filter("Error deleting").isEmpty());
+
+    // A real failure (here the skin was deleted elsewhere meanwhile) is printed and shown.
+    click(cellNamed(QStringLiteral("Ginger")), Qt::RightButton);
+    QTRY_VERIFY(menuItem->property("visible").toBool());
+    QMetaObject::invokeMethod(menuItem, "triggered");
+    const Skin ginger = *SkinManager::shared().getSkin(other);
+    QVERIFY(!SkinManager::shared().deleteSkin(ginger));
+    QMetaObject::invokeMethod(find("confirmDeleteButton"), "clicked");
+    QCOMPARE(console.lines().filter("Error deleting"), QStringList{"❌ Error deleting skin: Error Domain=SkinManager Code=2 \"Skin not found\""});
+    QTRY_VERIFY(errorAlert->property("opened").toBool());
+    QCOMPARE(errorAlert->property("title").toString(), QStringLiteral("Error"));
+    QCOMPARE(find("deleteErrorText")->property("text").toString(), QStringLiteral("\"Ginger\" could not be deleted: Skin not found"));
+    QMetaObject::invokeMethod(errorAlert, "accept");
+    QTRY_VERIFY(!errorAlert->property("visible").toBool());
 }
 
 void TestSkinSelectionView::creatorMadeFromThePaneAddsTheSkinAndCloses()
@@ -435,9 +452,16 @@ void TestSkinSelectionView::percentageCountsAndMessagesFade()
     QTRY_COMPARE(percentage->property("text").toString(), QStringLiteral("10%"));
     QTRY_COMPARE(message->property("opacity").toReal(), 1.0);
 
-    // The next step: the number counts up to its new value, the new message fades in over the
-    // old one, which fades out.
+    // The next step: the number counts up to its new value, the old message fades out and only
+    // then the new one fades in, never over it.
     QSignalSpy shown(percentage, SIGNAL(textChanged(QString)));
+    // How far the old message still showed when the new one first did.
+    qreal oldWhenNewShows = -1;
+    QObject watch;
+    connect(qobject_cast<QQuickItem *>(message), &QQuickItem::opacityChanged, &watch, [&] {
+        if (oldWhenNewShows < 0 && message->property("opacity").toReal() > 0)
+            oldWhenNewShows = fading->property("opacity").toReal();
+    });
     library.setImportProgress(ImportProgress{2, 4, QStringLiteral("Compressing video..."), 90, 2});
     QCOMPARE(message->property("text").toString(), QStringLiteral("Compressing video..."));
     QCOMPARE(fading->property("text").toString(), QStringLiteral("Validating"));
@@ -451,6 +475,7 @@ void TestSkinSelectionView::percentageCountsAndMessagesFade()
              qPrintable(QStringLiteral("shown: %1").arg(QVariant::fromValue(counted).toStringList().join(u' '))));
     QTRY_COMPARE(message->property("opacity").toReal(), 1.0);
     QTRY_COMPARE(fading->property("opacity").toReal(), 0.0);
+    QCOMPARE(oldWhenNewShows, 0.0);
 
     // Between the last step and the result, "Creating..." comes at once.
     library.setImportProgress(std::nullopt);
@@ -524,6 +549,7 @@ void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
         width: 560; title: "Idle State"; description: "Plays when Claude Code is idle"; icon: "moon.zzz"
         color: "green"; animationFormat: "mp4"; fileUrl: ""
         onFileChosen: url => fileUrl = url
+        onFolderUsed: folder => startFolder = folder
     })", QSize(560, 200));
     QVERIFY(tile);
     const auto offer = [&](const QString &name) {
@@ -535,10 +561,13 @@ void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
     QVERIFY(!offer(QStringLiteral("cat.json")));
     QCOMPARE(tile->property("fileUrl").toUrl(), QUrl());
     QVERIFY(qobject_cast<QQuickItem *>(find("refusal"))->isVisible());
+    QCOMPARE(tile->property("startFolder").toUrl(), QUrl());
     QCOMPARE(find("invitation")->property("text").toString(), QStringLiteral("Click to upload or drag MP4 file here"));
 
     QVERIFY(offer(QStringLiteral("CAT.MOV")));
     QCOMPARE(tile->property("fileUrl").toUrl(), QUrl::fromLocalFile(dir.filePath("CAT.MOV")));
+    // The next dialog opens where the taken file lies.
+    QCOMPARE(tile->property("startFolder").toUrl(), QUrl::fromLocalFile(dir.path()));
     QVERIFY(!qobject_cast<QQuickItem *>(find("refusal"))->isVisible());
     QCOMPARE(find("chosenFileName")->property("text").toString(), QStringLiteral("CAT.MOV"));
     QVERIFY(offer(QStringLiteral("dog.m4v"))); // a fitting drop replaces the file

@@ -183,7 +183,9 @@ void TestSkinSelectorPopover::clicksAreOnlyReported()
 
 void TestSkinSelectorPopover::aLongListScrollsWithinItsHeight()
 {
+    const QString rightToLeft = QStringLiteral("\u0642\u0637\u0629");
     CatSkins::reset();
+    CatSkins::write(rightToLeft);
     for (int i = 0; i < 30; ++i)
         CatSkins::write(QStringLiteral("Cat %1").arg(i));
     SkinManager::resetShared();
@@ -193,6 +195,24 @@ void TestSkinSelectorPopover::aLongListScrollsWithinItsHeight()
     auto *list = popover->findChild<QQuickItem *>(QStringLiteral("skinList"));
     QVERIFY(list->property("contentHeight").toReal() > 400);
     QVERIFY(list->property("interactive").toBool());
+
+    // Its scroll bar shows without scrolling, so that the rows below the fold are known to be there.
+    QQuickItem *bar = nullptr;
+    for (QQuickItem *child : list->findChildren<QQuickItem *>())
+        bar = QByteArray(child->metaObject()->className()).contains("ScrollBar") ? child : bar;
+    QVERIFY(bar);
+    auto *handle = bar->property("contentItem").value<QQuickItem *>();
+    QTRY_VERIFY(handle && handle->isVisible() && handle->opacity() > 0.5);
+
+    // A right-to-left name starts at the left like the others.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QQuickItem *name = nullptr;
+    QTRY_VERIFY([&] {
+        for (QQuickItem *text : itemsNamed(popover, QStringLiteral("skinName")))
+            name = text->property("text").toString() == rightToLeft ? text : name;
+        return name != nullptr;
+    }());
+    QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
 }
 
 QTEST_MAIN(TestSkinSelectorPopover)

@@ -1,6 +1,7 @@
 #include "UploadFileTypes.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +13,7 @@ private Q_SLOTS:
     void dropsAreCheckedAgainstTheFormatsList_data();
     void dropsAreCheckedAgainstTheFormatsList();
     void dialogFiltersNameTheSameExtensions();
+    void dialogsFirstOpenInTheUsersVideosOrPictures();
 };
 
 void TestUploadFileTypes::dropsAreCheckedAgainstTheFormatsList_data()
@@ -67,6 +69,24 @@ void TestUploadFileTypes::dialogFiltersNameTheSameExtensions()
     QCOMPARE(types->nameFilters("gif"), QStringList{"GIF files (*.gif *.GIF)"});
     QCOMPARE(types->messagePrefix("mp4") + "Idle State", QStringLiteral("Select a video file for Idle State"));
     QCOMPARE(types->fileKind("gif"), QStringLiteral("GIF file"));
+}
+
+void TestUploadFileTypes::dialogsFirstOpenInTheUsersVideosOrPictures()
+{
+    std::unique_ptr<UploadFileTypes> types(UploadFileTypes::create(nullptr, nullptr));
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QVERIFY(videos.startsWith(QDir::homePath()) && pictures.startsWith(QDir::homePath()));
+    // Folders that are not there yet: the home folder.
+    QDir(videos).removeRecursively();
+    QDir(pictures).removeRecursively();
+    QCOMPARE(types->firstFolder("mp4"), QUrl::fromLocalFile(QDir::homePath()));
+    QCOMPARE(types->firstFolder("gif"), QUrl::fromLocalFile(QDir::homePath()));
+
+    QVERIFY(QDir().mkpath(videos) && QDir().mkpath(pictures));
+    QCOMPARE(types->firstFolder("mp4"), QUrl::fromLocalFile(videos));
+    QCOMPARE(types->firstFolder("gif"), QUrl::fromLocalFile(pictures));
+    QCOMPARE(types->firstFolder("lottie"), QUrl::fromLocalFile(pictures));
 }
 
 QTEST_GUILESS_MAIN(TestUploadFileTypes)

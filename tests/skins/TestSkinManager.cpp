@@ -75,6 +75,10 @@ private Q_SLOTS:
     void deletingWithoutOwnSkinsFallsBackToTheBuiltInDefault();
     void deleteRefusals_data();
     void deleteRefusals();
+    void deletingCustomSkinsWhateverTheirFolderOrFileSays_data();
+    void deletingCustomSkinsWhateverTheirFolderOrFileSays();
+    void interruptedImportIsSwept();
+    void unreadableStateFilesGiveTheDefaultSkins();
     void lastSelectedMultiCatSkinIdIsStored();
     void importStateIsPublished();
     void reachableFromQml();
@@ -168,7 +172,8 @@ void TestSkinManager::loadsOwnSkinsInLibraryOrderThenCustomSkins()
     writeSkin(customFolder("3" + newId().mid(1)), hostile);
     writeSkin(customFolder("4" + newId().mid(1)), QByteArray("[]"));
     writeSkin(customFolder("not-a-uuid"), metadata("Misnamed", "custom"));
-    QDir().mkpath(customFolder(newId()));
+    const QString interrupted = newId();
+    TestFiles::write(customFolder(interrupted) + "/idle.gif", "what an import killed midway wrote");
 
     StdoutCapture output;
     SkinManager &manager = library();
@@ -182,7 +187,8 @@ void TestSkinManager::loadsOwnSkinsInLibraryOrderThenCustomSkins()
              QString("⚠️ Error loading custom skin metadata: not a JSON object"),
              QString("⚠️ Invalid UUID directory name: not-a-uuid")})
         QVERIFY2(lines.contains(line), qPrintable(line));
-    QVERIFY(lines.filter("⚠️ metadata.json not found for skin: ").size() == 1);
+    QVERIFY(lines.contains("⚠️ Removed what an interrupted import left: " + interrupted));
+    QVERIFY(!QFileInfo::exists(customFolder(interrupted)));
     QVERIFY(lines.indexOf(QRegularExpression("⚠️ Error loading metadata for bundled skin.*")) < lines.indexOf(QRegularExpression("⚠️ Error loading custom skin.*")));
     QCOMPARE(manager.currentSkin().idText(), defaultCatId);
 
@@ -294,8 +300,9 @@ void TestSkinManager::stateFilesAreFoundByType_data()
     QTest::newRow("custom lottie") << "custom" << "custom" << "lottie" << "custom";
     QTest::newRow("custom gif") << "custom" << "custom" << "gif" << "custom";
     QTest::newRow("paid is looked up as custom") << "custom" << "paid" << "gif" << "custom";
-    QTest::newRow("own folder saying custom") << "bundled" << "custom" << "mp4" << "custom";
-    QTest::newRow("custom folder saying bundled") << "custom" << "bundled" << "lottie" << "bundled";
+    // The folder, not the file, tells what is the application's own.
+    QTest::newRow("own folder saying custom") << "bundled" << "custom" << "mp4" << "bundled";
+    QTest::newRow("custom folder saying bundled") << "custom" << "bundled" << "lottie" << "custom";
 }
 
 void TestSkinManager::stateFilesAreFoundByType()
@@ -312,6 +319,8 @@ void TestSkinManager::stateFilesAreFoundByType()
     QCOMPARE(manager.currentSkin().idText(), id);
     const QString folder = expectedRoot == "bundled" ? bundledFolder(id) : customFolder(id);
     QCOMPARE(manager.skinDirectory(manager.currentSkin()), folder);
+    if (type != "paid")
+        QCOMPARE(manager.currentSkin().typeText(), expectedRoot);
 
     const QString extension = format == "lottie" ? "json" : format;
     const QList<std::pair<ClaudeStatus, QString>> states{
@@ -414,7 +423,6 @@ void TestSkinManager::deleteRefusals_data()
     QTest::newRow("own skin") << "bundled" << "SkinManager" << 3 << "Cannot delete bundled skins";
     QTest::newRow("paid skin") << "paid" << "SkinManager" << 3 << "Cannot delete bundled skins";
     QTest::newRow("not in the list") << "unknown" << "SkinManager" << 2 << "Skin not found";
-    QTest::newRow("folder already gone") << "vanished" << "FileSystem" << ENOENT << "No such file or directory";
 }
 
 void TestSkinManager::deleteRefusals()
@@ -452,6 +460,84 @@ void TestSkinManager::deleteRefusals()
     QCOMPARE(manager.currentSkin().idText(), vanished);
     QVERIFY(QFileInfo::exists(bundledFolder(own) + "/metadata.json"));
     QVERIFY(QFileInfo::exists(customFolder(paid) + "/metadata.json"));
+}
+
+void TestSkinManager::deletingCustomSkinsWhateverTheirFolderOrFileSays_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("folderGone");
+    QTest::newRow("folder already gone") << "custom" << true;
+    QTest::newRow("metadata saying bundled") << "bundled" << false;
+}
+
+void TestSkinManager::deletingCustomSkinsWhateverTheirFolderOrFileSays()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, folderGone);
+    const QString mine = newId();
+    writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
+    writeSkin(customFolder(mine), metadata("Mine", type));
+    m_recorded->stored = QUuid::fromString(mine);
+    SkinManager &manager = library();
+    QCOMPARE(manager.currentSkin().type, SkinType::Custom);
+    if (folderGone)
+        QVERIFY(QDir(customFolder(mine)).removeRecursively());
+
+    QCOMPARE(manager.deleteSkin(mine), QString());
+    QCOMPARE(names(), QStringList{"Default Cat"});
+    QCOMPARE(manager.currentSkin().idText(), defaultCatId);
+    QVERIFY(!QFileInfo::exists(customFolder(mine)));
+}
+
+// An import killed midway leaves its skin folder without metadata.json (written last) and its
+// temporary compressed copy; the next start removes both, and nothing else.
+void TestSkinManager::interruptedImportIsSwept()
+{
+    const QString interrupted = newId();
+    const QString complete = newId();
+    TestFiles::write(customFolder(interrupted) + "/working.mp4", "half an import");
+    writeSkin(customFolder(complete), metadata("Mine", "custom"));
+    const QString elsewhere = QDir::homePath() + "/elsewhere";
+    TestFiles::write(elsewhere + "/keep.txt", "not ours");
+    QVERIFY(QFile::link(elsewhere, customFolder(newId())));
+    const QDir temporary(QDir::tempPath());
+    const QString copy = temporary.filePath("compressed-" + newId() + ".mp4");
+    const QString notOurs = temporary.filePath("compressed-holiday.mp4");
+    TestFiles::write(copy, "compressed");
+    TestFiles::write(notOurs, "the user's");
+
+    StdoutCapture output;
+    library();
+    QVERIFY(!QFileInfo::exists(customFolder(interrupted)));
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(QFileInfo::exists(customFolder(complete) + "/metadata.json"));
+    QVERIFY(QFileInfo::exists(elsewhere + "/keep.txt"));
+    QVERIFY(QFileInfo::exists(notOurs));
+    QCOMPARE(output.lines().filter("interrupted import"), QStringList{"⚠️ Removed what an interrupted import left: " + interrupted});
+    QFile::remove(notOurs);
+}
+
+// A skin whose files cannot be read (its folder removed while the program runs) shows the
+// default skin's animation, file and format together, said once.
+void TestSkinManager::unreadableStateFilesGiveTheDefaultSkins()
+{
+    const QString mine = newId();
+    writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
+    writeSkin(customFolder(mine), metadata("Mine", "custom", "lottie"));
+    TestFiles::write(customFolder(mine) + "/working.json", "{}");
+    m_recorded->stored = QUuid::fromString(mine);
+    SkinManager &manager = library();
+    StdoutCapture output;
+
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Working),
+             (StateAnimation{"lottie", QUrl::fromLocalFile(customFolder(mine) + "/working.json")}));
+    const StateAnimation fallback{"mp4", QUrl::fromLocalFile(bundledFolder(defaultCatId) + "/idle.mp4")};
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Idle), fallback);
+    QVERIFY(QDir(customFolder(mine)).removeRecursively());
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Idle), fallback);
+    QCOMPARE(output.lines().filter("cannot be read").size(), 1);
+    // The default skin itself is shown as it is, readable or not.
+    QCOMPARE(manager.stateAnimation(*manager.getSkin(Skin::defaultSkinId), ClaudeStatus::Idle), fallback);
 }
 
 void TestSkinManager::lastSelectedMultiCatSkinIdIsStored()

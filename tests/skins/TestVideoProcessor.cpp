@@ -424,6 +424,8 @@ void TestVideoProcessor::failedCompressionEndsAtOnce()
 
     QVERIFY(!run.result->succeeded());
     QCOMPARE(run.result->error->domain, QStringLiteral("FFmpeg"));
+    // Said in words to act on, not in the libraries' own.
+    QCOMPARE(run.result->error->description, QStringLiteral("The skin's folder cannot be written to."));
     QCOMPARE(run.reports.last().progress, 1.0);
     QCOMPARE(run.reports.last().stage, QStringLiteral("Compressing video..."));
     QVERIFY(!run.stages().contains(QStringLiteral("Finalizing...")));

@@ -1,4 +1,5 @@
 #include "QuickItems.h"
+#include "StdoutCapture.h"
 #include "CatAnimation.h"
 #include "CatSkins.h"
 #include "GIFRenderer.h"
@@ -59,6 +60,10 @@ private Q_SLOTS:
     void statusChangeFeedsOnlyTheSkinsPlayer_data();
     void statusChangeFeedsOnlyTheSkinsPlayer();
     void goingAwayStopsAGif();
+    void playersGetOnlyFilesOfTheirFormat_data();
+    void playersGetOnlyFilesOfTheirFormat();
+    void unreadableSkinFallsBackToTheDefault_data();
+    void unreadableSkinFallsBackToTheDefault();
 
     void skinButtonOpensThePopover();
     void choosingASkinMakesItCurrentAndCloses();
@@ -381,6 +386,83 @@ void TestCatViews::goingAwayStopsAGif()
     PreferencesManager::shared().setIsCompactMode(true);
     QTRY_VERIFY(find("compactStatusView"));
     QCOMPARE(playing, QList<bool>{false});
+}
+
+void TestCatViews::playersGetOnlyFilesOfTheirFormat_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("single cat") << QByteArray("VideoStatusView {}") << false;
+    QTest::newRow("pill") << QByteArray("VideoStatusView {}") << true;
+    QTest::newRow("session tile") << QByteArray("InstanceCatView { size: 80 }") << false;
+}
+
+// However the skin and the status change, each player gets only files of its own format, and the
+// view shows the player of the file handed last.
+void TestCatViews::playersGetOnlyFilesOfTheirFormat()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(bool, compact);
+    PreferencesManager::shared().setIsCompactMode(compact);
+    StdoutCapture output;
+    QVERIFY(show(qml));
+    auto *animation = m_view->rootObject()->findChild<CatAnimation *>();
+    QVERIFY(animation);
+    QStringList handed;
+    const auto record = [&] {
+        if (animation->videoPlayer() && !animation->videoPlayer()->pendingVideoURL().isEmpty())
+            handed << QStringLiteral("mp4 ") + animation->videoPlayer()->pendingVideoURL().fileName();
+        handed << QStringLiteral("lottie ") + animation->lottieRenderer()->currentURL().fileName()
+               << QStringLiteral("gif ") + animation->gifRenderer()->currentURL().fileName();
+    };
+    QTRY_COMPARE(animation->format(), QStringLiteral("gif"));
+    for (const QUuid &skin : {m_videoCat, m_lottieCat, m_defaultCat, m_lottieCat, m_videoCat}) {
+        SkinManager::shared().selectSkin(skin);
+        QCOMPARE(animation->format(), SkinManager::shared().currentSkin().animationFormatText());
+        record();
+        StatusManager::shared().updateStatus(ClaudeStatus::NeedsInput, std::nullopt);
+        record();
+    }
+    for (const QString &entry : std::as_const(handed)) {
+        const QStringList parts = entry.split(u' ');
+        if (parts.size() < 2 || parts.at(1).isEmpty())
+            continue;
+        const QString extension = parts.at(0) == QStringLiteral("lottie") ? QStringLiteral(".json") : "." + parts.at(0);
+        QVERIFY2(parts.at(1).endsWith(extension), qPrintable(entry));
+    }
+    QCOMPARE(output.lines().filter(QStringLiteral("Video load failed")), QStringList());
+}
+
+void TestCatViews::unreadableSkinFallsBackToTheDefault_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("lottie") << "lottie";
+    QTest::newRow("mp4") << "mp4";
+}
+
+// The folder of the skin shown goes while the program runs: the next status shows the default
+// skin's cat, said once, instead of an empty card or the old state.
+void TestCatViews::unreadableSkinFallsBackToTheDefault()
+{
+    QFETCH(QString, format);
+    const QUuid mine = CatSkins::write(QStringLiteral("Mine"), QStringLiteral("custom"), format);
+    SkinManager::resetShared();
+    SkinManager::shared().selectSkin(mine);
+    QVERIFY(show("VideoStatusView {}"));
+    auto *animation = m_view->rootObject()->findChild<CatAnimation *>();
+    QCOMPARE(animation->format(), format);
+
+    QVERIFY(QDir(CatSkins::customDirectory() + "/" + SkinFolder::idText(mine)).removeRecursively());
+    StdoutCapture output;
+    StatusManager::shared().updateStatus(ClaudeStatus::Working, std::nullopt);
+    QCOMPARE(animation->format(), QStringLiteral("gif"));
+    QCOMPARE(animation->gifRenderer()->currentURL(), stateFile(m_defaultCat, "working.gif"));
+    StatusManager::shared().updateStatus(ClaudeStatus::NeedsInput, std::nullopt);
+    QCOMPARE(animation->gifRenderer()->currentURL(), stateFile(m_defaultCat, "needs_input.gif"));
+    const QStringList said = output.lines().filter(QStringLiteral("cannot be read"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(QStringLiteral("⚠️")) && said.first().contains(QStringLiteral("Mine")),
+             qPrintable(said.first()));
 }
 
 void TestCatViews::skinButtonOpensThePopover()

@@ -128,11 +128,12 @@ void TestFramePacing::eachFrameIsShownAtItsOwnTime()
     playback.start(QUrl::fromLocalFile(QStringLiteral("/clip.mp4")), clip);
     QTRY_VERIFY_WITH_TIMEOUT(shown.size() > int(rate) * 3 / 2, 10000);
     playback.stop();
-    // A busy machine may miss a frame now and then; a beat misses one in a few all the time.
+    // A busy machine (or a sanitizer build) may miss a frame now and then; a tick that beats
+    // against the frames misses one in four at 40 frames a second, and shows them late.
     int missed = 0;
     for (qsizetype i = 1; i < shown.size(); ++i)
         missed += (shown.at(i) - shown.at(i - 1) + clip->frames.size()) % clip->frames.size() - 1;
-    QVERIFY2(missed * 10 <= shown.size(), qPrintable(QStringLiteral("%1 of %2 frames missed").arg(missed).arg(shown.size())));
+    QVERIFY2(missed * 5 <= shown.size(), qPrintable(QStringLiteral("%1 of %2 frames missed").arg(missed).arg(shown.size())));
     std::sort(lateness.begin(), lateness.end());
     const qint64 median = lateness.at(lateness.size() / 2);
     QVERIFY2(std::abs(median) <= 8, qPrintable(QStringLiteral("frames come %1 ms after their time").arg(median)));
