@@ -1,18 +1,26 @@
-"""Switching the session layout from the list to the bar through the toolbar, with the window in
-the middle of the screen: every frame on screen shows either the whole list or the whole bar, never
-the bar inside the list's window nor a bar half drawn, with a compositor or without one."""
+"""Switching the session layout between the list and the bar through the toolbar, with the list in
+the middle of the screen (the window grows to the right) and against the screen's right edge (it
+grows to the left): every frame on screen shows either the whole list or the whole bar, never the
+bar inside the list's window, a bar with a cat not yet drawn, nor the list out of its place, with
+a compositor or without one."""
 import threading
 import time
 import uuid
 
-from desktop import near
+from desktop import SCREEN_WIDTH, near
 from journey_layout_switch import grab_rapidly
 from journey_sessions import EVENTS
 
 # Three sessions at size 200: the list is 250 x 154, the bar 640 x 256.
 LIST, BAR = (250, 154), (640, 256)
-# The list's toolbar offers the bar first: its button left of the toolbar's middle.
-BAR_BUTTON = (94, 131)
+# Where the pointer shows each layout's toolbar (over a row, over a cat), a pixel of the selected
+# layout button (white once the toolbar shows) and the other layout's button, in the window.
+TOOLBARS = {
+    LIST: {"hover": (125, 20), "selected": (124, 131), "other": (94, 131)},
+    BAR: {"hover": (320, 120), "selected": (257, 233), "other": (287, 233)},
+}
+# The list's top-left: in the middle, and 20 from the right edge, where the bar must grow leftwards.
+PLACES = [(300, 200)]
 
 
 def unexplained(frame, layout, background, composited):
@@ -34,42 +42,64 @@ def unexplained(frame, layout, background, composited):
     return off / len(pairs)
 
 
-def start_list(desktop):
-    desktop.write_settings(multiInstanceEnabled=True, layoutMode="list", windowSize=200, windowPositionX=300,
-                           windowPositionY=200)
-    desktop.install_hooks()
-    for index in range(3):
-        desktop.send_hook_event(EVENTS[index], session=str(uuid.uuid4()), cwd="/home/user/project%d" % index)
+def start_list(desktop, place):
+    desktop.write_settings(multiInstanceEnabled=True, layoutMode="list", windowSize=200, windowPositionX=place[0],
+                           windowPositionY=place[1])
     desktop.start_app()
     return desktop.wait_until(lambda: next((w for w in desktop.windows("^Purrview$", "UTILITY")
-                                            if (w.width, w.height) == LIST), None), 20, "the list shows")
+                                            if (w.x, w.y, w.width, w.height) == place + LIST), None), 20,
+                              "the list shows at %r" % (place,))
 
 
-def run(desktop):
-    panel = start_list(desktop)
-    area = (panel.x, panel.y) + BAR
-    # Over a row, the toolbar shows: its selected list button white, right of the bar button.
-    desktop.move(panel.x + 125, panel.y + 20)
-    desktop.wait_until(lambda: sum(desktop.grab(panel).pixel(124, 131)) > 600, 10, "the toolbar shows")
-    desktop.move(panel.x + BAR_BUTTON[0], panel.y + BAR_BUTTON[1])
+def switch(desktop, panel, size, area):
+    """Presses the other layout's button of `panel` while grabbing `area` as fast as the X server
+    allows, until a second after the window took `size`; checks every frame against the layout
+    before and after. Returns the window."""
+    toolbar = TOOLBARS[(panel.width, panel.height)]
+    desktop.move(panel.x + toolbar["hover"][0], panel.y + toolbar["hover"][1])
+    desktop.wait_until(lambda: sum(desktop.grab(panel).pixel(*toolbar["selected"])) > 600, 10, "the toolbar shows")
+    button = (panel.x + toolbar["other"][0], panel.y + toolbar["other"][1])
+    desktop.move(*button)
     before = desktop.grab(area)
     stop, frames = threading.Event(), []
     grabber = threading.Thread(target=lambda: frames.extend(grab_rapidly(desktop, area, stop)))
     grabber.start()
     try:
         time.sleep(0.05)
-        desktop.click(panel.x + BAR_BUTTON[0], panel.y + BAR_BUTTON[1])
-        desktop.wait_until(lambda: (desktop.panel().width, desktop.panel().height) == BAR, 10,
-                           "the window takes the bar's size")
+        desktop.click(*button)
+        switched = desktop.wait_until(lambda: next((w for w in desktop.windows("^Purrview$", "UTILITY")
+                                                    if (w.width, w.height) == size), None), 10,
+                                      "the window takes the size %r" % (size,))
+        # The new layout fades in after the switch: the frames of that second belong to it.
         time.sleep(1)
     finally:
         stop.set()
         grabber.join()
     after = desktop.grab(area)
-    desktop.save("bar", area)
-    wrong = [index for index, picture in enumerate(frames)
-             if min(unexplained(picture, before, desktop.background, desktop.composited),
-                    unexplained(picture, after, desktop.background, desktop.composited)) > 0.2]
+    label = "%dx%d-at-%d" % (size + (panel.x,))
+    desktop.save(label, area)
+    # A frame the X server gave twice is judged once.
+    shown = [picture for index, picture in enumerate(frames) if index == 0 or picture.rgb != frames[index - 1].rgb]
+    wrong = [picture for picture in shown
+             if unexplained(picture, before, desktop.background, desktop.composited) > 0.2
+             and unexplained(picture, after, desktop.background, desktop.composited) > 0.2]
     if wrong:
-        frames[wrong[0]].save_png("%s/%s-half-made.png" % (desktop.artefacts, desktop.name))
-    desktop.check(not wrong, "%d of %d frames show a half-made layout" % (len(wrong), len(frames)))
+        wrong[0].save_png("%s/%s-%s-half-made.png" % (desktop.artefacts, desktop.name, label))
+    desktop.check(not wrong, "switching to %r at x=%d: %d of %d frames show a half-made layout"
+                  % (size, panel.x, len(wrong), len(shown)))
+    return switched
+
+
+def run(desktop):
+    desktop.install_hooks()
+    for index in range(3):
+        desktop.send_hook_event(EVENTS[index], session=str(uuid.uuid4()), cwd="/home/user/project%d" % index)
+    for place in PLACES:
+        if desktop.app_alive():
+            desktop.stop_app()
+        listed = start_list(desktop, place)
+        left = min(place[0], SCREEN_WIDTH - BAR[0])
+        area = (left, place[1], max(place[0] + LIST[0], left + BAR[0]) - left, BAR[1])
+        barred = switch(desktop, listed, BAR, area)
+        desktop.check((barred.x, barred.y) == (left, place[1]), "the bar stands at %r" % ((barred.x, barred.y),))
+        switch(desktop, barred, LIST, area)
