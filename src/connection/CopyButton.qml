@@ -16,6 +16,11 @@ Button {
     rightPadding: 8
     onClicked: flag.copy(copyText)
 
+    FocusRing {
+        shown: root.visualFocus
+        radius: 5
+    }
+
     background: Rectangle {
         radius: 5
         color: root.down ? "#e0e0e0" : "#f6f6f6"

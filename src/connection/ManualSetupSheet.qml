@@ -33,6 +33,14 @@ Window {
         onActivated: root.done()
     }
 
+    ReturnKeyPress {
+        window: root
+    }
+
+    FocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -56,6 +64,11 @@ Window {
                 leftPadding: 12
                 rightPadding: 12
                 onClicked: root.done()
+
+                FocusRing {
+                    shown: doneButton.visualFocus
+                    radius: 5
+                }
 
                 contentItem: Text {
                     text: doneButton.text

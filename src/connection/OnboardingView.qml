@@ -93,6 +93,8 @@ Item {
 
     // The way out without connecting; not while an attempt is under way.
     AbstractButton {
+        id: closeButton
+
         objectName: "closeButton"
         anchors.top: parent.top
         anchors.left: parent.left
@@ -103,6 +105,12 @@ Item {
                  || root.flow.currentScreen === OnboardingController.Error
         hoverEnabled: true
         onClicked: root.flow.close()
+
+        FocusRing {
+            shown: closeButton.visualFocus
+            radius: 12
+            offset: 1
+        }
 
         contentItem: SymbolIcon {
             name: "xmark"
@@ -308,9 +316,16 @@ Item {
             }
             Item { Layout.preferredHeight: 16 }
             AbstractButton {
+                id: manualSetupLink
+
                 objectName: "manualSetupLink"
                 Layout.alignment: Qt.AlignHCenter
                 onClicked: root.flow.openManualSetup()
+
+                FocusRing {
+                    shown: manualSetupLink.visualFocus
+                    radius: 3
+                }
 
                 contentItem: Text {
                     text: "Need help? View manual setup"

@@ -51,6 +51,10 @@ Window {
         onActivated: root.flow.close()
     }
 
+    ReturnKeyPress {
+        window: root
+    }
+
     OnboardingView {
         id: view
 

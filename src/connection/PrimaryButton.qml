@@ -18,6 +18,13 @@ Button {
         NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
     }
 
+    // Clear of the background, also grown under the pointer.
+    FocusRing {
+        shown: root.visualFocus
+        radius: 10
+        offset: 6
+    }
+
     contentItem: Text {
         text: root.text
         font: Theme.systemFont(16, Font.DemiBold)

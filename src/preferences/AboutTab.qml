@@ -12,6 +12,10 @@ Item {
 
     required property PreferencesController controller
 
+    FocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
         objectName: "scroll"

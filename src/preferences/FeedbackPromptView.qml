@@ -37,6 +37,12 @@ Item {
         rating = value;
     }
 
+    // Moves the keyboard's focus `step` stars on, stopping at the ends.
+    function focusStar(from, step) {
+        const value = Math.max(1, Math.min(5, from + step));
+        stars.itemAt(value - 1).forceActiveFocus(Qt.TabFocusReason);
+    }
+
     function submit() {
         if (!canSubmit || !controller.submit(formId, rating, comment))
             return;
@@ -137,6 +143,8 @@ Item {
             opacity: enabled ? 1 : 0.5
 
             Repeater {
+                id: stars
+
                 model: 5
 
                 delegate: AbstractButton {
@@ -149,8 +157,22 @@ Item {
                     objectName: "star" + value
                     implicitWidth: 40
                     implicitHeight: 40
-                    focusPolicy: Qt.NoFocus
+                    // The stars are one Tab stop, the chosen one (the first while none is), as a
+                    // group of radio buttons is; the arrows move among them. A focused star stays
+                    // a stop until it loses the focus: an item cannot leave the chain holding it.
+                    focusPolicy: value === Math.max(1, root.rating) || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
                     onClicked: root.chooseRating(value)
+                    Keys.onLeftPressed: root.focusStar(value, -1)
+                    Keys.onRightPressed: root.focusStar(value, 1)
+                    // Past the whole row, also from a star that the arrows reached.
+                    Keys.onTabPressed: stars.itemAt(4).nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: stars.itemAt(0).nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+
+                    FocusRing {
+                        shown: star.visualFocus
+                        radius: 8
+                        offset: 3 // clear of a chosen star, drawn larger
+                    }
 
                     contentItem: SymbolIcon {
                         name: star.filled ? "star.fill" : "star"
@@ -187,8 +209,9 @@ Item {
                 height: 86
                 radius: 8
                 color: palette.base
-                border.width: 1
-                border.color: root.faded(Theme.secondaryText, 0.3)
+                // Focused, the editor's outline turns to the focus colour, as a text field's does.
+                border.width: commentEditor.activeFocus ? 2 : 1
+                border.color: commentEditor.activeFocus ? Theme.blue : root.faded(Theme.secondaryText, 0.3)
                 clip: true
 
                 ScrollView {
@@ -198,6 +221,10 @@ Item {
                     TextArea {
                         id: commentEditor
                         objectName: "commentEditor"
+                        // Tab leaves the comment, as it leaves every other control of the form;
+                        // a tab character means nothing in it.
+                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         padding: 0
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
@@ -259,6 +286,11 @@ Item {
                 enabled: root.canSubmit
                 onClicked: root.submit()
                 leftPadding: 12
+
+                FocusRing {
+                    shown: submitButton.visualFocus
+                }
+
                 rightPadding: 12
                 topPadding: 6
                 bottomPadding: 6
@@ -308,8 +340,12 @@ Item {
                 AbstractButton {
                     id: askLaterButton
                     objectName: "askLaterButton"
-                    focusPolicy: Qt.NoFocus
                     onClicked: root.askLater()
+
+                    FocusRing {
+                        shown: askLaterButton.visualFocus
+                        radius: 3
+                    }
                     contentItem: Text {
                         text: "Ask Me Later"
                         font: Theme.font("caption")
@@ -327,8 +363,12 @@ Item {
                 AbstractButton {
                     id: dontAskButton
                     objectName: "dontAskAgainButton"
-                    focusPolicy: Qt.NoFocus
                     onClicked: root.dontAskAgain()
+
+                    FocusRing {
+                        shown: dontAskButton.visualFocus
+                        radius: 3
+                    }
                     contentItem: Text {
                         text: "Don't Ask Again"
                         font: Theme.font("caption")

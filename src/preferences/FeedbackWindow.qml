@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Purrview.Platform
 import Purrview.Preferences
 
 // The feedback window: 400 x 520, titled "Feedback", closable, neither resizable nor minimisable.
@@ -21,6 +22,16 @@ Window {
 
     SystemPalette {
         id: palette
+    }
+
+    ReturnKeyPress {
+        window: root
+    }
+
+    // Esc closes the window as its close button does: the form is dismissed, not answered.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: root.close()
     }
 
     Repeater {

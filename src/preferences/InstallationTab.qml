@@ -14,6 +14,10 @@ Item {
     required property PreferencesController controller
     readonly property HookInstaller installer: controller.hookInstaller
 
+    FocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
         objectName: "scroll"

@@ -35,6 +35,12 @@ Rectangle {
                 checked: PreferencesManager.layoutMode === modelData.mode
                 onClicked: PreferencesManager.layoutMode = modelData.mode
 
+                FocusRing {
+                    shown: segment.visualFocus
+                    radius: 5
+                    offset: 0
+                }
+
                 background: Rectangle {
                     radius: 5
                     color: segment.checked ? "white" : "transparent"

@@ -15,6 +15,11 @@ AbstractButton {
 
     contentItem: Item {}
 
+    FocusRing {
+        shown: root.visualFocus
+        radius: 3
+    }
+
     Row {
         id: row
         spacing: 4

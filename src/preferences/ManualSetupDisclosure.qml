@@ -14,12 +14,19 @@ ColumnLayout {
     spacing: 8
 
     AbstractButton {
+        id: disclosure
+
         objectName: "disclosureButton"
         Layout.fillWidth: true
         implicitHeight: header.implicitHeight + 4
         onClicked: root.controller.showManualSetup = !root.controller.showManualSetup
 
         contentItem: Item {}
+
+        FocusRing {
+            shown: disclosure.visualFocus
+            radius: 4
+        }
 
         RowLayout {
             id: header

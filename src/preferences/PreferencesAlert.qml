@@ -3,12 +3,17 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Purrview.Platform
 
-// An alert with a title, a message shown as it is and "OK", which only closes it.
+// An alert with a title, a message shown as it is and "OK", which only closes it. "OK" comes up
+// focused, so that Return and Space answer it as they would a desktop alert; Esc closes it too.
 Dialog {
     id: root
 
     property string message
     property bool shown
+
+    // The control that had the focus before, which gets it back when the alert closes.
+    property Item focusBefore: null
+    property bool focusBeforeShown: false
 
     signal dismissed()
 
@@ -20,8 +25,19 @@ Dialog {
     standardButtons: Dialog.Ok
     font: Theme.font("body")
 
+    focus: true
     onShownChanged: shown ? open() : close()
-    onClosed: dismissed()
+    onAboutToShow: {
+        focusBefore = parent ? parent.Window.activeFocusItem : null
+        focusBeforeShown = focusBefore !== null && focusBefore.visualFocus === true
+    }
+    onOpened: standardButton(Dialog.Ok).forceActiveFocus(Qt.TabFocusReason)
+    onClosed: {
+        if (focusBefore)
+            focusBefore.forceActiveFocus(focusBeforeShown ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        focusBefore = null
+        dismissed()
+    }
 
     Text {
         objectName: "alertMessage"

@@ -15,6 +15,25 @@ Item {
         skins.openCreator()
     }
 
+    // Selects the tab `step` places on, round the ends; the focus follows when it was on the bar.
+    function stepTab(step) {
+        const count = tabButtons.count
+        const tab = (root.controller.selectedTab + step + count) % count
+        if (tabButtons.itemAt(root.controller.selectedTab).activeFocus)
+            tabButtons.itemAt(tab).forceActiveFocus(Qt.TabFocusReason)
+        root.controller.selectedTab = tab
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
+        onActivated: root.stepTab(1)
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+PgUp"]
+        onActivated: root.stepTab(-1)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -27,6 +46,8 @@ Item {
             spacing: 2
 
             Repeater {
+                id: tabButtons
+
                 model: [
                     { label: "Skins", symbol: "paintbrush" },
                     { label: "Installation", symbol: "arrow.down.circle" },
@@ -42,6 +63,8 @@ Item {
                     symbol: modelData.symbol
                     checked: root.controller.selectedTab === index
                     onClicked: root.controller.selectedTab = index
+                    Keys.onLeftPressed: root.stepTab(-1)
+                    Keys.onRightPressed: root.stepTab(1)
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Purrview.Platform
 import Purrview.Status
 import Purrview.Preferences
 
@@ -23,6 +24,20 @@ Window {
     maximumHeight: 400
     flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
            | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
+
+    // Closed, it leaves no control focused, so that a tab chosen while it is away is chosen cleanly
+    // and Tab starts again from the top.
+    onVisibleChanged: if (!visible) view.forceActiveFocus()
+
+    // Esc closes the window as its close button would; an open alert takes Esc for itself first.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: root.close()
+    }
+
+    ReturnKeyPress {
+        window: root
+    }
 
     PreferencesView {
         id: view

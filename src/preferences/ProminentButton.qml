@@ -17,4 +17,10 @@ Button {
     icon.color: "white"
     icon.width: 14
     icon.height: 14
+
+    // The style's own focus border is of the button's blue, unseen on it.
+    FocusRing {
+        shown: root.visualFocus
+        radius: 0
+    }
 }

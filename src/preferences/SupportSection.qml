@@ -42,6 +42,8 @@ ColumnLayout {
             }
 
             AbstractButton {
+                id: copyAddress
+
                 objectName: "copyAddressButton"
                 implicitWidth: 16
                 implicitHeight: 16
@@ -51,6 +53,11 @@ ColumnLayout {
                     text: "Copy email address"
                 }
                 onClicked: root.controller.emailCopied.copy(root.controller.supportAddress)
+
+                FocusRing {
+                    shown: copyAddress.visualFocus
+                    radius: 4
+                }
 
                 contentItem: SymbolIcon {
                     name: root.controller.emailCopied.copied ? "checkmark.circle.fill" : "doc.on.doc"

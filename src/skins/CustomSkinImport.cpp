@@ -9,10 +9,14 @@
 #include "SkinThumbnail.h"
 #include "VideoProcessor.h"
 
+#include "platform/Console.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <filesystem>
 
 namespace {
 constexpr int kTotal = 4;
@@ -107,8 +111,13 @@ void CustomSkinImport::begin()
 
     m_id = QUuid::createUuid();
     m_folder = QDir(m_library.skinsDirectory()).filePath(SkinFolder::idText(m_id));
-    if (!QDir().mkpath(m_folder)) {
-        const DomainError error = fileSystemError(QStringLiteral("Could not create the folder %1").arg(m_folder));
+    std::error_code code;
+    std::filesystem::create_directories(QFile::encodeName(m_folder).toStdString(), code);
+    if (code) {
+        // The folder is named by an id the user never saw: its path goes to the console only.
+        const QString reason = QString::fromLocal8Bit(code.message());
+        Console::printLine(QStringLiteral("❌ Could not create the folder %1: %2").arg(m_folder, reason));
+        const DomainError error = fileSystemError(QStringLiteral("Could not create a folder for the new skin: ") + reason);
         post([this, error] { end(error); });
         return;
     }
@@ -252,7 +261,8 @@ void CustomSkinImport::storeSkin(const std::optional<QString> &thumbnailPath)
     const QByteArray json = metadata.toJson();
     QFile file(QDir(m_folder).filePath(kMetadataName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(json) != json.size() || !file.flush()) {
-        const DomainError error = fileSystemError(QStringLiteral("Could not write %1: %2").arg(kMetadataName, file.errorString()));
+        Console::printLine(QStringLiteral("❌ Could not write %1: %2").arg(file.fileName(), file.errorString()));
+        const DomainError error = fileSystemError(QStringLiteral("Could not save the new skin: ") + file.errorString());
         file.close();
         QDir(m_folder).removeRecursively();
         end(error);

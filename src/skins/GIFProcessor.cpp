@@ -8,7 +8,6 @@
 #include "platform/Console.h"
 #include "platform/MainThreadPost.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <variant>
@@ -24,17 +23,6 @@ DomainError toDomainError(const Failure &failure)
     if (const auto *gifError = std::get_if<GIFProcessingError>(&failure))
         return gifError->toDomainError();
     return std::get<DomainError>(failure);
-}
-
-std::optional<Failure> copyUnlessSame(const QString &source, const QString &destination)
-{
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
-        return std::nullopt;
-    if (QFileInfo::exists(destination) && !QFile::remove(destination))
-        return fileSystemError(QStringLiteral("Could not remove %1").arg(QFileInfo(destination).fileName()));
-    if (const std::optional<QString> failure = MediaFile::copy(source, destination))
-        return fileSystemError(*failure);
-    return std::nullopt;
 }
 
 // The conversion proper; reports through `report` and gives the failure, if any.
@@ -65,7 +53,9 @@ std::optional<Failure> convert(const QString &source, const QString &destination
     if (std::abs(width - height) <= kSquarenessTolerance) {
         Console::printLine(QStringLiteral("✅ GIF already square, skipping crop"));
         report(QStringLiteral("Finalizing..."), 1.0);
-        return copyUnlessSame(source, destination);
+        if (const std::optional<QString> failure = MediaFile::copyReplacing(source, destination))
+            return fileSystemError(*failure);
+        return std::nullopt;
     }
 
     const int side = std::min(width, height);

@@ -186,6 +186,28 @@ std::optional<QString> LottieDocument::pictureRefusal() const
     return std::nullopt;
 }
 
+std::optional<QString> LottieDocument::playRefusal() const
+{
+    switch (m_status) {
+    case Status::Parsed:
+        break;
+    case Status::Unreadable:
+        return QStringLiteral("The file cannot be read");
+    case Status::NotAnObject:
+        return QStringLiteral("The file is not a JSON object");
+    case Status::TooLarge:
+    case Status::TooDeep:
+    case Status::RepeatedKey:
+    case Status::OverBudget:
+        return m_refusal;
+    }
+    if (std::optional<QString> refusal = boundsRefusal())
+        return refusal;
+    if (const std::optional<QString> asset = unsafeAsset())
+        return QStringLiteral("Image \"%1\" is neither embedded nor a file beside the animation").arg(*asset);
+    return std::nullopt;
+}
+
 std::optional<QString> LottieDocument::unsafeAsset() const
 {
     const QDir folder = QFileInfo(m_path).absoluteDir();
@@ -203,7 +225,7 @@ std::optional<QString> LottieDocument::unsafeAsset() const
 
 std::unique_ptr<rlottie::Animation> LottieDocument::load() const
 {
-    if (m_status != Status::Parsed || boundsRefusal() || unsafeAsset())
+    if (playRefusal())
         return nullptr;
     // rlottie joins the folder and the asset's name as they stand, so the folder ends in "/".
     const QString folder = QFileInfo(m_path).absolutePath() + QLatin1Char('/');

@@ -39,12 +39,16 @@ public:
     // Why the parsed animation asks more than the player gives; none when it may be played.
     std::optional<QString> boundsRefusal() const;
 
+    // Why the player will not hand this file to rlottie (it cannot be read, is no JSON object, or
+    // is refused above), in words for the person who chose it; none when it may be played.
+    std::optional<QString> playRefusal() const;
+
     // The first image asset whose picture would be read from outside the file's folder (or from
     // something there that is not a regular file), as the document names it; none when all are safe.
     std::optional<QString> unsafeAsset() const;
 
-    // The animation, through rlottie's cache keyed by the file's path; null when the document
-    // was not parsed, is out of bounds, has an unsafe asset or rlottie cannot load it.
+    // The animation, through rlottie's cache keyed by the file's path; null when the player
+    // refuses the file (playRefusal) or rlottie cannot load it.
     std::unique_ptr<rlottie::Animation> load() const;
 
 private:

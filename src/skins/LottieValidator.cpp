@@ -31,11 +31,8 @@ std::optional<LottieValidationError> LottieValidator::validate(const QString &pa
             return LottieValidationError::missingRequiredFields();
     }
     // Refused here what the player would refuse to play, so that no skin is made that shows nothing.
-    if (const std::optional<QString> refusal = document.boundsRefusal())
+    if (const std::optional<QString> refusal = document.playRefusal())
         return LottieValidationError::loadFailed(*refusal);
-    if (const std::optional<QString> asset = document.unsafeAsset())
-        return LottieValidationError::loadFailed(
-            QStringLiteral("Image \"%1\" is neither embedded nor a file beside the animation").arg(*asset));
     if (!document.load())
         return LottieValidationError::loadFailed(QStringLiteral("Lottie framework failed to parse animation"));
     return std::nullopt;

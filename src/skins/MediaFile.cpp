@@ -1,5 +1,7 @@
 #include "MediaFile.h"
 
+#include "platform/Console.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +15,21 @@ namespace {
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Copies what is left of `input` into `output`; the reason on failure, else empty.
+QString copyFrom(int input, QFile &output)
+{
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(input, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0 && output.flush())
+            return {};
+        if (got <= 0 || output.write(buffer.constData(), got) != got)
+            return got < 0 ? systemError(errno) : output.errorString();
+    }
 }
 } // namespace
 
@@ -54,20 +71,28 @@ std::optional<QString> MediaFile::copy(const QString &source, const QString &des
     if (!input.isOpen())
         return input.errorString();
     QFile output(destination);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QStringLiteral("Could not create %1: %2").arg(QFileInfo(destination).fileName(), output.errorString());
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(input.descriptor(), buffer.data(), size_t(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got == 0 && output.flush())
+    QString reason;
+    if (output.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        reason = copyFrom(input.descriptor(), output);
+        if (reason.isEmpty())
             return std::nullopt;
-        if (got <= 0 || output.write(buffer.constData(), got) != got) {
-            const QString reason = got < 0 ? systemError(errno) : output.errorString();
-            output.close();
-            output.remove();
-            return QStringLiteral("Could not copy %1: %2").arg(QFileInfo(source).fileName(), reason);
-        }
+        output.close();
+        output.remove();
+    } else {
+        reason = output.errorString();
     }
+    Console::printLine(QStringLiteral("❌ Could not copy %1 to %2: %3").arg(source, destination, reason));
+    return QStringLiteral("Could not copy %1 into the skin: %2").arg(QFileInfo(source).fileName(), reason);
+}
+
+std::optional<QString> MediaFile::copyReplacing(const QString &source, const QString &destination)
+{
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
+        return std::nullopt;
+    QFile existing(destination);
+    if (existing.exists() && !existing.remove()) {
+        Console::printLine(QStringLiteral("❌ Could not remove %1: %2").arg(destination, existing.errorString()));
+        return QStringLiteral("Could not copy %1 into the skin: %2").arg(QFileInfo(source).fileName(), existing.errorString());
+    }
+    return copy(source, destination);
 }

@@ -24,8 +24,12 @@ public:
     int release();
 
     // Copies a regular file byte for byte to `destination`, which must not exist; a partial
-    // copy is removed. The reason on failure.
+    // copy is removed. On failure, the reason in the user's words (naming only the source's file,
+    // which the user chose); the paths go to the console.
     static std::optional<QString> copy(const QString &source, const QString &destination);
+    // The same over a file at `destination`, which is removed first; nothing to do when both are
+    // the same file.
+    static std::optional<QString> copyReplacing(const QString &source, const QString &destination);
 
 private:
     int m_fd = -1;

@@ -365,14 +365,29 @@ StateAnimation SkinManager::stateAnimation(const Skin &skin, Claude::Status stat
 {
     const QUrl url = stateFileUrl(skin, status);
     const Skin fallback = fallbackSkin();
-    if (skin.id == fallback.id || ::access(QFile::encodeName(url.toLocalFile()).constData(), R_OK) == 0)
+    if (skin.id == fallback.id || !needsFallback(skin, url, fallback))
         return {skin.animationFormatText(), url};
-    if (!m_unreadableSkins.contains(skin.id)) {
-        m_unreadableSkins.insert(skin.id);
-        Console::printLine(QStringLiteral("⚠️ The files of skin \"%1\" cannot be read (%2); showing \"%3\"")
-                               .arg(skin.name, url.toLocalFile(), fallback.name));
-    }
     return {fallback.animationFormatText(), stateFileUrl(fallback, status)};
+}
+
+bool SkinManager::needsFallback(const Skin &skin, const QUrl &url, const Skin &fallback) const
+{
+    const QString path = url.toLocalFile();
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0) {
+        if (!m_unreadableSkins.contains(skin.id)) {
+            m_unreadableSkins.insert(skin.id);
+            Console::printLine(QStringLiteral("⚠️ The files of skin \"%1\" cannot be read (%2); showing \"%3\"")
+                                   .arg(skin.name, path, fallback.name));
+        }
+        return true;
+    }
+    if (skin.animationFormat != AnimationFormat::Lottie)
+        return false;
+    const LottieRefusals::Verdict verdict = m_lottieRefusals.check(path);
+    if (verdict.refusal && verdict.fresh)
+        Console::printLine(QStringLiteral("⚠️ Cannot play Lottie animation %1 of skin \"%2\": %3; showing \"%4\"")
+                               .arg(QFileInfo(path).fileName(), skin.name, *verdict.refusal, fallback.name));
+    return verdict.refusal.has_value();
 }
 
 QUrl SkinManager::videoURLForSkin(Claude::Status status, const QString &skinId) const

@@ -2,6 +2,7 @@
 
 #include "CustomSkinImport.h"
 #include "ImportProgress.h"
+#include "LottieRefusals.h"
 #include "Skin.h"
 #include "SkinListModel.h"
 #include "StateAnimation.h"
@@ -81,7 +82,8 @@ public:
     Q_INVOKABLE QUrl videoURLForSkin(Claude::Status status, const QString &skinId) const;
     // What a cat shows for `status` in `skin`: the file and its format together. A file that
     // cannot be read (its folder removed or unreadable while the program runs) gives the first
-    // of the application's own skins' animation instead, said once per skin.
+    // of the application's own skins' animation instead, said once per skin; so does a Lottie
+    // file that the player would refuse (placed by hand, never imported), said once per file.
     StateAnimation stateAnimation(const Skin &skin, Claude::Status status) const;
     // The same for the current skin.
     Q_INVOKABLE StateAnimation stateAnimation(Claude::Status status) const;
@@ -113,9 +115,12 @@ private:
     void setCurrentSkin(const Skin &skin);
     Skin fallbackSkin() const;
     QUrl stateFileUrl(const Skin &skin, Claude::Status status) const;
+    // Whether the cat must show `fallback` instead of `skin`'s file at `url`; says why once.
+    bool needsFallback(const Skin &skin, const QUrl &url, const Skin &fallback) const;
 
     // Skins whose unreadable files were already said.
     mutable QSet<QUuid> m_unreadableSkins;
+    mutable LottieRefusals m_lottieRefusals;
     QString m_skinsDirectory;
     QString m_bundledSkinsDirectory;
     Skin m_currentSkin;

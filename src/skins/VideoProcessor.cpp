@@ -35,14 +35,12 @@ DomainError libraryError(const VideoTranscoder::Outcome &outcome)
 
 // A picture too small to cut a square of even sides from: said plainly, before the filters fail
 // on it in their own words.
-std::optional<DomainError> tooSmall(const QString &path, const std::atomic<bool> *cancelled)
+std::optional<DomainError> tooSmall(QSize picture)
 {
-    VideoDecoder decoder(path, cancelled);
-    if (decoder.open() != VideoDecoder::OpenResult::Opened
-        || std::min(decoder.width(), decoder.height()) >= VideoProcessor::MinimumSide)
+    if (std::min(picture.width(), picture.height()) >= VideoProcessor::MinimumSide)
         return std::nullopt;
     DomainError refusal = VideoProcessor::error(VideoProcessor::ErrorCode::InvalidVideoFile);
-    refusal.description += QStringLiteral(": its picture is only %1 x %2 pixels").arg(decoder.width()).arg(decoder.height());
+    refusal.description += QStringLiteral(": its picture is only %1 x %2 pixels").arg(picture.width()).arg(picture.height());
     return refusal;
 }
 
@@ -78,17 +76,21 @@ bool isSkinReadySquare(const VideoDecoder &decoder)
         && ColourConversion::isSkinReady(decoder.parameters());
 }
 
-// Copies a file byte for byte over whatever is at `output`.
-std::optional<DomainError> copyReplacing(const QString &input, const QString &output)
-{
-    if (QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
-        return std::nullopt;
-    if (QFileInfo::exists(output) && !QFile::remove(output))
-        return fileSystemError(QStringLiteral("Could not remove %1").arg(fileName(output)));
-    if (const std::optional<QString> failure = MediaFile::copy(input, output))
-        return fileSystemError(*failure);
-    return std::nullopt;
-}
+// How the one pass is told: for a large video it stands for the compression, for a small one for
+// the crop, each with its own codes and lines.
+struct Pass {
+    bool compresses;
+    VideoProcessor::ErrorCode noVideo;
+    VideoProcessor::ErrorCode unusable;
+    VideoProcessor::ErrorCode cancelled;
+    QString failedLine;
+};
+
+const Pass compression{true, VideoProcessor::ErrorCode::ExportSessionUnavailable,
+                       VideoProcessor::ErrorCode::ExportSessionUnavailable, VideoProcessor::ErrorCode::ExportCancelled,
+                       QStringLiteral("❌ Compression failed: ")};
+const Pass crop{false, VideoProcessor::ErrorCode::NoVideoTrack, VideoProcessor::ErrorCode::CropSessionUnavailable,
+                VideoProcessor::ErrorCode::CropCancelled, QStringLiteral("❌ Crop failed: ")};
 
 QString description(VideoProcessor::ErrorCode code)
 {
@@ -117,6 +119,39 @@ QString description(VideoProcessor::ErrorCode code)
         return QStringLiteral("Invalid video file");
     }
     return {};
+}
+
+// Runs the one pass on this worker thread and hands on its outcome as the processor's result,
+// through `post` to the main thread; says it on the console in the pass's words.
+void runPass(const QString &input, const QString &output, const Pass &pass,
+             const std::function<void(std::function<void()>)> &post, const VideoProcessor::FractionHandler &progress,
+             const VideoProcessor::Completion &completion, const std::atomic<bool> *cancelled)
+{
+    const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
+        input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, cancelled);
+    MediaResult result = MediaResult::success(output);
+    switch (outcome.failure) {
+    case VideoTranscoder::Failure::None:
+        post([progress] { progress(1.0); });
+        if (pass.compresses)
+            Console::printLine(QStringLiteral("✅ Video compressed: %1 → %2").arg(fileName(input), fileName(output)));
+        Console::printLine(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
+        break;
+    case VideoTranscoder::Failure::NoVideoStream:
+        result = MediaResult::failure(VideoProcessor::error(pass.noVideo));
+        break;
+    case VideoTranscoder::Failure::InputUnusable:
+        result = MediaResult::failure(VideoProcessor::error(pass.unusable));
+        break;
+    case VideoTranscoder::Failure::Cancelled:
+        result = MediaResult::failure(VideoProcessor::error(pass.cancelled));
+        break;
+    case VideoTranscoder::Failure::Failed:
+        Console::printLine(pass.failedLine + outcome.error);
+        result = MediaResult::failure(libraryError(outcome));
+        break;
+    }
+    post([completion, result] { completion(result); });
 }
 } // namespace
 
@@ -193,8 +228,9 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
     };
 
     runInBackground([this, input, output, tracker, finish, end](const Post &post, const std::atomic<bool> &cancelled) {
-        const bool valid = isValidVideo(input, &cancelled);
-        const std::optional<DomainError> small = valid ? tooSmall(input, &cancelled) : std::nullopt;
+        QSize picture;
+        const bool valid = isValidVideo(input, &cancelled, &picture);
+        const std::optional<DomainError> small = valid ? tooSmall(picture) : std::nullopt;
         post([this, valid, small, input, output, tracker, finish, end] {
             if (!valid || small) {
                 end(MediaResult::failure(small.value_or(error(ErrorCode::InvalidVideoFile))));
@@ -217,7 +253,7 @@ void VideoProcessor::processVideo(const QString &input, const QString &output, P
     });
 }
 
-bool VideoProcessor::isValidVideo(const QString &path, const std::atomic<bool> *cancelled)
+bool VideoProcessor::isValidVideo(const QString &path, const std::atomic<bool> *cancelled, QSize *picture)
 {
     VideoDecoder decoder(path, cancelled);
     const VideoDecoder::OpenResult opened = decoder.open();
@@ -229,6 +265,8 @@ bool VideoProcessor::isValidVideo(const QString &path, const std::atomic<bool> *
         Console::printLine(QStringLiteral("⚠️ Video is not playable: ") + fileName(path));
         return false;
     }
+    if (picture)
+        *picture = QSize(decoder.width(), decoder.height());
     return true;
 }
 
@@ -236,27 +274,7 @@ void VideoProcessor::compressAndCrop(const QString &input, const QString &output
                                      Completion completion)
 {
     runInBackground([input, output, progress, completion](const Post &post, const std::atomic<bool> &cancelled) {
-        const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
-            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
-        switch (outcome.failure) {
-        case VideoTranscoder::Failure::None:
-            post([progress] { progress(1.0); });
-            Console::printLine(QStringLiteral("✅ Video compressed: %1 → %2").arg(fileName(input), fileName(output)));
-            Console::printLine(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
-            post([completion, output] { completion(MediaResult::success(output)); });
-            return;
-        case VideoTranscoder::Failure::InputUnusable:
-        case VideoTranscoder::Failure::NoVideoStream:
-            post([completion] { completion(MediaResult::failure(error(ErrorCode::ExportSessionUnavailable))); });
-            return;
-        case VideoTranscoder::Failure::Cancelled:
-            post([completion] { completion(MediaResult::failure(error(ErrorCode::ExportCancelled))); });
-            return;
-        case VideoTranscoder::Failure::Failed:
-            Console::printLine(QStringLiteral("❌ Compression failed: ") + outcome.error);
-            post([completion, outcome] { completion(MediaResult::failure(libraryError(outcome))); });
-            return;
-        }
+        runPass(input, output, compression, post, progress, completion, &cancelled);
     });
 }
 
@@ -270,26 +288,16 @@ void VideoProcessor::cropToSquare(const QString &input, const QString &output, F
         VideoDecoder decoder(input, &cancelled);
         const VideoDecoder::OpenResult opened = decoder.open();
         if (opened == VideoDecoder::OpenResult::Unreadable || opened == VideoDecoder::OpenResult::NoVideoStream)
-            return complete(MediaResult::failure(error(ErrorCode::NoVideoTrack)));
+            return complete(MediaResult::failure(error(crop.noVideo)));
         if (opened == VideoDecoder::OpenResult::NotPlayable)
-            return complete(MediaResult::failure(error(ErrorCode::CropSessionUnavailable)));
+            return complete(MediaResult::failure(error(crop.unusable)));
         if (isSkinReadySquare(decoder)) {
             Console::printLine(QStringLiteral("✅ Video already square, skipping crop"));
             post([progress] { progress(1.0); });
-            const std::optional<DomainError> copyError = copyReplacing(input, output);
-            return complete(copyError ? MediaResult::failure(*copyError) : MediaResult::success(output));
+            const std::optional<QString> copyError = MediaFile::copyReplacing(input, output);
+            return complete(copyError ? MediaResult::failure(fileSystemError(*copyError)) : MediaResult::success(output));
         }
-        const VideoTranscoder::Outcome outcome = VideoTranscoder::cropToSquare(
-            input, output, [&post, progress](double p) { post([progress, p] { progress(p); }); }, &cancelled);
-        if (outcome.failure == VideoTranscoder::Failure::None) {
-            post([progress] { progress(1.0); });
-            Console::printLine(QStringLiteral("✅ Video cropped to square: ") + fileName(output));
-            return complete(MediaResult::success(output));
-        }
-        if (outcome.failure == VideoTranscoder::Failure::Cancelled)
-            return complete(MediaResult::failure(error(ErrorCode::CropCancelled)));
-        Console::printLine(QStringLiteral("❌ Crop failed: ") + outcome.error);
-        complete(MediaResult::failure(libraryError(outcome)));
+        runPass(input, output, crop, post, progress, completion, &cancelled);
     });
 }
 

@@ -57,7 +57,9 @@ public:
     void processVideo(const QString &input, const QString &output, ProgressHandler progress, Completion completion);
 
     // Whether the file is an MP4 or QuickTime video whose first picture decodes. Any thread.
-    static bool isValidVideo(const QString &path, const std::atomic<bool> *cancelled = nullptr);
+    // `picture`, when given, gets the stored size of its pictures from the same opening.
+    static bool isValidVideo(const QString &path, const std::atomic<bool> *cancelled = nullptr,
+                             QSize *picture = nullptr);
     void cropToSquare(const QString &input, const QString &output, FractionHandler progress, Completion completion);
 
     // The frame at `seconds` (every caller asks for the first), upright, at the video's pixel size.

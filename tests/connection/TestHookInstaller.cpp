@@ -1,5 +1,6 @@
 #include "ClaudeSettingsFile.h"
 #include "FileModesBind.h"
+#include "FileSizeLimit.h"
 #include "HookInstaller.h"
 #include "HookInstallerReports.h"
 #include "TestFiles.h"
@@ -22,9 +23,7 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -137,27 +136,6 @@ QByteArray edited(const QByteArray &content, const std::function<void(QJsonObjec
     return QJsonDocument(settings).toJson();
 }
 
-// Makes writes of files past `bytes` fail (EFBIG) until destroyed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_previous.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_handler)(int) = nullptr;
-};
 } // namespace
 
 class TestHookInstaller : public QObject

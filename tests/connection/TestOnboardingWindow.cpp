@@ -6,6 +6,7 @@
 #include "status/AnalyticsManager.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,6 +41,24 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// Whether a blue line runs just above `control`, where its focus ring lies.
+bool focusRingShows(QQuickWindow *window, QQuickItem *control)
+{
+    const QImage picture = window->grabWindow();
+    const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    const int inset = std::min(20, int(frame.width()) / 3);
+    for (int y = qRound(frame.top()) - 10; y < qRound(frame.top()); ++y) {
+        int blue = 0;
+        for (int x = qRound(frame.left()) + inset; x < qRound(frame.right()) - inset; ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 170;
+        }
+        if (blue >= (frame.width() - 2 * inset) * 0.8)
+            return true;
+    }
+    return false;
+}
+
 // Our events as the service received them, "event reason" each, in the order sent.
 QStringList onboardingEvents(const LoopbackHttpServer &server)
 {
@@ -70,11 +89,14 @@ private Q_SLOTS:
     void copiedSurvivesReopeningTheSheet();
     void primaryButtonLightensUnderThePointer();
     void renderEveryScreen();
+    void keyboardDrivesTheFlow();
 
 private:
     QQuickWindow *open(OnboardingReason reason);
     QQuickItem *item(const QString &name, QQuickWindow *window = nullptr) const;
     void click(const QString &name, QQuickWindow *window = nullptr);
+    // Presses `key` in `window` and returns the name of the control that has the focus then.
+    QString press(Qt::Key key, QQuickWindow *window = nullptr);
 
     QQmlEngine m_engine;
     ManualTimeline m_timeline;
@@ -138,6 +160,14 @@ void TestOnboardingWindow::click(const QString &name, QQuickWindow *window)
     QVERIFY2(target && target->isVisible(), qPrintable(name));
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window ? window : m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+QString TestOnboardingWindow::press(Qt::Key key, QQuickWindow *window)
+{
+    QQuickWindow *target = window ? window : m_window.get();
+    QTest::keyClick(target, key);
+    const QQuickItem *focused = target->activeFocusItem();
+    return focused ? focused->objectName() : QString();
 }
 
 void TestOnboardingWindow::buttonsDriveTheFlowAndReportWhenUsageDataIsOn_data()
@@ -340,6 +370,66 @@ void TestOnboardingWindow::renderEveryScreen()
     m_timeline.advance(500ms);
     QTest::qWait(1000);
     QVERIFY(m_window->grabWindow().save(folder + "/success.png"));
+}
+
+// The whole flow without a pointer: Tab reaches each button, which shows its ring on the dark
+// card, Return and Space press it; the manual setup sheet's controls come into sight as they
+// take the focus, and Esc closes the sheet.
+void TestOnboardingWindow::keyboardDrivesTheFlow()
+{
+    TestFiles::write(homeFile(".claude/settings.json"), "{\"hooks\": ");
+    QVERIFY(open(OnboardingReason::NewUser));
+    auto *sheet = m_window->findChild<QQuickWindow *>("manualSetupSheet");
+
+    QCOMPARE(press(Qt::Key_Tab), "primaryButton");
+    QTRY_VERIFY(focusRingShows(m_window.get(), item("primaryButton")));
+    QCOMPARE(press(Qt::Key_Tab), "closeButton");
+    QVERIFY(item("closeButton")->property("visualFocus").toBool());
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Return);
+    QCOMPARE(item("title")->property("text").toString(), "Connecting to Claude Code...");
+    m_timeline.advance(500ms);
+    QTRY_VERIFY(item("errorMessage"));
+
+    QCOMPARE(press(Qt::Key_Tab), "primaryButton");
+    QCOMPARE(press(Qt::Key_Tab), "manualSetupLink");
+    QTRY_VERIFY(focusRingShows(m_window.get(), item("manualSetupLink")));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(sheet->isVisible());
+
+    QQuickItem *scroll = item("sheetScroll", sheet);
+    QStringList reached;
+    QList<QQuickItem *> seen;
+    for (int step = 0; step < 6; ++step) {
+        const QString name = press(Qt::Key_Tab, sheet);
+        QQuickItem *focused = sheet->activeFocusItem();
+        if (seen.contains(focused))
+            break;
+        seen << focused;
+        reached << name;
+        QVERIFY2(focused->property("visualFocus").toBool(), qPrintable(name));
+        if (name == "copyButton") {
+            const QRectF frame = focused->mapRectToItem(scroll, QRectF(0, 0, focused->width(), focused->height()));
+            QTRY_VERIFY2(frame.top() >= 0 && frame.bottom() <= scroll->height(), "a copy button is out of sight");
+        }
+    }
+    QCOMPARE(reached, QStringList({"doneButton", "copyButton", "copyButton"}));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->isVisible());
+    QVERIFY(!m_flow->showManualSetup());
+
+    QFile::remove(homeFile(".claude/settings.json"));
+    // As the window manager does when the sheet goes; the window keeps its focused control.
+    m_window->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_window.get());
+    QCOMPARE(m_window->activeFocusItem(), item("manualSetupLink"));
+    QCOMPARE(press(Qt::Key_Backtab), "primaryButton");
+    press(Qt::Key_Space);
+    m_timeline.advance(500ms);
+    QTRY_COMPARE(item("title")->property("text").toString(), "Connected!");
+    QCOMPARE(press(Qt::Key_Tab), "primaryButton");
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!m_window->isVisible());
 }
 
 QTEST_MAIN(TestOnboardingWindow)

@@ -1,11 +1,14 @@
-"""A user whose selected Lottie skin holds a small file that asks for endless work (placed in the skin
-folder by hand, so it never went through the import) starts the application: it comes up, answers,
-says once what is wrong with the file, shows the skin's other states moving, and quits at once."""
+"""A user whose selected Lottie skin holds a small idle file that asks for endless work or cannot be
+played (placed in the skin folder by hand, so it never went through the import) starts the
+application: it comes up, answers, says once what is wrong with the file, shows the default cat idle
+and moving in its place, shows the skin's other states moving, and quits at once."""
 
 import json
 import os
 import signal
 import time
+
+from journey_sessions_end_at_once import cat_state
 
 SKIN_ID = "2C7E4B1A-9D3F-4E60-8A5B-7F1C2D3E4A5B"
 TRANSFORM = {"o": {"a": 0, "k": 100}, "r": {"a": 0, "k": 0}, "p": {"a": 0, "k": [0, 0, 0]},
@@ -37,6 +40,7 @@ HOSTILE = {
                                     "The animation has more than 36000 frames"),
     "repeater of 100000": (animation([square({"a": 0, "k": [100, 100]}), BLUE, REPEATER]),
                            "The animation draws more than 10000 shapes in one frame"),
+    "no frame rate": (dict(MOVING, fr=0), "The animation has no frame rate"),
 }
 
 
@@ -69,9 +73,15 @@ def run(desktop):
         # Each start's output follows the earlier ones in the same log.
         earlier = len(desktop.app_output()) if os.path.exists(desktop.app_log_path) else 0
         desktop.start_app()
+        desktop.move(10, 890)  # away from the window: no hover controls over the cat
         panel = desktop.panel()
-        line = "⚠️ Cannot play Lottie animation idle.json: " + reason
+        line = '⚠️ Cannot play Lottie animation idle.json of skin "Hostile Cat": %s; showing "Default Cat"' % reason
         desktop.wait_until(lambda: line in desktop.app_output()[earlier:], 20, "the idle file's refusal is printed (%s)" % name)
+        try:
+            desktop.wait_until(lambda: cat_state(desktop) == "idle", 20, "the default cat shows idle (%s)" % name)
+        finally:
+            desktop.save(name.replace(" ", "-") + "-idle", panel)
+        desktop.check(desktop.is_moving(panel), "the idle cat does not move (%s)" % name)
         code, output = desktop.run_second_copy()
         desktop.check(code == 0 and "Its window is shown." in output,
                       "the running copy does not answer (%s): %r" % (name, output))

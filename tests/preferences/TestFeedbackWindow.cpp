@@ -57,12 +57,19 @@ private Q_SLOTS:
     void formWithAndWithoutAService_data();
     void formWithAndWithoutAService();
     void quittingWithTheWindowOpenIsNoDismissal();
+    void starsWorkByKeyboard();
+    void answersByKeyboard_data();
+    void answersByKeyboard();
+    void escapeIsADismissal();
 
 private:
     QQuickItem *form() const;
     QQuickItem *item(const QString &name) const;
     void click(const QString &name);
     QStringList events() const { return eventNames(*m_events); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    QString focusedName() const;
+    bool focusRingShows(const QString &name) const;
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<FeedbackWindowController> m_controller;
@@ -133,6 +140,37 @@ void TestFeedbackWindow::click(const QString &name)
     QVERIFY2(target, qPrintable(name));
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_host->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestFeedbackWindow::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_host->window(), key, modifiers);
+}
+
+QString TestFeedbackWindow::focusedName() const
+{
+    const QQuickItem *focused = m_host->window()->activeFocusItem();
+    return focused ? focused->objectName() : QString();
+}
+
+// Whether a blue line runs just above the control, where its focus ring lies.
+bool TestFeedbackWindow::focusRingShows(const QString &name) const
+{
+    const QQuickItem *control = item(name);
+    const QImage picture = m_host->window()->grabWindow();
+    const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    const QColor blue = Theme().blue();
+    for (int y = qRound(frame.top()) - 6; y < qRound(frame.top()); ++y) {
+        int count = 0;
+        for (int x = qRound(frame.left()) + 10; x < qRound(frame.right()) - 10; ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            count += std::abs(pixel.red() - blue.red()) + std::abs(pixel.green() - blue.green())
+                         + std::abs(pixel.blue() - blue.blue()) < 60;
+        }
+        if (count >= (frame.width() - 20) * 0.8)
+            return true;
+    }
+    return false;
 }
 
 void TestFeedbackWindow::showsAFreshFormWithTheCat()
@@ -343,6 +381,98 @@ void TestFeedbackWindow::quittingWithTheWindowOpenIsNoDismissal()
     QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
     m_host.reset();
     QCOMPARE(events(), QStringList({"feedback_prompt_shown"}));
+}
+
+
+// The stars are one Tab stop: the arrows move the focus among them, Return and Space rate, and
+// the stop is the chosen star afterwards.
+void TestFeedbackWindow::starsWorkByKeyboard()
+{
+    m_controller->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    press(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("star1"));
+    QTRY_VERIFY(focusRingShows(QStringLiteral("star1")));
+
+    struct Step {
+        Qt::Key key;
+        QString focused;
+        int rating;
+    };
+    const QList<Step> steps = {
+        {Qt::Key_Right, QStringLiteral("star2"), 0},  {Qt::Key_Right, QStringLiteral("star3"), 0},
+        {Qt::Key_Return, QStringLiteral("star3"), 3}, {Qt::Key_Left, QStringLiteral("star2"), 3},
+        {Qt::Key_Space, QStringLiteral("star2"), 2},  {Qt::Key_Left, QStringLiteral("star1"), 2},
+        {Qt::Key_Left, QStringLiteral("star1"), 2}, // no way round the end
+    };
+    for (const Step &step : steps) {
+        press(step.key);
+        QCOMPARE(focusedName(), step.focused);
+        QCOMPARE(form()->property("rating").toInt(), step.rating);
+    }
+    QTRY_VERIFY(focusRingShows(QStringLiteral("star1")));
+    QVERIFY(!focusRingShows(QStringLiteral("star2")));
+    if (const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR"); !folder.isEmpty())
+        m_host->window()->grabWindow().save(QDir(folder).filePath(QStringLiteral("feedback-star-focused.png")));
+
+    // Tab leaves the stars for the comment, which keeps no tab character; back, it lands on the
+    // chosen star.
+    press(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("commentEditor"));
+    QTest::keyClick(m_host->window(), Qt::Key_H);
+    QTest::keyClick(m_host->window(), Qt::Key_I);
+    press(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("submitButton"));
+    QCOMPARE(form()->property("comment").toString(), QStringLiteral("hi"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedName(), QStringLiteral("star2"));
+}
+
+void TestFeedbackWindow::answersByKeyboard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("submit by Return") << "submitButton" << int(Qt::Key_Return) << "feedback_submitted";
+    QTest::newRow("submit by Space") << "submitButton" << int(Qt::Key_Space) << "feedback_submitted";
+    QTest::newRow("ask later by Return") << "askLaterButton" << int(Qt::Key_Return) << "feedback_snoozed";
+    QTest::newRow("don't ask again by Space") << "dontAskAgainButton" << int(Qt::Key_Space)
+                                              << "feedback_dont_ask_again";
+}
+
+// Every answer is reached by Tab, shows its ring and is given by Return or Space.
+void TestFeedbackWindow::answersByKeyboard()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, event);
+    m_controller->show();
+    QQuickWindow *window = m_host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right);
+    press(Qt::Key_Space); // two stars, so that Submit can be pressed
+    for (int step = 0; step < 6 && focusedName() != button; ++step)
+        press(Qt::Key_Tab);
+    QCOMPARE(focusedName(), button);
+    QTRY_VERIFY(focusRingShows(button));
+    press(Qt::Key(key));
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown", event}));
+}
+
+void TestFeedbackWindow::escapeIsADismissal()
+{
+    m_controller->show();
+    QQuickWindow *window = m_host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(m_store.ratingGiven, std::nullopt);
+    QCOMPARE(events(), QStringList({"feedback_prompt_shown", "feedback_dismissed"}));
 }
 
 QTEST_MAIN(TestFeedbackWindow)

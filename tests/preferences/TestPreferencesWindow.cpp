@@ -92,6 +92,12 @@ private Q_SLOTS:
     void nothingIsReportedWithUsageDataOff();
     void tabNames_data();
     void tabNames();
+    void tabBarWorksByKeyboard();
+    void escapeClosesTheWindowButAnAlertFirst();
+    void tabWalksEveryControlInSight_data();
+    void tabWalksEveryControlInSight();
+    void alertAnswersReturnAndSpace_data();
+    void alertAnswersReturnAndSpace();
 
     void installationStates_data();
     void installationStates();
@@ -138,6 +144,9 @@ private:
     void clickTab(int tab);
     void toggle(const QString &name);
     void render(const QString &name);
+    void renderAsShown(const QString &name);
+    QQuickItem *tabButton(int tab) const;
+    bool focusRingShows(QQuickItem *control) const;
 
     QTemporaryDir m_root;
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -255,6 +264,30 @@ void TestPreferencesWindow::clickTab(int tab)
                       button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
 }
 
+QQuickItem *TestPreferencesWindow::tabButton(int tab) const
+{
+    return item(QStringLiteral("tabBar"))->childItems().at(tab);
+}
+
+// Whether a blue line runs along the top edge just outside `control`, where its focus ring lies
+// (a few pixels off the control, past its rounded corners).
+bool TestPreferencesWindow::focusRingShows(QQuickItem *control) const
+{
+    const QImage picture = m_host->window()->grabWindow();
+    const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    const int inset = std::min(16, int(frame.width()) / 3);
+    for (int y = qRound(frame.top()) - 6; y < qRound(frame.top()); ++y) {
+        int blue = 0;
+        for (int x = qRound(frame.left()) + inset; x < qRound(frame.right()) - inset; ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            blue += colour.blue() > 200 && colour.red() < 80 && colour.green() < 170;
+        }
+        if (blue >= (frame.width() - 2 * inset) * 0.8)
+            return true;
+    }
+    return false;
+}
+
 void TestPreferencesWindow::toggle(const QString &name)
 {
     QObject *box = find(name);
@@ -289,6 +322,14 @@ void TestPreferencesWindow::render(const QString &name)
     }
     if (flickable)
         flickable->setProperty("contentY", 0);
+}
+
+// The window as it stands, scrolled where it is; written as render() writes.
+void TestPreferencesWindow::renderAsShown(const QString &name)
+{
+    const QDir folder(qEnvironmentVariable("PURRVIEW_RENDER_DIR"));
+    if (folder.path() != QStringLiteral("."))
+        QVERIFY(m_host->window()->grabWindow().save(folder.filePath(name + QStringLiteral(".png"))));
 }
 
 void TestPreferencesWindow::windowIsMadeOnceAndShowsTheRequestedTab()
@@ -372,6 +413,160 @@ void TestPreferencesWindow::tabNames()
     QFETCH(int, tab);
     QFETCH(QString, name);
     QCOMPARE(PreferencesController::tabName(tab), name);
+}
+
+void TestPreferencesWindow::tabBarWorksByKeyboard()
+{
+    showWindow(PreferencesController::InstallationTab);
+    QQuickWindow *window = m_host->window();
+    QVERIFY(!focusRingShows(tabButton(PreferencesController::InstallationTab)));
+
+    // Tab lands on the selected tab first; the bar is one stop.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_VERIFY(tabButton(PreferencesController::InstallationTab)->hasActiveFocus());
+    QTRY_VERIFY(focusRingShows(tabButton(PreferencesController::InstallationTab)));
+
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    };
+    const QList<Press> presses = {
+        {Qt::Key_Right, {}, PreferencesController::HistoryTab},
+        {Qt::Key_Right, {}, PreferencesController::AboutTab},
+        {Qt::Key_Right, {}, PreferencesController::SkinsTab}, // round the end
+        {Qt::Key_Left, {}, PreferencesController::AboutTab},
+        {Qt::Key_Tab, Qt::ControlModifier, PreferencesController::SkinsTab},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, PreferencesController::AboutTab},
+        {Qt::Key_PageUp, Qt::ControlModifier, PreferencesController::HistoryTab},
+    };
+    for (const Press &press : presses) {
+        QTest::keyClick(window, press.key, press.modifiers);
+        QCOMPARE(controller()->selectedTab(), press.tab);
+        QVERIFY(tabButton(press.tab)->hasActiveFocus());
+    }
+    QTRY_VERIFY(focusRingShows(tabButton(PreferencesController::HistoryTab)));
+    QVERIFY(!focusRingShows(tabButton(PreferencesController::AboutTab)));
+    render(QStringLiteral("tab-bar-focused"));
+
+    // A click focuses a tab without a ring; Return and Space select the focused tab.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        controller()->setSelectedTab(PreferencesController::SkinsTab);
+        tabButton(PreferencesController::AboutTab)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key);
+        QCOMPARE(controller()->selectedTab(), int(PreferencesController::AboutTab));
+    }
+    clickTab(PreferencesController::InstallationTab);
+    QTRY_VERIFY(tabButton(PreferencesController::InstallationTab)->hasActiveFocus());
+    QVERIFY(!focusRingShows(tabButton(PreferencesController::InstallationTab)));
+}
+
+void TestPreferencesWindow::escapeClosesTheWindowButAnAlertFirst()
+{
+    showWindow(PreferencesController::InstallationTab);
+    click(QStringLiteral("connectButton"));
+    QObject *alert = find(QStringLiteral("installAlert"));
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QTest::keyClick(m_host->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!controller()->showingInstallAlert());
+    QVERIFY(m_host->window()->isVisible());
+
+    QTest::keyClick(m_host->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_host->window()->isVisible());
+    // Shown again, it keeps its tab and takes keys at once.
+    showWindow(PreferencesController::InstallationTab);
+    QTest::keyClick(m_host->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_host->window()->isVisible());
+}
+
+void TestPreferencesWindow::tabWalksEveryControlInSight_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("Installation") << int(PreferencesController::InstallationTab)
+                                  << QStringList{QStringLiteral("connectButton"), QStringLiteral("disconnectButton"),
+                                                 QStringLiteral("refreshButton"), QStringLiteral("disclosureButton"),
+                                                 QStringLiteral("copyButton"), QStringLiteral("instructionsButton")};
+    QTest::newRow("About") << int(PreferencesController::AboutTab)
+                           << QStringList{QStringLiteral("copyAddressButton"), QStringLiteral("sendEmailButton"),
+                                          QStringLiteral("usageDataToggle"), QStringLiteral("launchAtLoginToggle"),
+                                          QStringLiteral("multiInstanceToggle"), QStringLiteral("layoutList"),
+                                          QStringLiteral("timeoutSlider"), QStringLiteral("websiteButton")};
+}
+
+// Tab from the tab bar round the whole window: every control of the tab takes the focus once, in
+// sight of its scroll view, and those that draw our focus ring show it.
+void TestPreferencesWindow::tabWalksEveryControlInSight()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, controls);
+    storeSetting(QStringLiteral("multiInstanceEnabled"), true);
+    HookInstaller().install();
+    showWindow(tab);
+    controller()->setSupportDetails(QStringLiteral("help@example.org"), QStringLiteral("https://example.org"),
+                                    QStringLiteral("Example Makers"));
+    QQuickWindow *window = m_host->window();
+    const QString tabName = QStringList{QStringLiteral("skinsTab"), QStringLiteral("installationTab"),
+                                        QStringLiteral("historyTab"), QStringLiteral("aboutTab")}.at(tab);
+    QQuickItem *scroll = item(tabName)->findChild<QQuickItem *>(QStringLiteral("scroll"));
+    QVERIFY(scroll);
+
+    QStringList reached;
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_VERIFY(tabButton(tab)->hasActiveFocus());
+    for (int step = 0; step < 60; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *focused = window->activeFocusItem();
+        QVERIFY(focused);
+        if (focused == tabButton(tab))
+            break;
+        const QString name = focused->objectName().isEmpty() ? QStringLiteral("step %1").arg(step)
+                                                             : focused->objectName();
+        QVERIFY2(!reached.contains(name), qPrintable(name + QStringLiteral(" is reached twice")));
+        reached << name;
+        QVERIFY2(focused->property("visualFocus").toBool(), qPrintable(name));
+        const QRectF frame = focused->mapRectToItem(scroll, QRectF(0, 0, focused->width(), focused->height()));
+        QTRY_VERIFY2(frame.top() >= 0 && frame.bottom() <= scroll->height(),
+                     qPrintable(name + QStringLiteral(" is out of sight")));
+        if (focused->findChild<QQuickItem *>(QStringLiteral("focusRing")) && focused->width() > 40)
+            QTRY_VERIFY2(focusRingShows(focused), qPrintable(name + QStringLiteral(" shows no focus ring")));
+        if (name == QStringLiteral("refreshButton") || name == QStringLiteral("layoutList")
+            || name == QStringLiteral("instructionsButton") || name == QStringLiteral("disclosureButton"))
+            renderAsShown(QStringLiteral("focused-") + name);
+    }
+    QCOMPARE(window->activeFocusItem(), tabButton(tab));
+    for (const QString &control : controls)
+        QVERIFY2(reached.contains(control), qPrintable(control + QStringLiteral(" is never reached: ")
+                                                       + reached.join(u',')));
+}
+
+void TestPreferencesWindow::alertAnswersReturnAndSpace_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The alert comes up with "OK" focused: Return and Space answer it, and the keys reach nothing
+// behind it.
+void TestPreferencesWindow::alertAnswersReturnAndSpace()
+{
+    QFETCH(int, key);
+    showWindow(PreferencesController::InstallationTab);
+    QTest::keyClick(m_host->window(), Qt::Key_Tab);
+    QTest::keyClick(m_host->window(), Qt::Key_Tab);
+    QTRY_COMPARE(m_host->window()->activeFocusItem(), item(QStringLiteral("connectButton")));
+    QTest::keyClick(m_host->window(), Qt::Key_Return);
+    QTRY_VERIFY(find(QStringLiteral("installAlert"))->property("opened").toBool());
+    renderAsShown(QStringLiteral("alert-focused"));
+    QSignalSpy alertChanges(controller(), &PreferencesController::showingInstallAlertChanged);
+    QTest::keyClick(m_host->window(), Qt::Key(key));
+    QTRY_VERIFY(!controller()->showingInstallAlert());
+    QVERIFY(m_host->window()->isVisible());
+    // The key pressed nothing behind the alert: no second connection brings it back.
+    QTest::qWait(100);
+    QCOMPARE(alertChanges.count(), 1);
 }
 
 void TestPreferencesWindow::installationStates_data()

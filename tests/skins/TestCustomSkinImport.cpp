@@ -1,4 +1,5 @@
 #include "CustomSkinImport.h"
+#include "FileSizeLimit.h"
 #include "MediaFixtures.h"
 #include "SkinFolder.h"
 #include "SkinManager.h"
@@ -8,6 +9,7 @@
 #include "VideoDecoder.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,11 +68,16 @@ struct Import {
     bool succeeded() const { return std::holds_alternative<Skin>(*result); }
 };
 
+// How a failure is brought about, beyond the chosen file's content.
+enum class Fault { Content, TinyVideo, BlockedFolder, CopyCut };
+
 QStringList skinFolders()
 {
     return QDir(SkinManager::shared().skinsDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 class TestCustomSkinImport : public QObject
 {
@@ -90,6 +97,8 @@ private Q_SLOTS:
     void fifoFailsAtOnceAndLaterImportsWork();
     void stoppingCancelsAndRemovesWhatWasMade_data();
     void stoppingCancelsAndRemovesWhatWasMade();
+    void failuresNameNoInternalPath_data();
+    void failuresNameNoInternalPath();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -385,6 +394,77 @@ void TestCustomSkinImport::stoppingCancelsAndRemovesWhatWasMade()
     const QStringList lines = console.lines();
     QVERIFY(std::none_of(lines.begin(), lines.end(),
                          [](const QString &line) { return line.startsWith(QStringLiteral("✅ Video compressed")); }));
+}
+
+void TestCustomSkinImport::failuresNameNoInternalPath_data()
+{
+    QTest::addColumn<AnimationFormat>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("description");
+
+    const QByteArray lottie = MediaFixtures::lottie(100, 100);
+    QTest::newRow("folder cannot be made") << AnimationFormat::Lottie << "cat.json" << lottie << Fault::BlockedFolder
+                                           << "Could not create a folder for the new skin: Not a directory";
+    QTest::newRow("no video") << AnimationFormat::Mp4 << "notes.mp4" << QByteArray("these are notes") << Fault::Content
+                              << "Invalid video file";
+    QTest::newRow("picture of 1 x 1") << AnimationFormat::Mp4 << "tiny.mp4" << QByteArray() << Fault::TinyVideo
+                                      << "Invalid video file: its picture is only 1 x 1 pixels";
+    QTest::newRow("no GIF") << AnimationFormat::Gif << "notes.gif" << QByteArray("these are notes") << Fault::Content
+                            << "Failed to load GIF: Could not create image source";
+    QTest::newRow("endless Lottie") << AnimationFormat::Lottie << "cat.json"
+                                    << QByteArray(lottie).replace("\"op\":30", "\"op\":1800000000") << Fault::Content
+                                    << "Failed to load Lottie animation: The animation has more than 36000 frames";
+    QTest::newRow("copy cut short") << AnimationFormat::Lottie << "cat.json"
+                                    << lottie + QByteArray(2 * 1024 * 1024, ' ') << Fault::CopyCut
+                                    << "Could not copy cat.json into the skin: File too large";
+}
+
+// What the user reads names only the file they chose: the skin's folder is named by an id they
+// never saw, under folders of the program's own; those go to the console.
+void TestCustomSkinImport::failuresNameNoInternalPath()
+{
+    QFETCH(AnimationFormat, format);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(Fault, fault);
+    QFETCH(QString, description);
+
+    const QString chosen = path(fileName);
+    if (fault == Fault::TinyVideo)
+        QVERIFY(MediaFixtures::writeColourClip(chosen, QSize(1, 1), Qt::red,
+                                               {AVCOL_SPC_UNSPECIFIED, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED,
+                                                AVCOL_RANGE_UNSPECIFIED, AV_PIX_FMT_YUV444P}));
+    else
+        TestFiles::write(chosen, content);
+    const QString skins = SkinManager::shared().skinsDirectory();
+    if (fault == Fault::BlockedFolder) {
+        QVERIFY(QDir(skins).removeRecursively());
+        TestFiles::write(skins, "a file where the skins folder belongs");
+    }
+    StdoutCapture console;
+    Import import;
+    {
+        const std::optional<FileSizeLimit> limit =
+            fault == Fault::CopyCut ? std::make_optional<FileSizeLimit>(1024 * 1024) : std::nullopt;
+        import.run(sameFile(chosen), format);
+    }
+    if (fault == Fault::BlockedFolder) {
+        QVERIFY(QFile::remove(skins));
+        QVERIFY(QDir().mkpath(skins));
+    }
+
+    QVERIFY(!import.succeeded());
+    const QString shown = import.error().description;
+    QCOMPARE(shown, description);
+    static const QRegularExpression uuid(QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"));
+    QVERIFY2(!shown.contains(uuid) && !shown.contains(QDir::tempPath()) && !shown.contains(skins), qPrintable(shown));
+    if (fault == Fault::BlockedFolder || fault == Fault::CopyCut) {
+        const QStringList lines = console.lines();
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(skins); }),
+                 qPrintable(lines.join('\n')));
+    }
 }
 
 QTEST_MAIN(TestCustomSkinImport)

@@ -14,8 +14,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "MediaFixtures.h"
 #include "StdoutCapture.h"
 #include "TestFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 void qml_register_types_Purrview_Skins();
 void qml_register_types_Purrview_Status();
@@ -79,6 +83,8 @@ private Q_SLOTS:
     void deletingCustomSkinsWhateverTheirFolderOrFileSays();
     void interruptedImportIsSwept();
     void unreadableStateFilesGiveTheDefaultSkins();
+    void refusedLottieFilesGiveTheDefaultSkins_data();
+    void refusedLottieFilesGiveTheDefaultSkins();
     void lastSelectedMultiCatSkinIdIsStored();
     void importStateIsPublished();
     void reachableFromQml();
@@ -524,7 +530,7 @@ void TestSkinManager::unreadableStateFilesGiveTheDefaultSkins()
     const QString mine = newId();
     writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
     writeSkin(customFolder(mine), metadata("Mine", "custom", "lottie"));
-    TestFiles::write(customFolder(mine) + "/working.json", "{}");
+    TestFiles::write(customFolder(mine) + "/working.json", MediaFixtures::lottie(10, 10));
     m_recorded->stored = QUuid::fromString(mine);
     SkinManager &manager = library();
     StdoutCapture output;
@@ -538,6 +544,67 @@ void TestSkinManager::unreadableStateFilesGiveTheDefaultSkins()
     QCOMPARE(output.lines().filter("cannot be read").size(), 1);
     // The default skin itself is shown as it is, readable or not.
     QCOMPARE(manager.stateAnimation(*manager.getSkin(Skin::defaultSkinId), ClaudeStatus::Idle), fallback);
+}
+
+void TestSkinManager::refusedLottieFilesGiveTheDefaultSkins_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray playable = MediaFixtures::lottieShape(10, 10);
+    QTest::newRow("billion frames of 1 x 1")
+        << MediaFixtures::lottie(1, 1).replace("\"op\":30", "\"op\":1800000000")
+        << "The animation has more than 36000 frames";
+    const QByteArray repeater = R"({"ty":"rp","c":{"a":0,"k":100000},"o":{"a":0,"k":0},"m":1,"tr":{"ty":"tr",)"
+                                R"("p":{"a":0,"k":[1,1]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},)"
+                                R"("r":{"a":0,"k":0},"so":{"a":0,"k":100},"eo":{"a":0,"k":100}}})";
+    QTest::newRow("repeater of 100000") << QByteArray(playable).replace("\"r\":1}]", "\"r\":1}," + repeater + "]")
+                                        << "The animation draws more than 10000 shapes in one frame";
+    QTest::newRow("no frame rate") << QByteArray(playable).replace("\"fr\":30", "\"fr\":0")
+                                   << "The animation has no frame rate";
+    QTest::newRow("no JSON object") << QByteArray("[1, 2, 3]") << "The file is not a JSON object";
+    QTest::newRow("picture from outside its folder") << MediaFixtures::lottieWithImage("/etc/", "hostname")
+                                                     << "Image \"/etc/hostname\" is neither embedded nor a file beside the animation";
+}
+
+// A Lottie file placed by hand that the player would refuse shows the default cat instead of an
+// empty card; the file is read once per version, not at every state change.
+void TestSkinManager::refusedLottieFilesGiveTheDefaultSkins()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+
+    const QString mine = newId();
+    writeSkin(bundledFolder(defaultCatId), metadata("Default Cat"));
+    writeSkin(customFolder(mine), metadata("Mine", "custom", "lottie"));
+    const QString idle = customFolder(mine) + "/idle.json";
+    TestFiles::write(idle, document);
+    TestFiles::write(customFolder(mine) + "/working.json", MediaFixtures::lottie(10, 10));
+    m_recorded->stored = QUuid::fromString(mine);
+    SkinManager &manager = library();
+    StdoutCapture output;
+
+    const StateAnimation fallback{"mp4", QUrl::fromLocalFile(bundledFolder(defaultCatId) + "/idle.mp4")};
+    const StateAnimation own{"lottie", QUrl::fromLocalFile(idle)};
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Idle), fallback);
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Working),
+             (StateAnimation{"lottie", QUrl::fromLocalFile(customFolder(mine) + "/working.json")}));
+    QCOMPARE(manager.stateAnimation(*manager.getSkin(QUuid::fromString(mine)), ClaudeStatus::Idle), fallback);
+    // Said once, however often the state is shown.
+    QCOMPARE(output.lines(), QStringList{"⚠️ Cannot play Lottie animation idle.json of skin \"Mine\": " + reason
+                                         + "; showing \"Default Cat\""});
+
+    // A file saved again is read again.
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(idle).constData(), &before), 0);
+    const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(idle).constData(), later, 0), 0);
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Idle), fallback);
+    QCOMPARE(output.lines().size(), 2);
+    // A file mended by hand is played again.
+    TestFiles::write(idle, MediaFixtures::lottie(10, 10));
+    QCOMPARE(manager.stateAnimation(ClaudeStatus::Idle), own);
+    QCOMPARE(output.lines().size(), 2);
 }
 
 void TestSkinManager::lastSelectedMultiCatSkinIdIsStored()
