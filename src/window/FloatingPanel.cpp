@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -62,6 +63,11 @@ FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometr
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
         Q_EMIT placed(m_placement.topLeft);
     });
+    // Should the window manager not grant the size, the window shows whole again after a while.
+    m_growthLimit = new QTimer(this);
+    m_growthLimit->setSingleShot(true);
+    m_growthLimit->setInterval(GrowthLimitMs);
+    connect(m_growthLimit, &QTimer::timeout, this, &FloatingPanel::endGrowth);
     connect(&DesktopCompositing::shared(), &DesktopCompositing::activeChanged, this,
             [this] { setComposited(m_services.composited()); });
     connect(
@@ -69,7 +75,7 @@ FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometr
         [this] {
             m_pendingSizeSynced = m_pendingSize.has_value()
                                   && (!m_drawnContentSize.isValid() || m_pendingSize->expandedTo(m_drawnContentSize) == *m_pendingSize);
-            m_grownSynced = m_grownFrom.has_value() && size() == m_grownFrom->size;
+            m_grownSynced = m_grownFrom.has_value() && size() != m_grownFrom->from;
         },
         Qt::DirectConnection);
     // Queued: with a threaded scene graph the frame is swapped on the render thread.
@@ -147,11 +153,19 @@ void FloatingPanel::takeFrame(const QRect &frame)
         // the window moved: the old area alone shows until a frame of the new size is on screen,
         // or, where the window moved, nothing (a region beside the window).
         const QRect old(geometry().topLeft() - frame.topLeft(), size());
-        m_grownFrom = Growth{frame.size(), QRegion(old.topLeft() == QPoint() ? old : QRect(-1, -1, 1, 1))};
+        m_grownFrom = Growth{size(), QRegion(old.topLeft() == QPoint() ? old : QRect(-1, -1, 1, 1))};
         m_grownSynced = false;
+        m_growthLimit->start();
         updateShape();
     }
     setGeometry(frame);
+}
+
+void FloatingPanel::endGrowth()
+{
+    m_growthLimit->stop();
+    m_grownFrom.reset();
+    updateShape();
 }
 
 void FloatingPanel::setDrawnContentSize(QSize size)
@@ -180,10 +194,8 @@ QRect FloatingPanel::fittedFrame(QSize size) const
 
 void FloatingPanel::applyPendingSize()
 {
-    if (m_grownFrom && m_grownSynced) {
-        m_grownFrom.reset();
-        updateShape();
-    }
+    if (m_grownFrom && m_grownSynced)
+        endGrowth();
     if (!m_pendingSize || !m_pendingSizeSynced)
         return;
     const QSize size = *std::exchange(m_pendingSize, std::nullopt);
@@ -305,8 +317,7 @@ void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &scree
 {
     m_snapping = true;
     m_pendingSize.reset();
-    m_grownFrom.reset();
-    updateShape();
+    endGrowth();
     setContentOffset({});
     Q_EMIT snapped(edge);
     const QSize size = currentSize();

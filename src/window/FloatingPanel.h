@@ -12,6 +12,7 @@
 #include <optional>
 
 class PanelShape;
+class QTimer;
 class QVariantAnimation;
 
 // The always-on-top floating window that carries the cat: frameless, transparent, never taking
@@ -52,6 +53,7 @@ public:
     };
 
     static constexpr int SnapAnimationMs = 250;
+    static constexpr int GrowthLimitMs = 500;
 
     // Made at its initial place (`saved` when it shows on a screen) and size, not shown.
     FloatingPanel(Services services, const std::optional<PanelGeometry::Placement> &saved,
@@ -103,6 +105,7 @@ private:
     QSize currentSize() const;
     QRect fittedFrame(QSize size) const;
     void takeFrame(const QRect &frame);
+    void endGrowth();
     void applyPendingSize();
     void setContentOffset(QPoint offset);
     void placeByUser(const PanelGeometry::Placement &placement);
@@ -123,19 +126,20 @@ private:
     bool m_composited = true;
     PanelShape *m_shape = nullptr;
     QVariantAnimation *m_snapAnimation = nullptr;
+    QTimer *m_growthLimit = nullptr;
     // The size a shrink waits to take until a frame of the new content is on screen.
     std::optional<QSize> m_pendingSize;
     QPoint m_contentOffset;
     QSize m_drawnContentSize;
     struct Growth
     {
-        QSize size;
+        QSize from;
         // The window's area before it grew, in the grown window.
         QRegion shown;
     };
     // A growth whose new part is not drawn yet: the panel shows the old area alone meanwhile.
     std::optional<Growth> m_grownFrom;
-    // Set while the scene is synchronised at the grown size: that frame draws the new part.
+    // Set while the scene is synchronised after the window took another size: that frame draws it.
     std::atomic<bool> m_grownSynced = false;
     // Set while the scene is synchronised (the GUI thread waits then): that frame shows the new content.
     std::atomic<bool> m_pendingSizeSynced = false;
