@@ -12,7 +12,9 @@ status and the bundled Default Cat:
 - cat: one idle cat of each bundled skin against the replay floor (bench_replay_floor: the idle
   clip's 90 frames decoded beforehand to 200x200, one XShmPutImage each at 30 frames/s), on Xvfb
   with openbox, without and with xcompmgr; the subjects take turns within each round. CPU-s/s of
-  the process and the X server, and context switches per second of the process (all its threads).
+  the process and the X server, and context switches per second of the process (all its threads),
+  from 6 s after the start on (the first loops of a clip, in which a Lottie cat draws its frames,
+  are a start-up cost).
   Goals: at most 2.0x the floor's CPU, context switches within 3x the floor's.
 - idle: the application showing the idle cat in its 200x200 cat area (the window is 200x240 with
   its toolbar) for --seconds, against two floors playing the same clip, looped, in a 200x200
@@ -53,6 +55,7 @@ BUNDLED_SKINS = ["00000000-0000-0000-0000-00000000000%d" % number for number in 
 FLOOR_SIZE, FLOOR_FPS = 200, 30
 TICKS = os.sysconf("SC_CLK_TCK")
 SETTLE_SECONDS = 2.0
+IDLE_SETTLE_SECONDS = 6.0
 FLOORS = {
     "ximagesink": "videoscale ! video/x-raw,width=200,height=200 ! ximagesink",
     "glimagesink": "glupload ! glcolorconvert ! glcolorscale ! video/x-raw(memory:GLMemory),width=200,height=200 ! glimagesink",
@@ -216,10 +219,10 @@ def wait_for_cat(xvfb, process, area, started, limit=15.0):
     return None
 
 
-def measure(xvfb, process, seconds):
+def measure(xvfb, process, seconds, settle=SETTLE_SECONDS):
     """CPU-s/s of the process and of the X server over `seconds`, the process's context switches per
     second, and its RSS after."""
-    time.sleep(SETTLE_SECONDS)
+    time.sleep(settle)
     own, server, switches = cpu_seconds(process.pid), cpu_seconds(xvfb.process.pid), context_switches(process.pid)
     start = time.monotonic()
     time.sleep(seconds)
@@ -292,7 +295,9 @@ def measure_alone(command, env, desktop, seconds):
     xvfb = Xvfb(desktop)
     process = subprocess.Popen(command, env=dict(env, DISPLAY=xvfb.display), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    figures = measure(xvfb, process, seconds)
+    # An idle cat as it runs for hours: its clip's first loops, in which a Lottie cat draws each
+    # frame once, are behind it.
+    figures = measure(xvfb, process, seconds, settle=IDLE_SETTLE_SECONDS)
     if process.poll() is not None:
         raise SystemExit("%s ended early with %d" % (command[0], process.returncode))
     stop(process)

@@ -113,7 +113,9 @@ Column {
                     skin: slot.skin
                     isSelected: slot.skinId === root.currentSkinId
                     shown: root.paneShown && slot.contentTop + slot.height > root.viewTop && slot.contentTop < root.viewBottom
-                    activeFocusOnTab: slot.index === root.tabStop
+                    // A focused cell stays a stop while it holds the focus, its index shifting
+                    // as cells before it go.
+                    activeFocusOnTab: slot.index === root.tabStop || activeFocus
                     onActiveFocusChanged: if (activeFocus) root.keyboardIndex = slot.index
                     onSelected: root.skinSelected(slot.skinId)
                     onContextMenuRequested: fromKeyboard => root.contextMenuRequested(slot.skin, fromKeyboard ? thumbnail : null)

@@ -260,6 +260,8 @@ Item {
             text: "Delete"
             icon.source: Symbols.source("trash", Theme.red)
             palette.windowText: Theme.red
+            // The highlight of the item the keyboard is on, which the plain look draws in white.
+            palette.light: Qt.rgba(0, 0, 0, 0.08)
             onTriggered: {
                 contextMenu.close()
                 root.requestDelete(contextMenu.skin, contextMenu.fromKeyboard)

@@ -1,8 +1,8 @@
 """A custom skin made and deleted by keyboard alone: the preferences from the menu, the Skins tab
 through the tab bar, the creator from its button, a name typed, the GIF format chosen, each tile's
 file dialog opened with Return and its file typed in as a path, Create; then the new skin's cell
-reached with Tab, Delete, the alert's Delete button and Return. The skins folder of the test home
-and the screen show each step."""
+reached with Tab, Delete (Escape answers the alert as Cancel), Shift+F10 and the menu's Delete, the
+alert's Delete button and Return. The skins folder of the test home and the screen show each step."""
 import json
 import os
 import struct
@@ -98,6 +98,12 @@ def dimmed(desktop, window):
     return max(desktop.grab((window.x + 4, window.y + window.height - 6, 1, 1)).pixel(0, 0)) < 200
 
 
+def wait_active(desktop, window, what):
+    """Keys go to the active window: wait until the window manager has made `window` active."""
+    active = lambda: desktop.run(["xdotool", "getactivewindow"]).strip()
+    desktop.wait_until(lambda: active() == str(window.id), 10, what + " is the active window")
+
+
 def type_text(desktop, text):
     desktop.run(["xdotool", "type", "--delay", "30", text], check=True)
 
@@ -106,6 +112,7 @@ def open_creator(desktop):
     desktop.choose("Preferences...")
     preferences = desktop.wait_for_window("^Purrview Preferences$")
     desktop.wait_until(lambda: desktop.drawn_share(preferences) > 0.9, 10, "the preferences are drawn")
+    wait_active(desktop, preferences, "the preferences")
     # They open on the Installation tab: Tab reaches the tab bar, Left the Skins tab, Tab its button.
     desktop.key("Tab", "Left", "Tab")
     desktop.wait_until(lambda: ring_rows(desktop, preferences), 10, "Create Custom Skin shows its focus ring")
@@ -113,6 +120,7 @@ def open_creator(desktop):
     desktop.key("Return")
     creator = desktop.wait_for_window("^Create Custom Skin$")
     desktop.wait_until(lambda: desktop.drawn_share(creator) > 0.9, 10, "the creator is drawn")
+    wait_active(desktop, creator, "the creator")
     return preferences, creator
 
 
@@ -145,6 +153,7 @@ def create(desktop, creator, files):
 def delete(desktop, preferences):
     # Back in the preferences, the focus is on Create Custom Skin: Tab to the default skins, Tab
     # to the custom skins, where the new (current) skin's cell is the stop.
+    wait_active(desktop, preferences, "the preferences, once the creator has closed,")
     before = desktop.grab(preferences)
     desktop.key("Tab", "Tab")
     desktop.wait_until(lambda: desktop.grab(preferences).difference(before) > 0.05, 10,
@@ -154,7 +163,18 @@ def delete(desktop, preferences):
     desktop.key("Delete")
     desktop.wait_until(lambda: dimmed(desktop, preferences), 10, "Delete asks in an alert")
     desktop.save("delete-alert", preferences)
+    # Escape answers the alert alone, as Cancel: the preferences stay open, the skin stays.
+    desktop.key("Escape")
+    desktop.wait_until(lambda: not dimmed(desktop, preferences), 10, "Escape closes the alert")
+    desktop.check(desktop.windows("^Purrview Preferences$") == [preferences], "Escape closed the preferences")
     desktop.check(custom_skins(desktop) == [NAME], "the skin went before the alert was answered")
+    # The context menu from the keyboard leads to the same alert.
+    before = desktop.grab(preferences)
+    desktop.key("shift+F10")
+    desktop.wait_until(lambda: desktop.grab(preferences).difference(before) > 0.005, 10, "Shift+F10 opens the menu")
+    desktop.save("context-menu", preferences)
+    desktop.key("Return")
+    desktop.wait_until(lambda: dimmed(desktop, preferences), 10, "the menu's Delete asks in the alert")
     # Cancel has the focus; Tab reaches the alert's Delete, which Return presses.
     desktop.key("Tab", "Return")
     desktop.wait_until(lambda: not dimmed(desktop, preferences), 10, "the alert closes")

@@ -679,6 +679,9 @@ void TestSkinSelectionView::creatorWorksFromTheKeyboard()
         QTest::keyClick(window.get(), Qt::Key_Tab);
         QCOMPARE(focusName(window.get()), expected);
         QQuickItem *focused = window->activeFocusItem();
+        const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
+        if (!folder.isEmpty())
+            window->grabWindow().save(QDir(folder).filePath(QStringLiteral("creator-focus-%1.png").arg(QString(expected).replace(u'/', u'-'))));
         if (expected.endsWith(QLatin1String("dropZone"))) {
             QVERIFY2(ringShows(focused, QStringLiteral("zoneFocusRing")), qPrintable(expected));
             QVERIFY2(inView(focused, scroll), qPrintable(expected));
@@ -849,6 +852,7 @@ void TestSkinSelectionView::paneWorksFromTheKeyboard()
     auto *menuItem = qobject_cast<QQuickItem *>(find("deleteMenuItem"));
     QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(menuItem->isVisible());
+    QVERIFY(menuItem->property("highlighted").toBool()); // ready for Return
     QTest::keyClick(m_view.get(), Qt::Key_Return);
     QTRY_VERIFY(alert->property("opened").toBool());
     QTest::keyClick(m_view.get(), Qt::Key_Tab);
