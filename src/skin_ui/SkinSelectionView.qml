@@ -24,8 +24,12 @@ Item {
 
     onFocusedItemChanged: if (focusedItem) reveal(focusedItem)
 
-    // Scrolls the pane so that a control the keyboard reaches is in view, its ring included.
+    // Scrolls the pane so that a control the keyboard reaches is in view, its ring included; a
+    // control focused by a click stays where it is under the pointer. (Cells take the focus from
+    // the keyboard only, and tell no reason.)
     function reveal(item) {
+        if (item.focusReason === Qt.MouseFocusReason)
+            return
         let inside = item
         while (inside && inside !== content)
             inside = inside.parent
