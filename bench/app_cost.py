@@ -29,7 +29,8 @@ status and the bundled Default Cat:
   Goals: at most 1.5x gst-launch warm, 3x cold.
 - sessions: the real program with 1, 4 and 10 session files (multi-cat mode, horizontal bar at
   window size 200, each session with the skin the program gives it), the cases taking turns for
-  --rounds rounds. Goal: four sessions at most 2.5x one.
+  --rounds rounds, measured as the cat case is (from 6 s after the start on). Goal: four sessions at
+  most 2.5x one.
 - soak: --soak-sessions sessions changing state every 2 s for --soak-minutes; every 30 s the resident
   memory, threads and open files, and whether the cat window still changes (no freeze). Goals:
   memory flat after the first ten minutes (within 5 MB), threads and open files constant, and
@@ -389,7 +390,7 @@ def sessions_round(args, root, counts=(1, 4, 10)):
             xvfb = Xvfb()
             process = subprocess.Popen([args.purrview], env=dict(env, DISPLAY=xvfb.display),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            figures = measure(xvfb, process, args.seconds)
+            figures = measure(xvfb, process, args.seconds, settle=IDLE_SETTLE_SECONDS)
             stop(process)
             xvfb.close()
             results[count].append(figures)
