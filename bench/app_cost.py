@@ -44,6 +44,7 @@ import argparse
 import ctypes
 import os
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -346,7 +347,7 @@ def hidden_round(args, env, seconds):
           % (figures["process"], figures["server"], figures["sum"], figures["rss"]), flush=True)
 
 
-def startup_round(args, root, loop):
+def startup_round(args, root, loop, ratios):
     # The first start in a home folder nothing has run in yet also fills Mesa's and Qt's caches;
     # every later start, the one users make each day, finds them filled. Each subject gets a home
     # of its own for its cold start (gst-launch's plugin registry is made beforehand all the same).
@@ -362,6 +363,7 @@ def startup_round(args, root, loop):
         if None in figures.values():
             print("startup %s: a cat never showed: %s" % (start, figures), flush=True)
             return
+        ratios.setdefault(start, []).append(figures["app"] / figures["gst-launch"])
         print("startup %s app %.3f s  gst-launch %.3f s  ratio %.2fx (goal <= %.1fx)"
               % (start, figures["app"], figures["gst-launch"], figures["app"] / figures["gst-launch"], goal),
               flush=True)
@@ -486,6 +488,7 @@ def main():
         print("load before: %s" % open("/proc/loadavg", encoding="ascii").read().strip(), flush=True)
         if args.case in ("cat", "all"):
             cat_rounds(args, root)
+        startup_ratios = {}
         for _ in range(args.rounds):
             env = make_home(root, args.harness)
             if args.case in ("idle", "all"):
@@ -493,7 +496,11 @@ def main():
             if args.case in ("hidden", "all"):
                 hidden_round(args, env, args.seconds)
             if args.case in ("startup", "all"):
-                startup_round(args, root, loop)
+                startup_round(args, root, loop, startup_ratios)
+        # One start is one sample of a busy machine's moment: the median of the rounds tells.
+        for start, ratios in startup_ratios.items():
+            print("startup %s median ratio over %d rounds: %.2fx" % (start, len(ratios), statistics.median(ratios)),
+                  flush=True)
         if args.case in ("sessions", "all"):
             sessions_round(args, root)
         if args.case == "soak":

@@ -586,6 +586,14 @@ void TestSkinSelectionView::creatorMidImportAndAfterFailure()
     if (!folder.isEmpty())
         failed.save(QDir(folder).filePath(QStringLiteral("creator-%1-failed.png").arg(format)));
     QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(broken));
+
+    // Escape answers the alert alone; the creator stays with its files.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!creator->property("showingError").toBool());
+    QVERIFY(window->isVisible());
+    QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(broken));
 }
 
 void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
