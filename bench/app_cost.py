@@ -12,7 +12,9 @@ status and the bundled Default Cat:
 - cat: one idle cat of each bundled skin against the replay floor (bench_replay_floor: the idle
   clip's 90 frames decoded beforehand to 200x200, one XShmPutImage each at 30 frames/s), on Xvfb
   with openbox, without and with xcompmgr; the subjects take turns within each round. CPU-s/s of
-  the process and the X server, and context switches per second of the process (all its threads).
+  the process and the X server, and context switches per second of the process (all its threads),
+  from 6 s after the start on (the first loops of a clip, in which a Lottie cat draws its frames,
+  are a start-up cost).
   Goals: at most 2.0x the floor's CPU, context switches within 3x the floor's.
 - idle: the application showing the idle cat in its 200x200 cat area (the window is 200x240 with
   its toolbar) for --seconds, against two floors playing the same clip, looped, in a 200x200
@@ -27,7 +29,8 @@ status and the bundled Default Cat:
   Goals: at most 1.5x gst-launch warm, 3x cold.
 - sessions: the real program with 1, 4 and 10 session files (multi-cat mode, horizontal bar at
   window size 200, each session with the skin the program gives it), the cases taking turns for
-  --rounds rounds. Goal: four sessions at most 2.5x one.
+  --rounds rounds, measured as the cat case is (from 6 s after the start on). Goal: four sessions at
+  most 2.5x one.
 - soak: --soak-sessions sessions changing state every 2 s for --soak-minutes; every 30 s the resident
   memory, threads and open files, and whether the cat window still changes (no freeze). Goals:
   memory flat after the first ten minutes (within 5 MB), threads and open files constant, and
@@ -41,6 +44,7 @@ import argparse
 import ctypes
 import os
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -53,6 +57,7 @@ BUNDLED_SKINS = ["00000000-0000-0000-0000-00000000000%d" % number for number in 
 FLOOR_SIZE, FLOOR_FPS = 200, 30
 TICKS = os.sysconf("SC_CLK_TCK")
 SETTLE_SECONDS = 2.0
+IDLE_SETTLE_SECONDS = 6.0
 FLOORS = {
     "ximagesink": "videoscale ! video/x-raw,width=200,height=200 ! ximagesink",
     "glimagesink": "glupload ! glcolorconvert ! glcolorscale ! video/x-raw(memory:GLMemory),width=200,height=200 ! glimagesink",
@@ -216,10 +221,10 @@ def wait_for_cat(xvfb, process, area, started, limit=15.0):
     return None
 
 
-def measure(xvfb, process, seconds):
+def measure(xvfb, process, seconds, settle=SETTLE_SECONDS):
     """CPU-s/s of the process and of the X server over `seconds`, the process's context switches per
     second, and its RSS after."""
-    time.sleep(SETTLE_SECONDS)
+    time.sleep(settle)
     own, server, switches = cpu_seconds(process.pid), cpu_seconds(xvfb.process.pid), context_switches(process.pid)
     start = time.monotonic()
     time.sleep(seconds)
@@ -292,7 +297,9 @@ def measure_alone(command, env, desktop, seconds):
     xvfb = Xvfb(desktop)
     process = subprocess.Popen(command, env=dict(env, DISPLAY=xvfb.display), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    figures = measure(xvfb, process, seconds)
+    # An idle cat as it runs for hours: its clip's first loops, in which a Lottie cat draws each
+    # frame once, are behind it.
+    figures = measure(xvfb, process, seconds, settle=IDLE_SETTLE_SECONDS)
     if process.poll() is not None:
         raise SystemExit("%s ended early with %d" % (command[0], process.returncode))
     stop(process)
@@ -340,7 +347,7 @@ def hidden_round(args, env, seconds):
           % (figures["process"], figures["server"], figures["sum"], figures["rss"]), flush=True)
 
 
-def startup_round(args, root, loop):
+def startup_round(args, root, loop, ratios):
     # The first start in a home folder nothing has run in yet also fills Mesa's and Qt's caches;
     # every later start, the one users make each day, finds them filled. Each subject gets a home
     # of its own for its cold start (gst-launch's plugin registry is made beforehand all the same).
@@ -356,6 +363,7 @@ def startup_round(args, root, loop):
         if None in figures.values():
             print("startup %s: a cat never showed: %s" % (start, figures), flush=True)
             return
+        ratios.setdefault(start, []).append(figures["app"] / figures["gst-launch"])
         print("startup %s app %.3f s  gst-launch %.3f s  ratio %.2fx (goal <= %.1fx)"
               % (start, figures["app"], figures["gst-launch"], figures["app"] / figures["gst-launch"], goal),
               flush=True)
@@ -384,7 +392,7 @@ def sessions_round(args, root, counts=(1, 4, 10)):
             xvfb = Xvfb()
             process = subprocess.Popen([args.purrview], env=dict(env, DISPLAY=xvfb.display),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            figures = measure(xvfb, process, args.seconds)
+            figures = measure(xvfb, process, args.seconds, settle=IDLE_SETTLE_SECONDS)
             stop(process)
             xvfb.close()
             results[count].append(figures)
@@ -480,6 +488,7 @@ def main():
         print("load before: %s" % open("/proc/loadavg", encoding="ascii").read().strip(), flush=True)
         if args.case in ("cat", "all"):
             cat_rounds(args, root)
+        startup_ratios = {}
         for _ in range(args.rounds):
             env = make_home(root, args.harness)
             if args.case in ("idle", "all"):
@@ -487,7 +496,11 @@ def main():
             if args.case in ("hidden", "all"):
                 hidden_round(args, env, args.seconds)
             if args.case in ("startup", "all"):
-                startup_round(args, root, loop)
+                startup_round(args, root, loop, startup_ratios)
+        # One start is one sample of a busy machine's moment: the median of the rounds tells.
+        for start, ratios in startup_ratios.items():
+            print("startup %s median ratio over %d rounds: %.2fx" % (start, len(ratios), statistics.median(ratios)),
+                  flush=True)
         if args.case in ("sessions", "all"):
             sessions_round(args, root)
         if args.case == "soak":

@@ -8,6 +8,7 @@
 #include "platform/DisplayServer.h"
 #include "platform/GreyscaleText.h"
 #include "platform/HomeFolder.h"
+#include "platform/ImmediateUpdates.h"
 #include "platform/RunningCopyChannel.h"
 #include "platform/SceneGraphChoice.h"
 #include "platform/TerminationSignals.h"
@@ -46,8 +47,10 @@ int ProgramStart::run(int &argc, char **argv, const Steps &steps)
     // Before anything reads it: the settings store and the watchers must agree on the home folder.
     HomeFolder::exportIfUnset();
     DisplayServer::applyPreferredPlatform();
+    ImmediateUpdates::apply();
     QApplication app(argc, argv);
     DisplayServer::withdrawPreferredPlatform();
+    ImmediateUpdates::withdrawAfterFirstUpdate(app);
     QApplication::setApplicationName(QStringLiteral("Purrview"));
     QApplication::setApplicationVersion(QStringLiteral(PURRVIEW_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("purrview"));

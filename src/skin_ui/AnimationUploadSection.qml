@@ -8,7 +8,8 @@ import Purrview.SkinUi
 // The upload tile of one state's file: a heading, a line of description and a dashed zone that
 // opens a file dialog on a click and takes a dropped file of the format's types. It only reports
 // the chosen file (`fileChosen`, an empty URL when removed); it never opens the file. A drop or a
-// choice that cannot be used is refused with a line saying why.
+// choice that cannot be used is refused with a line saying why. From the keyboard the zone and
+// the remove button take the focus in turn (Return or Space acts), with a ring that shows it.
 Column {
     id: root
 
@@ -29,6 +30,10 @@ Column {
     property string refusal: ""
     // Where the file dialog opens.
     property url startFolder
+    property bool dialogFromKeyboard: false
+    // The heading's colour: the accent colour, darkened where it is too light to read on the
+    // window (yellow on light grey), until it stands out at least 3:1 as a large bold heading must.
+    readonly property color headingColor: legible(color, palette.window, 3)
 
     signal fileChosen(url url)
     // The folder of a file that was taken, so that the next tile's dialog can open there.
@@ -51,6 +56,25 @@ Column {
         return true
     }
 
+    function luminance(colour) {
+        const linear = part => part <= 0.04045 ? part / 12.92 : Math.pow((part + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b)
+    }
+
+    function contrast(first, second) {
+        const a = luminance(first)
+        const b = luminance(second)
+        return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
+    }
+
+    function legible(colour, background, ratio) {
+        let shade = colour
+        // Darker in value only, so the hue stays that of the state.
+        for (let step = 0; step < 30 && contrast(shade, background) < ratio; ++step)
+            shade = Qt.darker(shade, 1.05)
+        return shade
+    }
+
     function fileName(url) {
         const path = decodeURIComponent(url.toString())
         return path.substring(path.lastIndexOf("/") + 1)
@@ -59,8 +83,22 @@ Column {
     function selectFile() {
         if (hasFile)
             return
+        dialogFromKeyboard = zone.activeFocus
         fileDialog.currentFolder = startFolder
         fileDialog.open()
+    }
+
+    // After a dialog opened from the keyboard, the focus comes back to the tile: to its remove
+    // button once a file is chosen, the tile's one control left, else to the zone. Called once
+    // the dialog has closed, which hands the focus back on its own terms.
+    function refocus() {
+        if (!dialogFromKeyboard)
+            return
+        dialogFromKeyboard = false
+        if (hasFile)
+            removeButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            zone.forceActiveFocus(Qt.TabFocusReason)
     }
 
     spacing: 8
@@ -74,14 +112,15 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             name: root.icon
             size: 12
-            color: root.color
+            color: root.headingColor
         }
 
         Text {
+            objectName: "heading"
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             font: Theme.systemFont(Theme.font("subheadline").pixelSize, Font.DemiBold)
-            color: root.color
+            color: root.headingColor
         }
     }
 
@@ -98,6 +137,24 @@ Column {
         objectName: "dropZone"
         width: root.width
         height: 80
+        // Once a file is chosen the remove button is the zone's only control, as for the pointer;
+        // a focused zone stays a stop until the focus leaves, as an item holding it must.
+        activeFocusOnTab: !root.hasFile || activeFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: UploadFileTypes.messagePrefix(root.animationFormat) + root.title
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                root.selectFile()
+                event.accepted = true
+            }
+        }
+
+        FocusRing {
+            objectName: "zoneFocusRing"
+            shown: zone.activeFocus
+            radius: 10
+        }
 
         readonly property color borderColor: root.isDragging ? root.color
             : root.isHovering && !root.hasFile ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.5)
@@ -200,9 +257,20 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: 16
                 implicitHeight: 16
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Remove file"
                 onClicked: {
+                    // The keyboard's place goes back to the emptied zone, not out of the window.
+                    if (activeFocus)
+                        zone.forceActiveFocus(Qt.TabFocusReason)
                     root.refusal = ""
                     root.fileChosen("")
+                }
+
+                FocusRing {
+                    objectName: "removeFocusRing"
+                    shown: removeButton.visualFocus
+                    radius: 8
                 }
                 PlainToolTip {
                     visible: removeButton.hovered
@@ -251,6 +319,19 @@ Column {
         wrapMode: Text.Wrap
     }
 
+    // The dialog's filter box is too narrow for the video filter's patterns, which it cut off:
+    // it shows the filter's name and extensions in words instead. The box lies inside the
+    // dialog's own items in the window; where it cannot be found the dialog keeps its text.
+    function labelFilterBoxes(item) {
+        for (let index = 0; index < item.children.length; ++index) {
+            const child = item.children[index]
+            // Any style's combo box: told by what it offers, not by its type.
+            if (typeof child.textAt === "function" && child.count === 1 && child.textAt(0) === fileDialog.nameFilters[0])
+                child.displayText = UploadFileTypes.filterLabel(root.animationFormat)
+            labelFilterBoxes(child)
+        }
+    }
+
     FileDialog {
         id: fileDialog
         objectName: "fileDialog"
@@ -259,6 +340,11 @@ Column {
         title: UploadFileTypes.messagePrefix(root.animationFormat) + root.title
         fileMode: FileDialog.OpenFile
         nameFilters: UploadFileTypes.nameFilters(root.animationFormat)
-        onAccepted: root.offer([selectedFile])
+        onAccepted: {
+            root.offer([selectedFile])
+            Qt.callLater(root.refocus)
+        }
+        onRejected: Qt.callLater(root.refocus)
+        onVisibleChanged: if (visible && parentWindow) root.labelFilterBoxes(parentWindow.contentItem)
     }
 }

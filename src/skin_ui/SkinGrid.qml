@@ -18,7 +18,51 @@ Column {
     property real horizontalPadding: 16
 
     signal skinSelected(string id)
-    signal contextMenuRequested(var skin)
+    // `cell` is where the keyboard opened the menu; null when the pointer did.
+    signal contextMenuRequested(var skin, Item cell)
+    signal deleteRequested(var skin)
+    // The arrow keys went past the first or last row, in `column`.
+    signal leftAbove(int column)
+    signal leftBelow(int column)
+
+    // Tab stops at one cell of the grid, the arrow keys move between the cells: the last cell
+    // the keyboard was on, else the selected skin's, else the first.
+    property int keyboardIndex: -1
+    readonly property int count: cells.count
+    readonly property int tabStop: keyboardIndex >= 0 && keyboardIndex < count ? keyboardIndex
+                                 : Math.max(0, selectedIndex())
+
+    function selectedIndex() {
+        for (let index = 0; index < cells.count; ++index) {
+            if (cells.itemAt(index) && cells.itemAt(index).skinId === currentSkinId)
+                return index
+        }
+        return -1
+    }
+
+    // Gives the keyboard focus to the cell at `index`, kept within the grid.
+    function focusCell(index) {
+        const cell = cells.itemAt(Math.max(0, Math.min(index, count - 1)))
+        if (cell)
+            cell.takeFocus()
+    }
+
+    function focusColumn(column, fromBottom) {
+        const columns = grid.columnCount
+        const lastRowStart = Math.floor((count - 1) / columns) * columns
+        focusCell(fromBottom ? Math.min(lastRowStart + column, count - 1) : Math.min(column, count - 1))
+    }
+
+    function move(index, step) {
+        const target = index + step
+        const columns = grid.columnCount
+        if (target < 0 && step === -columns)
+            leftAbove(index % columns)
+        else if (target >= count && step === columns && Math.floor(index / columns) === Math.floor((count - 1) / columns))
+            leftBelow(index % columns)
+        else if (target >= 0 && target < count)
+            focusCell(target)
+    }
 
     spacing: 12
 
@@ -43,6 +87,7 @@ Column {
         verticalItemAlignment: Grid.AlignVCenter
 
         Repeater {
+            id: cells
             model: root.model
 
             Item {
@@ -51,8 +96,13 @@ Column {
 
                 required property var skin
                 required property string skinId
+                required property int index
 
                 readonly property real contentTop: grid.y + y
+
+                function takeFocus() {
+                    thumbnail.forceActiveFocus(Qt.TabFocusReason)
+                }
 
                 width: grid.columnWidth
                 height: thumbnail.implicitHeight
@@ -63,8 +113,17 @@ Column {
                     skin: slot.skin
                     isSelected: slot.skinId === root.currentSkinId
                     shown: root.paneShown && slot.contentTop + slot.height > root.viewTop && slot.contentTop < root.viewBottom
+                    // A focused cell stays a stop while it holds the focus, its index shifting
+                    // as cells before it go.
+                    activeFocusOnTab: slot.index === root.tabStop || activeFocus
+                    onActiveFocusChanged: if (activeFocus) root.keyboardIndex = slot.index
                     onSelected: root.skinSelected(slot.skinId)
-                    onContextMenuRequested: root.contextMenuRequested(slot.skin)
+                    onContextMenuRequested: fromKeyboard => root.contextMenuRequested(slot.skin, fromKeyboard ? thumbnail : null)
+                    onDeleteRequested: root.deleteRequested(slot.skin)
+                    Keys.onLeftPressed: root.move(slot.index, -1)
+                    Keys.onRightPressed: root.move(slot.index, 1)
+                    Keys.onUpPressed: root.move(slot.index, -grid.columnCount)
+                    Keys.onDownPressed: root.move(slot.index, grid.columnCount)
                 }
             }
         }

@@ -2,10 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 
 // A row of the skin popover: its label padded 10 left and right and 6 above and below, clickable
-// as one rectangle, on a faint dark rounded background while the pointer is over it. Pressing
-// looks no different, and the highlight moves from row to row without a fade.
+// as one rectangle, on a faint dark rounded background while the pointer is over it or the
+// keyboard highlights it. Pressing looks no different, and the highlight moves from row to row
+// without a fade.
 AbstractButton {
     id: control
+
+    property bool highlighted: false
 
     leftPadding: 10
     rightPadding: 10
@@ -16,6 +19,6 @@ AbstractButton {
     background: Rectangle {
         objectName: "rowBackground"
         radius: 4
-        color: control.hovered ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+        color: control.hovered || control.highlighted ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
     }
 }

@@ -10,12 +10,56 @@ import Purrview.SkinUi
 //
 // openCreator() opens the custom skin creator (or raises the one already open); the
 // "OpenSkinCreator" answer calls it after selecting this tab.
+//
+// From the keyboard, Tab reaches the button and each grid (the arrow keys move between cells);
+// a deletion asked by the keyboard leaves the focus on a cell nearby once it is over.
 Item {
     id: root
 
     readonly property bool showingCustomCreator: creatorWindow !== null
     property var creatorWindow: null
     readonly property real padding: 16
+    property bool deletingFromKeyboard: false
+    readonly property Item focusedItem: Window.activeFocusItem
+
+    onFocusedItemChanged: if (focusedItem) reveal(focusedItem)
+
+    // Scrolls the pane so that a control the keyboard reaches is in view, its ring included; a
+    // control focused by a click stays where it is under the pointer. (Cells take the focus from
+    // the keyboard only, and tell no reason.)
+    function reveal(item) {
+        if (item.focusReason === Qt.MouseFocusReason)
+            return
+        let inside = item
+        while (inside && inside !== content)
+            inside = inside.parent
+        if (!inside)
+            return
+        const top = item.mapToItem(content, 0, -8).y + content.y
+        const bottom = item.mapToItem(content, 0, item.height + 8).y + content.y
+        if (top < flickable.contentY)
+            flickable.contentY = Math.max(0, top)
+        else if (bottom > flickable.contentY + flickable.height)
+            flickable.contentY = Math.min(bottom - flickable.height, Math.max(0, flickable.contentHeight - flickable.height))
+    }
+
+    function requestDelete(skin, fromKeyboard) {
+        deletingFromKeyboard = fromKeyboard
+        controller.requestDelete(skin)
+    }
+
+    // After a deletion from the keyboard: the custom cell now in the deleted one's place, else
+    // the default skins' grid.
+    function keepKeyboardPlace() {
+        // An alert that says why the deletion failed holds the focus until it closes.
+        if (!deletingFromKeyboard || deleteAlert.visible || deleteErrorAlert.visible)
+            return
+        deletingFromKeyboard = false
+        if (customSection.count > 0)
+            customSection.focusCell(customSection.keyboardIndex)
+        else
+            defaultSection.focusCell(defaultSection.tabStop)
+    }
 
     function openCreator() {
         if (creatorWindow) {
@@ -91,11 +135,19 @@ Item {
                 x: root.padding
                 width: parent.width - 2 * root.padding
                 implicitHeight: createLabel.implicitHeight + 2 * root.padding
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Create Custom Skin"
                 onClicked: root.openCreator()
 
                 background: Rectangle {
                     radius: 10
                     color: createButton.down ? Qt.darker(Theme.blue, 1.15) : Theme.blue
+
+                    FocusRing {
+                        objectName: "createFocusRing"
+                        shown: createButton.visualFocus
+                        radius: 10
+                    }
                 }
 
                 contentItem: Item {
@@ -134,6 +186,7 @@ Item {
                 viewTop: flickable.contentY - content.y - y
                 viewBottom: viewTop + flickable.height
                 onSkinSelected: id => controller.select(id)
+                onLeftBelow: column => { if (customSection.visible) customSection.focusColumn(column, false) }
             }
 
             SkinGrid {
@@ -149,9 +202,18 @@ Item {
                 viewTop: flickable.contentY - content.y - y
                 viewBottom: viewTop + flickable.height
                 onSkinSelected: id => controller.select(id)
-                onContextMenuRequested: skin => {
+                onLeftAbove: column => { if (defaultSection.visible) defaultSection.focusColumn(column, true) }
+                onDeleteRequested: skin => root.requestDelete(skin, true)
+                onContextMenuRequested: (skin, cell) => {
                     contextMenu.skin = skin
-                    contextMenu.popup()
+                    contextMenu.fromKeyboard = cell !== null
+                    if (cell) {
+                        // From the keyboard: at the cell, its one item ready for Return.
+                        contextMenu.popup(cell, cell.width / 2, cell.height / 2)
+                        contextMenu.currentIndex = 0
+                    } else {
+                        contextMenu.popup()
+                    }
                 }
             }
 
@@ -194,13 +256,20 @@ Item {
         id: contextMenu
 
         property var skin
+        property bool fromKeyboard: false
 
         MenuItem {
+            id: deleteItem
             objectName: "deleteMenuItem"
             text: "Delete"
             icon.source: Symbols.source("trash", Theme.red)
             palette.windowText: Theme.red
-            onTriggered: controller.requestDelete(contextMenu.skin)
+            // The highlight of the item the keyboard is on, which the plain look draws in white.
+            palette.light: Qt.rgba(0, 0, 0, 0.08)
+            onTriggered: {
+                contextMenu.close()
+                root.requestDelete(contextMenu.skin, contextMenu.fromKeyboard)
+            }
         }
     }
 
@@ -226,9 +295,14 @@ Item {
         anchors.centerIn: parent
         width: Math.min(360, root.width - 2 * root.padding)
         closePolicy: Popup.CloseOnEscape
+        focus: true
         // Escape, "Cancel" and the end of "Delete" all close it; only a close before "Delete"
         // counts as cancelling.
-        onClosed: if (controller.showingDeleteConfirmation) controller.cancelDelete()
+        onClosed: {
+            if (controller.showingDeleteConfirmation)
+                controller.cancelDelete()
+            Qt.callLater(root.keepKeyboardPlace)
+        }
 
         Label {
             width: parent.width
@@ -250,8 +324,11 @@ Item {
                 onClicked: controller.confirmDelete()
             }
 
+            // Takes the focus as the alert opens: Return alone never deletes.
             Button {
+                objectName: "cancelDeleteButton"
                 text: "Cancel"
+                focus: true
                 onClicked: controller.cancelDelete()
             }
         }
@@ -266,11 +343,19 @@ Item {
         width: Math.min(360, root.width - 2 * root.padding)
         standardButtons: Dialog.Ok
         closePolicy: Popup.CloseOnEscape
-        onClosed: controller.dismissDeleteError()
+        focus: true
+        onClosed: {
+            controller.dismissDeleteError()
+            Qt.callLater(root.keepKeyboardPlace)
+        }
 
         Label {
             objectName: "deleteErrorText"
             width: parent.width
+            // Holds the alert's focus, so that Return closes it as OK does.
+            focus: true
+            Keys.onReturnPressed: deleteErrorAlert.accept()
+            Keys.onEnterPressed: deleteErrorAlert.accept()
             text: controller.deleteError
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

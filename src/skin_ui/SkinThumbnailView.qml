@@ -4,7 +4,9 @@ import Purrview.Platform
 import Purrview.SkinUi
 
 // One cell of the skins pane: the skin's picture (or a placeholder) and its name. The picture is
-// loaded each time the cell comes into view (`shown` turning true).
+// loaded each time the cell comes into view (`shown` turning true). With the keyboard focus it
+// shows a ring; Return or Space selects, Delete asks to delete, the menu key or Shift+F10 opens
+// the context menu (the grid decides whether the skin has one).
 Item {
     id: root
 
@@ -13,10 +15,26 @@ Item {
     property bool shown: true
 
     signal selected()
-    signal contextMenuRequested()
+    // `fromKeyboard`: the menu opens at the cell, not at the pointer.
+    signal contextMenuRequested(bool fromKeyboard)
+    signal deleteRequested()
 
     implicitWidth: cell.implicitWidth
     implicitHeight: cell.implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: skin.name
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+            root.selected()
+        else if (event.key === Qt.Key_Delete)
+            root.deleteRequested()
+        else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers & Qt.ShiftModifier))
+            root.contextMenuRequested(true)
+        else
+            return
+        event.accepted = true
+    }
 
     onShownChanged: if (shown) picture.load()
     Component.onCompleted: if (shown) picture.load()
@@ -68,6 +86,20 @@ Item {
                 border.width: 3
             }
 
+            // Around the picture, outside the selected outline, so the two are told apart.
+            Item {
+                anchors.centerIn: parent
+                width: 120
+                height: 120
+
+                FocusRing {
+                    objectName: "cellFocusRing"
+                    shown: root.activeFocus
+                    radius: 12
+                    offset: 3
+                }
+            }
+
             Rectangle {
                 objectName: "selectedBadge"
                 x: pictureArea.width / 2 + 60 - width
@@ -109,7 +141,7 @@ Item {
         hoverEnabled: true
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton)
-                root.contextMenuRequested()
+                root.contextMenuRequested(false)
             else
                 root.selected()
         }

@@ -42,12 +42,20 @@ QStringList UploadFileTypes::extensions(AnimationFormat format)
 
 QStringList UploadFileTypes::nameFilters(const QString &format) const
 {
-    const AnimationFormat animationFormat = formatNamed(format);
     QStringList patterns;
-    for (const QString &extension : extensions(animationFormat))
+    for (const QString &extension : extensions(formatNamed(format)))
         patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-    const QString kind = animationFormat == AnimationFormat::Mp4 ? QStringLiteral("Videos") : fileKind(format) + QLatin1Char('s');
-    return {QStringLiteral("%1 (%2)").arg(kind, patterns.join(QLatin1Char(' ')))};
+    return {QStringLiteral("%1 (%2)").arg(filterName(format), patterns.join(QLatin1Char(' ')))};
+}
+
+QString UploadFileTypes::filterLabel(const QString &format) const
+{
+    return QStringLiteral("%1 (%2)").arg(filterName(format), extensionList(formatNamed(format)));
+}
+
+QString UploadFileTypes::filterName(const QString &format) const
+{
+    return formatNamed(format) == AnimationFormat::Mp4 ? QStringLiteral("Videos") : fileKind(format) + QLatin1Char('s');
 }
 
 QString UploadFileTypes::messagePrefix(const QString &format) const

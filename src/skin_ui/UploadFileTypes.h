@@ -27,6 +27,9 @@ public:
     static QStringList extensions(AnimationFormat format);
 
     Q_INVOKABLE QStringList nameFilters(const QString &format) const;
+    // What the dialog's filter box shows of the one filter: its name and the extensions in
+    // words ("Videos (MP4, MOV or M4V)"), short enough for the box, without the patterns.
+    Q_INVOKABLE QString filterLabel(const QString &format) const;
     // Followed directly by the tile's title.
     Q_INVOKABLE QString messagePrefix(const QString &format) const;
     // "MP4 file" in "Click to upload or drag MP4 file here".
@@ -39,4 +42,5 @@ public:
 
 private:
     UploadFileTypes() = default;
+    QString filterName(const QString &format) const;
 };

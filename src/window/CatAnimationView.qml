@@ -11,8 +11,11 @@ Item {
     // The skin's animation format: "mp4", "lottie" or "gif".
     required property string format
     property real radius: 0
+    // Whether the player view shows a picture of the animation.
+    readonly property bool hasPicture: player.item !== null && player.item.hasPicture
 
     Loader {
+        id: player
         anchors.fill: parent
         sourceComponent: {
             if (root.format === "mp4" && root.animation.videoPlayer)

@@ -55,10 +55,13 @@ void CatPictureItem::itemChange(ItemChange change, const ItemChangeData &value)
 
 void CatPictureItem::showPicture(const QImage &picture)
 {
+    const bool had = hasPicture();
     m_picture = picture;
     m_shown = picture.isNull() ? QImage() : shaped(picture);
     m_shownChanged = true;
     update();
+    if (had != hasPicture())
+        Q_EMIT hasPictureChanged();
 }
 
 QImage CatPictureItem::shaped(const QImage &picture)

@@ -14,6 +14,8 @@ class CatPictureItem : public QQuickItem
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // Whether a picture is shown: views wait for a new cat's first one before they show it.
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
 
 public:
     enum class Scaling { Fit, Fill };
@@ -23,9 +25,11 @@ public:
 
     // The picture as it is drawn: cropped (when filling), rounded; null when nothing is shown.
     QImage shownPicture() const { return m_shown; }
+    bool hasPicture() const { return !m_shown.isNull(); }
 
 Q_SIGNALS:
     void radiusChanged();
+    void hasPictureChanged();
 
 protected:
     CatPictureItem(Scaling scaling, QQuickItem *parent);

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -62,11 +63,21 @@ FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometr
         setCornerRadius(PanelGeometry::cornerRadius(m_services.content().mode));
         Q_EMIT placed(m_placement.topLeft);
     });
+    // Should the window manager not grant the size, the window shows whole again after a while.
+    m_growthLimit = new QTimer(this);
+    m_growthLimit->setSingleShot(true);
+    m_growthLimit->setInterval(GrowthLimitMs);
+    connect(m_growthLimit, &QTimer::timeout, this, &FloatingPanel::endGrowth);
     connect(&DesktopCompositing::shared(), &DesktopCompositing::activeChanged, this,
             [this] { setComposited(m_services.composited()); });
     connect(
         this, &QQuickWindow::afterSynchronizing, this,
-        [this] { m_pendingSizeSynced = m_pendingSize.has_value(); }, Qt::DirectConnection);
+        [this] {
+            m_pendingSizeSynced = m_pendingSize.has_value()
+                                  && (!m_drawnContentSize.isValid() || m_pendingSize->expandedTo(m_drawnContentSize) == *m_pendingSize);
+            m_grownSynced = m_grownFrom.has_value() && size() != m_grownFrom->from;
+        },
+        Qt::DirectConnection);
     // Queued: with a threaded scene graph the frame is swapped on the render thread.
     connect(this, &QQuickWindow::frameSwapped, this, &FloatingPanel::applyPendingSize, Qt::QueuedConnection);
 
@@ -120,13 +131,57 @@ void FloatingPanel::updateSize()
         // grows where the new content needs it now, and is cut once a frame of that is on screen.
         m_pendingSize = target;
         m_pendingSizeSynced = false;
-        setGeometry(fittedFrame(shown.expandedTo(target)));
+        const QRect grown = fittedFrame(shown.expandedTo(target));
+        setContentOffset(fittedFrame(target).topLeft() - grown.topLeft());
+        takeFrame(grown);
         update();
         return;
     }
     m_pendingSize.reset();
-    setGeometry(fittedFrame(target));
+    takeFrame(fittedFrame(target));
+    // Else the resize clears it, with the window at its new size.
+    if (size() == target)
+        setContentOffset({});
     updateShape();
+}
+
+void FloatingPanel::takeFrame(const QRect &frame)
+{
+    if (isExposed() && m_composited && frame.size() != size()) {
+        // Until the program draws the new size, the compositor shows the grown part with what the
+        // X server put there (white here), and the old picture at the window's top-left even where
+        // the window moved: the old area alone shows until a frame of the new size is on screen,
+        // or, where the window moved, nothing (a region beside the window).
+        const QRect old(geometry().topLeft() - frame.topLeft(), size());
+        m_grownFrom = Growth{size(), QRegion(old.topLeft() == QPoint() ? old : QRect(-1, -1, 1, 1))};
+        m_grownSynced = false;
+        m_growthLimit->start();
+        updateShape();
+    }
+    setGeometry(frame);
+}
+
+void FloatingPanel::endGrowth()
+{
+    m_growthLimit->stop();
+    m_grownFrom.reset();
+    updateShape();
+}
+
+void FloatingPanel::setDrawnContentSize(QSize size)
+{
+    if (size == m_drawnContentSize)
+        return;
+    m_drawnContentSize = size;
+    Q_EMIT drawnContentSizeChanged();
+}
+
+void FloatingPanel::setContentOffset(QPoint offset)
+{
+    if (offset == m_contentOffset)
+        return;
+    m_contentOffset = offset;
+    Q_EMIT contentOffsetChanged();
 }
 
 QRect FloatingPanel::fittedFrame(QSize size) const
@@ -139,6 +194,8 @@ QRect FloatingPanel::fittedFrame(QSize size) const
 
 void FloatingPanel::applyPendingSize()
 {
+    if (m_grownFrom && m_grownSynced)
+        endGrowth();
     if (!m_pendingSize || !m_pendingSizeSynced)
         return;
     const QSize size = *std::exchange(m_pendingSize, std::nullopt);
@@ -196,6 +253,8 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
 void FloatingPanel::resizeEvent(QResizeEvent *event)
 {
     QQuickView::resizeEvent(event);
+    if (!m_pendingSize)
+        setContentOffset({});
     updateShape();
 }
 
@@ -234,7 +293,7 @@ void FloatingPanel::applyCompositing()
 void FloatingPanel::updateShape()
 {
     if (m_composited) {
-        setMask(QRegion());
+        setMask(m_grownFrom ? m_grownFrom->shown : QRegion());
         return;
     }
     const QRegion drawn = m_shape->region();
@@ -258,6 +317,8 @@ void FloatingPanel::snapToEdge(Qt::Edge edge, const PanelGeometry::Screen &scree
 {
     m_snapping = true;
     m_pendingSize.reset();
+    endGrowth();
+    setContentOffset({});
     Q_EMIT snapped(edge);
     const QSize size = currentSize();
     const QPoint target = PanelGeometry::snapTarget(edge, position(), size, screen);

@@ -3,6 +3,7 @@
 #include "PanelGeometry.h"
 
 #include <QPoint>
+#include <QRegion>
 #include <QQuickView>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class PanelShape;
+class QTimer;
 class QVariantAnimation;
 
 // The always-on-top floating window that carries the cat: frameless, transparent, never taking
@@ -21,7 +23,8 @@ class QVariantAnimation;
 // right or bottom edge it was snapped to) and moving only as far as its screen's free area asks,
 // and snaps to the nearest screen edge when a drag ends close to one. Only the user's placements
 // are reported for saving, never a move made to fit. A shrink waits for the first frame of the new
-// content, so that the old content is never shown cropped. It knows neither the settings store nor
+// content, so that the old content is never shown cropped; a growth shows the old area alone until
+// the new size is drawn. It knows neither the settings store nor
 // the sessions: the application hands it what the content shows and writes what the user's
 // placements and snaps change.
 class FloatingPanel : public QQuickView
@@ -29,6 +32,14 @@ class FloatingPanel : public QQuickView
     Q_OBJECT
     Q_PROPERTY(int cornerRadius READ cornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(QUrl contentSource READ contentSource WRITE setContentSource NOTIFY contentSourceChanged)
+    // Where the content's frame stands in the window: its top-left, except while the window waits
+    // to shrink, where the smaller window will have it, so that the new content does not jump
+    // when the window is cut.
+    Q_PROPERTY(QPoint contentOffset READ contentOffset NOTIFY contentOffsetChanged)
+    // The size of what the content draws now, where the content tells it (the session layouts
+    // keep showing the old layout while the new one is made); invalid where it does not. A shrink
+    // waits until that fits the smaller window.
+    Q_PROPERTY(QSize drawnContentSize READ drawnContentSize WRITE setDrawnContentSize NOTIFY drawnContentSizeChanged)
 
 public:
     struct Services
@@ -42,6 +53,7 @@ public:
     };
 
     static constexpr int SnapAnimationMs = 250;
+    static constexpr int GrowthLimitMs = 500;
 
     // Made at its initial place (`saved` when it shows on a screen) and size, not shown.
     FloatingPanel(Services services, const std::optional<PanelGeometry::Placement> &saved,
@@ -53,6 +65,9 @@ public:
     int cornerRadius() const { return m_cornerRadius; }
     QUrl contentSource() const { return m_contentSource; }
     void setContentSource(const QUrl &source);
+    QPoint contentOffset() const { return m_contentOffset; }
+    QSize drawnContentSize() const { return m_drawnContentSize; }
+    void setDrawnContentSize(QSize size);
     bool isSnapping() const { return m_snapping; }
 
     // Takes the size and corner radius of what the content shows; dropped while a snap runs.
@@ -69,6 +84,8 @@ public:
 Q_SIGNALS:
     void cornerRadiusChanged();
     void contentSourceChanged();
+    void contentOffsetChanged();
+    void drawnContentSizeChanged();
     // The top-left where the user put the panel (a drag, a snap, Recenter), to be saved; moves
     // made only to keep it on its screen are not reported.
     void placed(QPoint position);
@@ -87,7 +104,10 @@ protected:
 private:
     QSize currentSize() const;
     QRect fittedFrame(QSize size) const;
+    void takeFrame(const QRect &frame);
+    void endGrowth();
     void applyPendingSize();
+    void setContentOffset(QPoint offset);
     void placeByUser(const PanelGeometry::Placement &placement);
     std::optional<PanelGeometry::Screen> currentScreen() const;
     void setCornerRadius(int radius);
@@ -106,8 +126,21 @@ private:
     bool m_composited = true;
     PanelShape *m_shape = nullptr;
     QVariantAnimation *m_snapAnimation = nullptr;
+    QTimer *m_growthLimit = nullptr;
     // The size a shrink waits to take until a frame of the new content is on screen.
     std::optional<QSize> m_pendingSize;
+    QPoint m_contentOffset;
+    QSize m_drawnContentSize;
+    struct Growth
+    {
+        QSize from;
+        // The window's area before it grew, in the grown window.
+        QRegion shown;
+    };
+    // A growth whose new part is not drawn yet: the panel shows the old area alone meanwhile.
+    std::optional<Growth> m_grownFrom;
+    // Set while the scene is synchronised after the window took another size: that frame draws it.
+    std::atomic<bool> m_grownSynced = false;
     // Set while the scene is synchronised (the GUI thread waits then): that frame shows the new content.
     std::atomic<bool> m_pendingSizeSynced = false;
 };

@@ -10,6 +10,7 @@ Item {
     property url url
     property bool isPlaying: true
     property real radius: 0
+    readonly property bool hasPicture: image.hasPicture
 
     GifAnimationItem {
         id: image

@@ -10,6 +10,8 @@ SessionLayout {
     property real containerHeight: height
     readonly property real tileSize: containerHeight - 16
 
+    ready: tilesShown(scroller)
+
     EmptyStateView {
         anchors.centerIn: parent
         visible: layout.count === 0

@@ -8,8 +8,14 @@ import Purrview.Window
 // current one), with a skin button and a remove button over it while hovered. A tile scrolled
 // out of view pauses its animation and lets its video player go: many sessions would otherwise
 // each hold two decoders and their frames. It loads its clip again when it is back.
+// A new tile shows from its cat's first picture on: shown at once, it would be an empty square
+// until its clip is decoded.
 Item {
     id: root
+
+    // How long a tile waits for its cat's first picture before it shows without one (a clip that
+    // cannot be read never gives one).
+    readonly property int pictureWaitMs: 1500
 
     property string sessionId
     property int status: ClaudeStatus.Idle
@@ -27,11 +33,16 @@ Item {
     property var createSkinAction: null
     // Set by the layout: false while the tile is scrolled fully out of view.
     property bool inView: true
+    // Set by the layout: false while the tile is made unseen, under a layout still shown; it is
+    // then no part of the window.
+    property bool onScreen: true
 
     property bool isHovering: false
     property bool showingSkinSelector: false
     // The players are fed once every field is set, not for each field on the way.
     property bool appeared: false
+    // Set once the cat shows its first picture, or once the tile has waited long enough for one.
+    property bool pictureShown: false
 
     readonly property alias tileSkin: skin
     readonly property alias animation: animation
@@ -44,6 +55,7 @@ Item {
             animation.show(skin.animationFor(root.status));
     }
 
+    opacity: pictureShown ? 1 : 0
     implicitWidth: Math.max(size, labels.implicitWidth)
     implicitHeight: size + (labelsShown ? MultiCatMetrics.tileGap(size) + labels.implicitHeight : 0)
 
@@ -79,6 +91,12 @@ Item {
     }
     Component.onDestruction: animation.stop(animation.format)
 
+    Timer {
+        interval: root.pictureWaitMs
+        running: root.appeared && root.inView && !root.pictureShown
+        onTriggered: root.pictureShown = true
+    }
+
     HoverHandler {
         onHoveredChanged: root.isHovering = hovered
     }
@@ -92,14 +110,20 @@ Item {
 
         WindowShapePart {
             radius: MultiCatMetrics.tileCornerRadius(root.size)
+            shown: root.pictureShown && root.onScreen
         }
 
         CatAnimationView {
+            objectName: "catAnimation"
             anchors.fill: parent
             visible: root.inView
             radius: MultiCatMetrics.tileCornerRadius(root.size)
             animation: animation
             format: animation.format
+            onHasPictureChanged: {
+                if (hasPicture)
+                    root.pictureShown = true;
+            }
         }
 
         RoundedOutline {

@@ -14,11 +14,14 @@ Item {
     property var tapAction: null
     property var closeAction: null
     property bool isHovering: false
+    // False while the row is made unseen, under a layout still shown: no part of the window then.
+    property bool onScreen: true
 
     implicitHeight: content.implicitHeight + 12
 
     WindowShapePart {
         radius: 6
+        shown: row.onScreen
     }
 
     Rectangle {

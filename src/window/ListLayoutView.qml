@@ -28,6 +28,7 @@ SessionLayout {
             required property string sessionId
             x: 8
             width: scroller.width - 16
+            onScreen: layout.onScreen
             tapAction: () => layout.route(layout.tapAction, sessionId)
             closeAction: () => layout.route(layout.closeAction, sessionId)
         }

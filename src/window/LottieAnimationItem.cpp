@@ -112,7 +112,7 @@ void LottieAnimationItem::setAnimation(std::shared_ptr<rlottie::Animation> anima
             });
     }
     m_frame = -1;
-    m_clock.start();
+    m_originMs = VideoFramePacer::shared().alignedNow();
     if (wasLoaded != isLoaded())
         Q_EMIT loadedChanged();
     showingChanged();
@@ -138,22 +138,39 @@ void LottieAnimationItem::showingChanged()
         VideoFramePacer::shared().remove(this);
         return;
     }
-    VideoFramePacer::shared().add(this);
-    advance();
+    VideoFramePacer &pacer = VideoFramePacer::shared();
+    advance(pacer.now());
+    pacer.add(this);
 }
 
-void LottieAnimationItem::tick(qint64)
+void LottieAnimationItem::tick(qint64 nowMs)
 {
-    advance();
+    advance(nowMs);
 }
 
-void LottieAnimationItem::advance()
+qint64 LottieAnimationItem::framesPlayedAt(qint64 nowMs) const
+{
+    // A hair over: a frame's start, rounded up to the millisecond, must count as that frame.
+    return qint64(double(nowMs - m_originMs) * m_animation->frameRate() / 1000.0 + 1e-6);
+}
+
+qint64 LottieAnimationItem::nextDueMs(qint64 nowMs) const
+{
+    // The start of the next frame; an animation at a higher rate than the window shows moves on by
+    // every second or third of its frames.
+    const double rate = m_animation->frameRate();
+    const auto step = std::max<qint64>(1, qint64(std::ceil(rate * ShortestFrameMilliseconds / 1000.0 - 1e-6)));
+    const qint64 next = (framesPlayedAt(nowMs) / step + 1) * step;
+    return m_originMs + qint64(std::ceil(double(next) * 1000.0 / rate));
+}
+
+void LottieAnimationItem::advance(qint64 nowMs)
 {
     const QSize size = renderSize();
     if (m_drawing || size.isEmpty())
         return;
     const auto frames = qint64(m_animation->totalFrame());
-    const int frame = int(qint64(double(m_clock.elapsed()) * m_animation->frameRate() / 1000.0) % frames);
+    const int frame = int(framesPlayedAt(nowMs) % frames);
     if (frame == m_frame && m_image.size() == size)
         return;
     // After the first loop every frame comes from the cache: drawing is the costly part.

@@ -5,7 +5,6 @@
 #include "VideoFramePacer.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,7 +22,8 @@ class Animation;
 // that no file stalls the window. An animation whose frames, several in a row, each take longer
 // than the render budget to draw stays on the last of them. Shows nothing when there is no source or the file cannot be played;
 // a new file replaces the old picture only once its first frame is drawn. Moves on with the video
-// cats' shared tick, so that several cats redraw the window once per tick.
+// cats' shared clock, woken when its next frame is due, so that several cats redraw the window
+// together and no wake-up shows the frame already shown.
 class LottieAnimationItem : public CatPictureItem, private VideoFramePacer::Client
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ public:
     // A picture is drawn at most this many times the item's size on either side, whatever the
     // animation's proportions.
     static constexpr int MaxRenderScale = 4;
+    // At most about 60 pictures a second, whatever rate the animation asks for.
+    static constexpr int ShortestFrameMilliseconds = 16;
 
     explicit LottieAnimationItem(QQuickItem *parent = nullptr);
     ~LottieAnimationItem() override;
@@ -76,7 +78,10 @@ private:
     void clear();
     void setLoading(bool loading);
     void tick(qint64 nowMs) override;
-    void advance();
+    qint64 nextDueMs(qint64 nowMs) const override;
+    // The animation's frame, counted from its start without wrapping, at `nowMs` of the pacer's clock.
+    qint64 framesPlayedAt(qint64 nowMs) const;
+    void advance(qint64 nowMs);
     void drawn(quint64 ticket, const LottieFrameRenderer::Picture &picture);
     void show(int frame, const QImage &image);
     QSize renderSize() const;
@@ -91,7 +96,8 @@ private:
     bool m_drawing = false;
     bool m_held = false;
     int m_slowFrames = 0;
-    QElapsedTimer m_clock;
+    // When the animation started, on the pacer's clock.
+    qint64 m_originMs = 0;
     QImage m_image;
     int m_frame = -1;
 };

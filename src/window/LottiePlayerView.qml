@@ -8,8 +8,10 @@ Item {
 
     property url url
     property real radius: 0
+    readonly property bool hasPicture: image.hasPicture
 
     LottieAnimationItem {
+        id: image
         anchors.fill: parent
         source: root.url
         radius: root.radius

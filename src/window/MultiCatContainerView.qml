@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
@@ -12,10 +13,14 @@ Item {
     id: root
 
     readonly property var layoutNames: ["horizontalBar", "verticalStack", "list"]
-    readonly property string layoutName: layoutNames[PreferencesManager.layoutMode]
+    readonly property string wantedLayout: layoutNames[PreferencesManager.layoutMode]
     readonly property bool showsMultiCat: !PreferencesManager.isCompactMode && !MultiSessionManager.isSingleSessionMode
-    readonly property size contentSize: MultiCatMetrics.contentSize(layoutName, PreferencesManager.windowSize,
-                                                                    MultiSessionManager.instanceCount)
+    readonly property size contentSize: sizeOf(wantedLayout)
+
+    // The content size of the layout of that name.
+    function sizeOf(layout) {
+        return MultiCatMetrics.contentSize(layout, PreferencesManager.windowSize, MultiSessionManager.instanceCount);
+    }
 
     implicitWidth: showsMultiCat ? contentSize.width : content.implicitWidth
     implicitHeight: showsMultiCat ? contentSize.height : content.implicitHeight
@@ -32,6 +37,14 @@ Item {
     }
 
     Component.onCompleted: services.startMonitoring()
+
+    // The panel cuts the window for a smaller layout only once that layout is drawn.
+    Binding {
+        target: root.Window.window
+        property: "drawnContentSize"
+        value: root.showsMultiCat && content.item ? Qt.size(content.item.width, content.item.height) : Qt.size(-1, -1)
+        when: root.Window.window !== null && root.Window.window.drawnContentSize !== undefined
+    }
 
     Loader {
         id: content
@@ -53,12 +66,42 @@ Item {
 
             property bool isHovering: false
             property real layoutOpacity: 1.0
-            property string shownLayout
+            // The slot of the layout shown. The other one makes the layout that the setting names
+            // when it changes, unseen, and takes over once all of it is drawn and the window has
+            // grown to it: shown at once, the new layout would show empty squares until its cats'
+            // clips are decoded, and be cut to the old window until the window has grown.
+            property Loader shownSlot: slotA
+            readonly property Loader nextSlot: shownSlot === slotA ? slotB : slotA
+            readonly property string layoutName: shownSlot.layoutName
+            readonly property size shownSize: root.sizeOf(layoutName)
+            // The size the window takes for the next layout: its content, within the screen.
+            readonly property size nextSize: Qt.size(
+                Math.min(root.contentSize.width, Screen.desktopAvailableWidth || Infinity),
+                Math.min(root.contentSize.height, Screen.desktopAvailableHeight || Infinity))
+            // Not while the old layout fades out: at the fade's low point a change shows least.
+            readonly property bool nextShowable: nextSlot.layoutName !== "" && nextSlot.item !== null
+                                                 && nextSlot.item.ready && root.width >= nextSize.width
+                                                 && root.height >= nextSize.height && !fadeOut.running
+            // Where the shown layout stood on the screen when the next one began to be made.
+            property point heldAt
+            // Where the view stands in the window, as far as the window allows: while the next
+            // layout is made, where it stood on the screen, whichever way the window grows
+            // meanwhile; else where the window has its content (it may wait to shrink). Without a
+            // panel, centred.
+            readonly property point place: {
+                const window = Window.window;
+                let at = Qt.point(content.x, 0);
+                if (window && nextSlot.layoutName !== "")
+                    at = Qt.point(heldAt.x - window.x, heldAt.y - window.y);
+                else if (window && window.contentOffset !== undefined)
+                    at = window.contentOffset;
+                return Qt.point(Math.max(0, Math.min(at.x, root.width - width)),
+                                Math.max(0, Math.min(at.y, root.height - height)));
+            }
             // Never larger than the window: a window capped to the screen scrolls the layout.
-            readonly property real frameWidth: root.width > 0 ? Math.min(root.width, root.contentSize.width)
-                                                               : root.contentSize.width
-            readonly property real frameHeight: root.height > 0 ? Math.min(root.height, root.contentSize.height)
-                                                                : root.contentSize.height
+            readonly property real frameWidth: root.width > 0 ? Math.min(root.width, shownSize.width) : shownSize.width
+            readonly property real frameHeight: root.height > 0 ? Math.min(root.height, shownSize.height)
+                                                                : shownSize.height
 
             function selectLayout(name) {
                 PreferencesManager.layoutMode = root.layoutNames.indexOf(name);
@@ -75,19 +118,67 @@ Item {
                 PreferencesManager.isCompactMode = true;
             }
 
-            Component.onCompleted: shownLayout = root.layoutName
+            function componentOf(layout) {
+                if (layout === "verticalStack")
+                    return verticalStack;
+                if (layout === "list")
+                    return list;
+                return layout === "horizontalBar" ? horizontalBar : null;
+            }
+
+            // Makes the wanted layout in the other slot, or drops one made there when the shown
+            // layout is wanted again.
+            function followSetting() {
+                if (root.wantedLayout === layoutName) {
+                    nextSlot.layoutName = "";
+                    switchLimit.stop();
+                    return;
+                }
+                if (nextSlot.layoutName === "" && Window.window)
+                    heldAt = Qt.point(Window.window.x + place.x, Window.window.y + place.y);
+                nextSlot.layoutName = root.wantedLayout;
+                switchLimit.restart();
+            }
+
+            function showNext() {
+                if (nextSlot.layoutName === "")
+                    return;
+                switchLimit.stop();
+                const left = shownSlot;
+                shownSlot = nextSlot;
+                left.layoutName = "";
+            }
+
+            Component.onCompleted: slotA.layoutName = root.wantedLayout
 
             width: frameWidth
             height: frameHeight
+            transform: Translate {
+                x: view.place.x - content.x
+                y: view.place.y
+            }
 
             Connections {
                 target: root
-                function onLayoutNameChanged() {
-                    if (root.layoutName === view.shownLayout)
-                        return;
-                    view.shownLayout = root.layoutName;
+                function onWantedLayoutChanged() {
                     view.fadeLayout();
+                    view.followSetting();
                 }
+            }
+
+            // Later: taking over from inside the evaluation that found the next layout ready
+            // would change what that evaluation reads.
+            onNextShowableChanged: {
+                if (nextShowable)
+                    Qt.callLater(showNext);
+            }
+
+            // A layout whose cats give no picture, or a window that never gets the room, holds
+            // the old layout only this long.
+            Timer {
+                id: switchLimit
+                interval: 2000
+                onTriggered: view.showNext()
             }
 
             NumberAnimation {
@@ -118,28 +209,50 @@ Item {
                 onHoveredChanged: view.isHovering = hovered
             }
 
-            // The layouts take what the toolbar strip (34 and an inset of 6) leaves.
+            // The layouts take what the toolbar strip (34 and an inset of 6) leaves. The next
+            // layout is made at the size it will have, drawn at no opacity.
             Loader {
-                id: layoutLoader
-                objectName: "layoutLoader"
-                width: parent.width
-                height: parent.height - 40
-                opacity: PreferencesManager.windowOpacity * view.layoutOpacity
-                sourceComponent: {
-                    if (root.layoutName === "verticalStack")
-                        return verticalStack;
-                    if (root.layoutName === "list")
-                        return list;
-                    return horizontalBar;
+                id: slotA
+                property string layoutName
+                readonly property bool shown: view.shownSlot === slotA
+                enabled: shown
+                width: shown ? view.width : view.nextSize.width
+                height: (shown ? view.height : view.nextSize.height) - 40
+                opacity: shown ? PreferencesManager.windowOpacity * view.layoutOpacity : 0
+                sourceComponent: view.componentOf(layoutName)
+
+                Binding {
+                    target: slotA.item
+                    property: "onScreen"
+                    value: slotA.shown
+                    when: slotA.item !== null
+                }
+            }
+
+            Loader {
+                id: slotB
+                property string layoutName
+                readonly property bool shown: view.shownSlot === slotB
+                enabled: shown
+                width: shown ? view.width : view.nextSize.width
+                height: (shown ? view.height : view.nextSize.height) - 40
+                opacity: shown ? PreferencesManager.windowOpacity * view.layoutOpacity : 0
+                sourceComponent: view.componentOf(layoutName)
+
+                Binding {
+                    target: slotB.item
+                    property: "onScreen"
+                    value: slotB.shown
+                    when: slotB.item !== null
                 }
             }
 
             Component {
                 id: horizontalBar
                 HorizontalBarLayoutView {
-                    objectName: "horizontal-" + root.layoutName
+                    objectName: "horizontal-horizontalBar"
                     instances: MultiSessionManager.orderedInstances
-                    containerHeight: root.contentSize.height - 40
+                    containerHeight: root.sizeOf("horizontalBar").height - 40
                     tapAction: sessionId => MultiSessionManager.focusSession(sessionId)
                     closeAction: sessionId => MultiSessionManager.removeSession(sessionId)
                     skinChangeAction: (sessionId, skinId) => services.setSessionSkin(sessionId, skinId)
@@ -150,9 +263,9 @@ Item {
             Component {
                 id: verticalStack
                 VerticalStackLayoutView {
-                    objectName: "vertical-" + root.layoutName
+                    objectName: "vertical-verticalStack"
                     instances: MultiSessionManager.orderedInstances
-                    containerWidth: root.contentSize.width
+                    containerWidth: root.sizeOf("verticalStack").width
                     tapAction: sessionId => MultiSessionManager.focusSession(sessionId)
                     closeAction: sessionId => MultiSessionManager.removeSession(sessionId)
                     skinChangeAction: (sessionId, skinId) => services.setSessionSkin(sessionId, skinId)
@@ -163,9 +276,9 @@ Item {
             Component {
                 id: list
                 ListLayoutView {
-                    objectName: "list-" + root.layoutName
+                    objectName: "list-list"
                     instances: MultiSessionManager.orderedInstances
-                    containerSize: Qt.size(root.contentSize.width, root.contentSize.height - 40)
+                    containerSize: Qt.size(root.sizeOf("list").width, root.sizeOf("list").height - 40)
                     tapAction: sessionId => MultiSessionManager.focusSession(sessionId)
                     closeAction: sessionId => MultiSessionManager.removeSession(sessionId)
                     skinChangeAction: (sessionId, skinId) => services.setSessionSkin(sessionId, skinId)
@@ -175,7 +288,7 @@ Item {
             Item {
                 id: toolbarStrip
                 objectName: "toolbarStrip"
-                y: layoutLoader.height
+                y: parent.height - 40
                 width: parent.width
                 height: 34
                 opacity: view.isHovering ? 1 : 0
@@ -210,14 +323,14 @@ Item {
                         spacing: 4
 
                         Repeater {
-                            model: MultiCatMetrics.toolbarLayoutModes(root.layoutName,
+                            model: MultiCatMetrics.toolbarLayoutModes(view.layoutName,
                                 PreferencesManager.snappedEdge === SnapEdge.Left
                                 || PreferencesManager.snappedEdge === SnapEdge.Right)
 
                             ControlBarButton {
                                 id: layoutButton
                                 required property string modelData
-                                readonly property bool selected: modelData === root.layoutName
+                                readonly property bool selected: modelData === view.layoutName
                                 objectName: "layoutButton-" + modelData
                                 width: 26
                                 height: 22
@@ -244,12 +357,12 @@ Item {
                         }
 
                         ToolbarSeparator {
-                            visible: root.layoutName !== "list"
+                            visible: view.layoutName !== "list"
                         }
 
                         ControlBarButton {
                             objectName: "smallerButton"
-                            visible: root.layoutName !== "list"
+                            visible: view.layoutName !== "list"
                             width: 26
                             height: 22
                             helpText: qsTr("Smaller")
@@ -260,7 +373,7 @@ Item {
 
                         ControlBarButton {
                             objectName: "largerButton"
-                            visible: root.layoutName !== "list"
+                            visible: view.layoutName !== "list"
                             width: 26
                             height: 22
                             helpText: qsTr("Larger")

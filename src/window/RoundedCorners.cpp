@@ -1,28 +1,60 @@
 #include "RoundedCorners.h"
 
 #include <QPainter>
+#include <QPainterPath>
+
+namespace {
+// Each channel of a premultiplied pixel times `coverage` / 255, two channels at a time.
+QRgb scaled(QRgb pixel, int coverage)
+{
+    const quint32 factor = quint32(coverage);
+    quint32 redBlue = (pixel & 0xff00ff) * factor;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * factor;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+} // namespace
 
 void RoundedCorners::cut(QImage &image, qreal radius)
 {
     if (image.isNull() || radius <= 0)
         return;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillPath(outsideOf(image.size(), radius), Qt::transparent);
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (const EdgePixel &pixel : edgeOf(image.size(), radius)) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(pixel.y));
+        line[pixel.x] = scaled(line[pixel.x], pixel.coverage);
+    }
 }
 
-const QPainterPath &RoundedCorners::outsideOf(QSize size, qreal radius)
+const QList<RoundedCorners::EdgePixel> &RoundedCorners::edgeOf(QSize size, qreal radius)
 {
-    if (m_size == size && m_radius == radius && !m_outside.isEmpty())
-        return m_outside;
-    const QRect whole(QPoint(), size);
-    QPainterPath outside;
-    outside.addRect(whole);
-    QPainterPath rounded;
-    rounded.addRoundedRect(whole, radius, radius);
+    if (m_size == size && m_radius == radius)
+        return m_edge;
+    // Cleared as a painter clears the outside of the outline from an opaque picture: what stays
+    // of each pixel is how much of it the rectangle covers.
+    QImage inside(size, QImage::Format_ARGB32_Premultiplied);
+    inside.fill(Qt::black);
+    {
+        const QRect whole(QPoint(), size);
+        QPainterPath outside;
+        outside.addRect(whole);
+        QPainterPath rounded;
+        rounded.addRoundedRect(whole, radius, radius);
+        QPainter painter(&inside);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(outside.subtracted(rounded), Qt::transparent);
+    }
+    m_edge.clear();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(inside.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            if (qAlpha(line[x]) < 255)
+                m_edge.append({x, y, qAlpha(line[x])});
+        }
+    }
     m_size = size;
     m_radius = radius;
-    m_outside = outside.subtracted(rounded);
-    return m_outside;
+    return m_edge;
 }

@@ -34,6 +34,7 @@ Item {
         cwd: cell.cwd
         size: cell.tileSize
         inView: cell.inView
+        onScreen: cell.host ? cell.host.onScreen : true
         tapAction: () => cell.host.route(cell.host.tapAction, cell.sessionId)
         closeAction: () => cell.host.route(cell.host.closeAction, cell.sessionId)
         skinChangeAction: skinId => cell.host.route(cell.host.skinChangeAction, cell.sessionId, skinId)
@@ -44,7 +45,7 @@ Item {
     // colour straight over the cat it would vanish in a cat of that colour.
     Rectangle {
         objectName: "captionHalo"
-        visible: cell.inView && caption.text !== ""
+        visible: caption.visible && caption.text !== ""
         anchors.centerIn: caption
         width: Math.min(caption.contentWidth, caption.width) + 10
         height: caption.contentHeight + 2
@@ -56,7 +57,8 @@ Item {
     Text {
         id: caption
         objectName: "caption"
-        visible: cell.inView
+        // With its tile: a name over an empty place would be half a tile.
+        visible: cell.inView && tile.pictureShown
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6

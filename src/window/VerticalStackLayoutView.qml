@@ -9,6 +9,8 @@ SessionLayout {
     property real containerWidth: width
     readonly property real tileSize: containerWidth - 16
 
+    ready: tilesShown(scroller)
+
     EmptyStateView {
         anchors.centerIn: parent
         visible: layout.count === 0

@@ -1,5 +1,6 @@
 #include "VideoFramePacer.h"
 
+#include <cmath>
 #include <limits>
 
 VideoFramePacer::VideoFramePacer()
@@ -14,6 +15,12 @@ VideoFramePacer &VideoFramePacer::shared()
 {
     static VideoFramePacer pacer;
     return pacer;
+}
+
+qint64 VideoFramePacer::alignedNow() const
+{
+    constexpr double LinesPerSecond = 30;
+    return qint64(std::floor(double(now()) * LinesPerSecond / 1000.0) * 1000.0 / LinesPerSecond);
 }
 
 void VideoFramePacer::add(Client *client)

@@ -42,6 +42,10 @@ public:
     void remove(Client *client);
     // Milliseconds on a steady clock.
     qint64 now() const { return m_clock.elapsed(); }
+    // Now, moved back to the latest line of a grid of 30 lines a second that all clips share: clips
+    // that start from there at different moments still change frames on the same wake-ups, so that
+    // a window of cats is drawn once per frame time rather than once per cat.
+    qint64 alignedNow() const;
     bool isTicking() const { return m_timer.isActive(); }
 
 private:

@@ -14,7 +14,7 @@ void VideoPlayback::play()
 {
     if (m_playing || !m_clip)
         return;
-    m_originMs = VideoFramePacer::shared().now() - m_pausedAtMs;
+    m_originMs = VideoFramePacer::shared().alignedNow() - m_pausedAtMs;
     setPlaying(true);
 }
 

@@ -31,6 +31,8 @@ public:
     // The picture to show now; null while no clip is loaded.
     QImage frame() const { return m_frame; }
     int frameIndex() const { return m_frameIndex; }
+    // How far the clip has played, in milliseconds from its start, loops included.
+    qint64 position() const;
 
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
@@ -55,7 +57,6 @@ private:
     qint64 nextDueMs(qint64 nowMs) const override;
     void show(int index);
     void setPlaying(bool playing);
-    qint64 position() const;
 
     QUrl m_source;
     std::shared_ptr<const DecodedVideoClip> m_clip;

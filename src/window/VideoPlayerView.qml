@@ -11,6 +11,8 @@ Item {
     property real radius: 0
 
     readonly property int activePlayerIndex: manager ? manager.activePlayerIndex : 0
+    // A player takes over only with its clip's first picture at hand.
+    readonly property bool hasPicture: manager !== null && manager.currentVideoURL.toString() !== ""
 
     Rectangle {
         anchors.fill: parent

@@ -46,7 +46,12 @@ QRegion WindowShapePart::drawnRegion() const
         return {};
     // Cut from the unclipped outline, so that a part scrolled half out keeps only its inner corners.
     const QRect whole = area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).toAlignedRect();
-    return RoundedWindowShape::region(whole.size(), qRound(m_radius)).translated(whole.topLeft()) & QRegion(pixels);
+    if (whole != m_drawn.whole || pixels != m_drawn.pixels || m_radius != m_drawn.radius) {
+        m_drawn = {whole, pixels, m_radius,
+                   RoundedWindowShape::region(whole.size(), qRound(m_radius)).translated(whole.topLeft())
+                       & QRegion(pixels)};
+    }
+    return m_drawn.region;
 }
 
 void WindowShapePart::itemChange(ItemChange change, const ItemChangeData &value)

@@ -34,9 +34,20 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    // The rounded outline is worked out again only when the area, its clip or the radius changes:
+    // the shape is asked for on every frame, and an outline of ellipses is costly to make.
+    struct Drawn
+    {
+        QRect whole;
+        QRect pixels;
+        qreal radius = 0;
+        QRegion region;
+    };
+
     void join(QQuickWindow *window);
 
     qreal m_radius = 0;
     bool m_shown = true;
     QPointer<QQuickWindow> m_joined;
+    mutable Drawn m_drawn;
 };

@@ -640,8 +640,9 @@ class Desktop:
 
     # -- the screen ------------------------------------------------------------------------------
 
-    def grab(self, area=None):
-        """A picture of the screen, or of `area` (a Window or (x, y, width, height)) clipped to it."""
+    @staticmethod
+    def on_screen(area=None):
+        """`area` (a Window or (x, y, width, height); None for the whole screen) clipped to the screen."""
         if area is None:
             left, top, width, height = 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT
         elif isinstance(area, Window):
@@ -650,7 +651,11 @@ class Desktop:
             left, top, width, height = area
         right, bottom = min(SCREEN_WIDTH, left + width), min(SCREEN_HEIGHT, top + height)
         left, top = max(0, left), max(0, top)
-        return self.x.grab(left, top, max(1, right - left), max(1, bottom - top))
+        return left, top, max(1, right - left), max(1, bottom - top)
+
+    def grab(self, area=None):
+        """A picture of the screen, or of `area` (a Window or (x, y, width, height)) clipped to it."""
+        return self.x.grab(*self.on_screen(area))
 
     def drawn_share(self, area):
         """The share of `area` that shows something other than the desktop's background."""
@@ -710,6 +715,25 @@ class Desktop:
             if time.monotonic() > deadline:
                 raise AssertionError("timed out after %gs waiting until %s" % (timeout, what))
             time.sleep(0.1)
+
+    def wait_still(self, area, timeout=10, still=0.5):
+        """Waits until the picture of `area` has stayed the same for `still` seconds, as it does once
+        a scroll, a window's growth or a fade has ended, and returns that picture. Measure places on
+        the screen only then: a place measured in motion is gone by the time the pointer gets there.
+        `area` must hold nothing that moves by itself (a cat, a spinner, a blinking text cursor)."""
+        left, top, width, height = self.on_screen(area)
+        deadline = time.monotonic() + timeout
+        last, since = None, time.monotonic()
+        while True:
+            now = time.monotonic()
+            raw = self.x.grab_raw(left, top, width, height)
+            if raw != last:
+                last, since = raw, now
+            elif now - since >= still:
+                return self.x.grab(left, top, width, height)
+            if now > deadline:
+                raise AssertionError("timed out after %gs waiting until %r stays still" % (timeout, area))
+            time.sleep(0.05)
 
     def check(self, condition, message):
         if not condition:

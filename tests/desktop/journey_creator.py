@@ -4,6 +4,7 @@ dragged from another program is refused with a line saying why and leaves no hov
 behind, one of the right kind is taken; and while the creator is open the cat window's menu still
 works: the creator blocks only the preferences window."""
 import contextlib
+import itertools
 import os
 import subprocess
 
@@ -39,9 +40,9 @@ def idle_zone(creator):
 
 
 def empty_zone(desktop, creator):
-    """The idle tile's zone without a file and without hover."""
+    """The idle tile's zone without a file and without hover (once a hover's colour has faded)."""
     desktop.move(creator.x + 300, creator.y + 30)
-    return desktop.grab(idle_zone(creator))
+    return desktop.wait_still(idle_zone(creator))
 
 
 def file_dialog_opens(desktop, creator, empty):
@@ -67,7 +68,19 @@ def drag_onto(desktop, target, over):
                        "the drag begins")
     for step in range(1, 21):
         desktop.move(100 + (target[0] - 100) * step // 20, 100 + (target[1] - 100) * step // 20)
-    desktop.wait_until(over, 10, "the target shows the drag over it")
+    # The source tells the target of a move only once the target has answered the one before: on a
+    # busy machine the last moves of a quick drag go untold, and the target still places the drag
+    # short of where the pointer rests. A hand never holds quite still: the pointer wavers by a
+    # point until the target shows the drag.
+    wavers = itertools.cycle((target, (target[0] + 1, target[1])))
+
+    def shown():
+        if over():
+            return True
+        desktop.move(*next(wavers))
+        return False
+
+    desktop.wait_until(shown, 10, "the target shows the drag over it")
     desktop.run(["xdotool", "mouseup", "1"], check=True)
 
 

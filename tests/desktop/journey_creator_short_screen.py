@@ -44,15 +44,17 @@ def last_tile_top(desktop, tiles):
 
 
 def refused_drop_on_last_tile(desktop, creator, tiles):
+    top = last_tile_top(desktop, tiles)
     # The drop zone lies under the heading and its line of description.
-    target = (creator.x + creator.width // 2, last_tile_top(desktop, tiles) + 85 * SCALE)
+    target = (creator.x + creator.width // 2, top + 85 * SCALE)
+    # The zone's top edge: its dashes turn the tile's full colour while a drag is over it (the fill's
+    # tint alone is too faint to tell from the window's grey).
+    edge = (creator.x, top + 35 * SCALE, creator.width, 15 * SCALE)
     wrong = os.path.join(desktop.home, "cat.json")
     with open(wrong, "w", encoding="utf-8") as out:
         out.write("{}")
-    spot = (target[0] - 40, target[1] - 10, 80, 20)
-    at_rest = desktop.grab(spot)
     with drag_source(desktop, wrong):
-        drag_onto(desktop, target, lambda: desktop.grab(spot).difference(at_rest) > 0.05)
+        drag_onto(desktop, target, lambda: count(desktop, edge, PURPLE) > 1000)
         desktop.wait_until(lambda: count(desktop, tiles, RED, 60) > 100, 10,
                            "the red line saying why the file was refused is in view")
         desktop.save("refused-last-tile", creator)
@@ -75,6 +77,8 @@ def run(desktop):
     desktop.check(count(desktop, tiles, PURPLE) < 50, "the creator shows every tile without scrolling")
     desktop.wheel(creator.x + creator.width // 2, creator.y + creator.height // 2, 5, 20)
     desktop.wait_until(lambda: count(desktop, tiles, PURPLE) > 200, 10, "the last tile scrolls into view")
+    # The wheel's notches may still be scrolling the tiles: the drop target is measured at rest.
+    desktop.wait_still(tiles)
     desktop.save("creator-scrolled", creator)
     desktop.check(count(desktop, bottom, GREY) > 20000, "the Create button went out of view")
     refused_drop_on_last_tile(desktop, creator, tiles)

@@ -43,7 +43,8 @@ def run(desktop):
     desktop.wait_until(lambda: desktop.drawn_share(window) > 0.9, 10, "the preferences window is drawn")
     # The Installation tab, scrolled to its end: the dev-container help.
     desktop.wheel(window.x + window.width // 2, window.y + window.height // 2, 5, times=40)
-    top, bottom, right = desktop.wait_until(lambda: mounts_box(desktop.grab(window)), 10, "the mounts box shows")
+    # Measured once the tab has stopped scrolling, where the click will land.
+    top, bottom, right = desktop.wait_until(lambda: mounts_box(desktop.wait_still(window)), 10, "the mounts box shows")
     desktop.save("mounts", window)
 
     # Its copy button sits 8 in from the box's top and right edges.

@@ -24,9 +24,8 @@ def fake_opener(desktop):
     return record
 
 
-def lowest_link(desktop, window):
-    """The centre of the lowest line of link-blue text in the window."""
-    picture = desktop.grab(window)
+def lowest_link(window, picture):
+    """The centre of the lowest line of link-blue text in `picture` of the window."""
     for y in range(picture.height - 1, -1, -1):
         xs = [x for x in range(picture.width) if near(picture.pixel(x, y), BLUE, 30)]
         if len(xs) >= 3:
@@ -47,7 +46,9 @@ def run(desktop):
     desktop.wait_until(lambda: desktop.drawn_share(window) > 0.9, 10, "the preferences window is drawn")
     # The Installation tab; the dev-container help with its link is last.
     desktop.wheel(*window.centre, 5, times=40)
-    link = desktop.wait_until(lambda: lowest_link(desktop, window), 10, "the instructions link is shown")
+    # Measured once the tab has stopped scrolling, where the click will land.
+    link = desktop.wait_until(lambda: lowest_link(window, desktop.wait_still(window)), 10,
+                              "the instructions link is shown")
     desktop.click(*link)
     desktop.wait_until(lambda: os.path.exists(record), 20, "the instructions are opened")
 

@@ -41,6 +41,10 @@ def run(desktop):
     desktop.move(bar.x + 320, bar.y + 120)
     desktop.wait_until(lambda: sum(desktop.grab(bar).pixel(257, 233)) > 600, 10, "the toolbar shows")
     desktop.move(bar.x + 287, bar.y + 233)
+    # The bar as it looks with its cats: a grab from before their first frames shows the desktop
+    # where the list will be, as an undrawn list does too.
+    desktop.wait_until(lambda: desktop.drawn_share((bar.x + 8, bar.y + 8, LIST[0] - 16, LIST[1] - 16)) > 0.9, 20,
+                       "the bar's first cats are drawn")
     before = desktop.grab(bar)
     stop, frames = threading.Event(), []
     grabber = threading.Thread(target=lambda: frames.extend(grab_rapidly(desktop, area, stop)))

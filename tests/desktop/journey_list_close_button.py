@@ -18,14 +18,21 @@ def disc_and_cross(picture):
     return (left, top, right, bottom), cross
 
 
+def shown_button(desktop, area):
+    """A picture of `area` once it shows the close button faded in fully (half faded, its cross is
+    fainter than it is), or None."""
+    picture = desktop.wait_still(area)
+    return picture if disc_and_cross(picture) else None
+
+
 def run(desktop):
     panel = start_with_sessions(desktop, 3, 250, layout="list")
     # The first row, 8 from the top; its close button at its right end, 18 in from the window's edge.
     desktop.move(panel.x + 100, panel.y + 20)
     area = (panel.x + panel.width - 40, panel.y + 8, 32, 30)
-    found = desktop.wait_until(lambda: disc_and_cross(desktop.grab(area)), 10, "the close button shows")
+    picture = desktop.wait_until(lambda: shown_button(desktop, area), 10, "the close button shows")
+    found = disc_and_cross(picture)
     desktop.save("close-button", area)
-    picture = desktop.grab(area)
     (left, top, right, bottom), cross = found
     desktop.check(right - left >= 12, "the close button's disc is %d pixels across" % (right - left + 1))
     desktop.check(cross and max(x for x, _ in cross) - min(x for x, _ in cross) >= 5,

@@ -31,9 +31,9 @@ def write_skin(desktop):
 
 def thumbnail_box(desktop, window):
     """The custom skin's placeholder in the lower half of `window` (the selected tab above is grey
-    too): (left, top, right, bottom) on the screen, or None."""
+    too), once the tab has stopped scrolling: (left, top, right, bottom) on the screen, or None."""
     half = window.height // 2
-    picture = desktop.grab((window.x, window.y + half, window.width, window.height - half))
+    picture = desktop.wait_still((window.x, window.y + half, window.width, window.height - half))
     found = [(x, y) for y in range(0, picture.height, 2) for x in range(0, picture.width, 2)
              if near(picture.pixel(x, y), PLACEHOLDER, 2)]
     if len(found) < 500:

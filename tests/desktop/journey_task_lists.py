@@ -33,11 +33,17 @@ def switcher_height(desktop):
                     return int(re.search(r"Height:\s+(\d+)", info).group(1))
         return None
 
-    desktop.run(["xdotool", "keydown", "alt", "key", "Tab"], check=True)
-    try:
-        return desktop.wait_until(shown, 10, "the window switcher shows")
-    finally:
-        desktop.run(["xdotool", "keyup", "alt"], check=True)
+    # A busy window manager may let a press go by: as a user would, let go of Alt and press again.
+    for attempt in range(3):
+        desktop.run(["xdotool", "keydown", "alt", "key", "Tab"], check=True)
+        try:
+            return desktop.wait_until(shown, 5, "the window switcher shows")
+        except AssertionError:
+            if attempt == 2:
+                raise
+        finally:
+            desktop.run(["xdotool", "keyup", "alt"], check=True)
+            desktop.wait_until(lambda: not shown(), 5, "the window switcher is gone")
 
 
 def icon(desktop, window):
@@ -69,6 +75,9 @@ def run(desktop):
     terminal = desktop.open_other_window("Terminal")
     desktop.wait_until(lambda: "_NET_FRAME_EXTENTS" in desktop.run(["xprop", "-id", hex(terminal)]), 10,
                        "the window manager takes the terminal")
+    # Once it has handed the terminal the focus, it has done with the new window.
+    desktop.wait_until(lambda: desktop.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"]).split()[-1:] == ["0x%x" % terminal],
+                       10, "the window manager focuses the terminal")
     height = switcher_height(desktop)
     desktop.check(height < 70, "the window switcher offers the cat window too (%d high)" % height)
     for attempt in range(2):

@@ -17,6 +17,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Purrview_SkinUiPlugin)
@@ -48,6 +50,10 @@ private Q_SLOTS:
     void creatorMidImportAndAfterFailure_data();
     void creatorMidImportAndAfterFailure();
     void uploadTileTakesOnlyItsFormatsFiles();
+    void fileDialogFilterIsReadable();
+    void creatorWorksFromTheKeyboard();
+    void uploadHeadingsStandOutOnTheWindow();
+    void paneWorksFromTheKeyboard();
 
 private:
     QQuickItem *show(const QByteArray &qml, QSize size = QSize(500, 400));
@@ -60,6 +66,46 @@ private:
 };
 
 namespace {
+// What has the keyboard focus: its object name, after the tile's name for a tile's control.
+QString focusName(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    if (!item)
+        return QString();
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->objectName().endsWith(QLatin1String("Tile")))
+            return up->objectName() + QLatin1Char('/') + item->objectName();
+    }
+    return item->objectName();
+}
+
+// Whether the focus ring named `ring` inside `item` shows.
+bool ringShows(QQuickItem *item, const QString &ring)
+{
+    const QList<QQuickItem *> rings = itemsNamed(item, ring);
+    return rings.size() == 1 && rings.first()->isVisible();
+}
+
+// Whether `item`, its ring's room included, lies within the band of `view` that shows.
+bool inView(QQuickItem *item, QQuickItem *view)
+{
+    const QRectF shown = item->mapRectToItem(view, QRectF(-4, -4, item->width() + 8, item->height() + 8));
+    return shown.top() >= 0 && shown.bottom() <= view->height();
+}
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double part) { return part <= 0.04045 ? part / 12.92 : std::pow((part + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &first, const QColor &second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // Counts the presses that reach a window.
 class PressCounter : public QObject
 {
@@ -540,6 +586,14 @@ void TestSkinSelectionView::creatorMidImportAndAfterFailure()
     if (!folder.isEmpty())
         failed.save(QDir(folder).filePath(QStringLiteral("creator-%1-failed.png").arg(format)));
     QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(broken));
+
+    // Escape answers the alert alone; the creator stays with its files.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!creator->property("showingError").toBool());
+    QVERIFY(window->isVisible());
+    QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(broken));
 }
 
 void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
@@ -576,6 +630,254 @@ void TestSkinSelectionView::uploadTileTakesOnlyItsFormatsFiles()
     QMetaObject::invokeMethod(find("removeFileButton"), "clicked");
     QCOMPARE(tile->property("fileUrl").toUrl(), QUrl());
     QVERIFY(qobject_cast<QQuickItem *>(find("emptyContent"))->isVisible());
+}
+
+void TestSkinSelectionView::fileDialogFilterIsReadable()
+{
+    QQuickItem *tile = show(R"(AnimationUploadSection {
+        width: 560; title: "Idle State"; description: "Plays when Claude Code is idle"; icon: "moon.zzz"
+        color: "green"; animationFormat: "mp4"; fileUrl: ""
+    })", QSize(600, 700));
+    QVERIFY(tile);
+    QMetaObject::invokeMethod(tile, "selectFile");
+    QObject *dialog = find("fileDialog");
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QList<QQuickItem *> boxes;
+    const std::function<void(QQuickItem *)> collectBoxes = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->inherits("QQuickComboBox"))
+                boxes.append(child);
+            collectBoxes(child);
+        }
+    };
+    collectBoxes(m_view->contentItem());
+    qDebug() << boxes;
+    QCOMPARE(boxes.size(), 1);
+    QTRY_COMPARE(boxes.first()->property("displayText").toString(), QStringLiteral("Videos (MP4, MOV or M4V)"));
+}
+
+// The whole creator by keyboard, on a window short enough that the tiles lie below the fold.
+void TestSkinSelectionView::creatorWorksFromTheKeyboard()
+{
+    QTemporaryDir media;
+    const QString gif = media.filePath(QStringLiteral("cat.gif"));
+    QVERIFY(MediaFixtures::writeGif(gif, 40, 40, {5, 5}));
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window = showQmlWindow(engine, "import Purrview.SkinUi\nCustomSkinCreatorView {}");
+    QVERIFY(window);
+    window->resize(600, 420);
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QObject *creator = window->property("creator").value<QObject *>();
+    auto *scroll = itemsNamed(window->contentItem(), QStringLiteral("nameField")).first()->parentItem();
+    while (scroll && !scroll->inherits("QQuickScrollView"))
+        scroll = scroll->parentItem();
+    QVERIFY(scroll);
+
+    QCOMPARE(focusName(window.get()), QStringLiteral("nameField"));
+    for (const char letter : QByteArray("Tabby"))
+        QTest::keyClick(window.get(), letter);
+    QCOMPARE(creator->property("skinName").toString(), QStringLiteral("Tabby"));
+
+    // Create stays out of the way while it cannot act; every tile is reached, shows its ring
+    // and is scrolled into view.
+    const QStringList order{"format_mp4", "format_lottie", "format_gif", "idleTile/dropZone", "workingTile/dropZone",
+                            "needsInputTile/dropZone", "completedTile/dropZone", "cancelButton", "nameField"};
+    for (const QString &expected : order) {
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QCOMPARE(focusName(window.get()), expected);
+        QQuickItem *focused = window->activeFocusItem();
+        const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
+        if (!folder.isEmpty())
+            window->grabWindow().save(QDir(folder).filePath(QStringLiteral("creator-focus-%1.png").arg(QString(expected).replace(u'/', u'-'))));
+        if (expected.endsWith(QLatin1String("dropZone"))) {
+            QVERIFY2(ringShows(focused, QStringLiteral("zoneFocusRing")), qPrintable(expected));
+            QVERIFY2(inView(focused, scroll), qPrintable(expected));
+        }
+    }
+    QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(window.get()), QStringLiteral("cancelButton"));
+    QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(window.get()), QStringLiteral("completedTile/dropZone"));
+    QVERIFY(inView(window->activeFocusItem(), scroll));
+
+    // Space picks the GIF format.
+    for (int back = 0; back < 4; ++back)
+        QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(window.get()), QStringLiteral("format_gif"));
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QCOMPARE(creator->property("selectedFormat").toString(), QStringLiteral("gif"));
+
+    // Return opens the tile's dialog; Escape closes only the dialog, the focus back on the tile.
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    QCOMPARE(focusName(window.get()), QStringLiteral("idleTile/dropZone"));
+    QObject *dialog = itemsNamed(window->contentItem(), QStringLiteral("idleTile")).first()->findChild<QObject *>(QStringLiteral("fileDialog"));
+    QVERIFY(dialog);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(window->isVisible());
+    QTRY_COMPARE(focusName(window.get()), QStringLiteral("idleTile/dropZone"));
+
+    // A file chosen in the dialog: the focus moves to the tile's remove button, which Return
+    // presses, and back to the emptied zone.
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    // Typed into the dialog: Ctrl+L opens its path field.
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    for (const QChar letter : gif)
+        QTest::keyClick(window.get(), letter.toLatin1());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(creator->property("idleFile").toUrl(), QUrl::fromLocalFile(gif));
+    QTRY_COMPARE(focusName(window.get()), QStringLiteral("idleTile/removeFileButton"));
+    QVERIFY(ringShows(window->activeFocusItem(), QStringLiteral("removeFocusRing")));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QCOMPARE(creator->property("idleFile").toUrl(), QUrl());
+    QCOMPARE(focusName(window.get()), QStringLiteral("idleTile/dropZone"));
+
+    // With all four files, Tab reaches Create, whose Return creates the skin and closes.
+    for (const char *state : {"idleFile", "workingFile", "needsInputFile", "completedFile"})
+        creator->setProperty(state, QUrl::fromLocalFile(gif));
+    QStringList reached;
+    for (int step = 0; step < 6 && focusName(window.get()) != QLatin1String("createButton"); ++step) {
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        reached << focusName(window.get());
+    }
+    QCOMPARE(reached, (QStringList{"idleTile/removeFileButton", "workingTile/removeFileButton", "needsInputTile/removeFileButton",
+                                   "completedTile/removeFileButton", "createButton"}));
+    QVERIFY(ringShows(window->activeFocusItem(), QStringLiteral("createFocusRing")));
+    QSignalSpy dismissed(window.get(), SIGNAL(dismissed()));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(dismissed.count(), 1, 20000);
+    QCOMPARE(SkinManager::shared().currentSkin().name, QStringLiteral("Tabby"));
+
+    // Escape closes a fresh creator as Cancel does.
+    window = showQmlWindow(engine, "import Purrview.SkinUi\nCustomSkinCreatorView {}");
+    QVERIFY(window);
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy cancelled(window.get(), SIGNAL(dismissed()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+// Each tile's heading, as drawn, against the window around it: a large bold heading reads at
+// 3:1 at least, and the needs-input one is still yellow.
+void TestSkinSelectionView::uploadHeadingsStandOutOnTheWindow()
+{
+    QQmlEngine engine;
+    const std::unique_ptr<QQuickWindow> window = showQmlWindow(engine, "import Purrview.SkinUi\nCustomSkinCreatorView {}");
+    QVERIFY(window);
+    const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR");
+    const QColor background = window->color();
+    for (const char *tile : {"idleTile", "workingTile", "needsInputTile", "completedTile"}) {
+        QQuickItem *tileItem = itemsNamed(window->contentItem(), tile).first();
+        QMetaObject::invokeMethod(window.get(), "keepInView", Q_ARG(QVariant, QVariant::fromValue(tileItem)),
+                                  Q_ARG(QVariant, 0), Q_ARG(QVariant, tileItem->height()));
+        const QImage picture = window->grabWindow();
+        if (!folder.isEmpty())
+            picture.save(QDir(folder).filePath(QStringLiteral("creator-heading-%1.png").arg(tile)));
+        QQuickItem *heading = itemsNamed(tileItem, QStringLiteral("heading")).first();
+        const QRect area = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height())).toRect();
+        // The text's core: the pixel farthest from the background.
+        QColor core = background;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (contrast(pixel, background) > contrast(core, background))
+                    core = pixel;
+            }
+        }
+        QVERIFY2(contrast(core, background) >= 3.0,
+                 qPrintable(QStringLiteral("%1: %2 on %3 is %4:1").arg(tile, core.name(), background.name()).arg(contrast(core, background))));
+        if (QByteArray(tile) == "needsInputTile")
+            QVERIFY2(std::abs(core.hsvHue() - Theme().yellow().hsvHue()) <= 6, qPrintable(core.name()));
+    }
+}
+
+// The pane by keyboard: into the grids, between cells, select, and delete through the alert.
+void TestSkinSelectionView::paneWorksFromTheKeyboard()
+{
+    SkinFixtures::write({.name = QStringLiteral("Ginger"), .writeThumbnail = true});
+    SkinFixtures::write({.name = QStringLiteral("Tabby"), .writeThumbnail = true});
+    SkinManager::resetShared();
+    // As the preferences window hosts it: Return presses a focused button.
+    QQuickItem *pane = show("import Purrview.Platform\n"
+                            "SkinSelectionView { ReturnKeyPress { objectName: \"returnKeys\" } }", QSize(500, 400));
+    QVERIFY(pane);
+    pane->findChild<QObject *>(QStringLiteral("returnKeys"))->setProperty("window", QVariant::fromValue(static_cast<QQuickWindow *>(m_view.get())));
+    m_view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    auto *flickable = qobject_cast<QQuickItem *>(pane->childItems().at(0));
+    const auto focusedSkin = [this] {
+        QQuickItem *item = m_view->activeFocusItem();
+        return item && item->property("skin").isValid() ? item->property("skin").value<Skin>().name : QString();
+    };
+
+    QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    QCOMPARE(m_view->activeFocusItem()->objectName(), QStringLiteral("createCustomSkinButton"));
+    QVERIFY(ringShows(m_view->activeFocusItem(), QStringLiteral("createFocusRing")));
+    // The grid is one stop, on the selected skin; the arrows move within and between grids.
+    QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    QCOMPARE(focusedSkin(), Skin::defaultSkinName);
+    QVERIFY(ringShows(m_view->activeFocusItem(), QStringLiteral("cellFocusRing")));
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    const QString second = focusedSkin();
+    QVERIFY(!second.isEmpty() && second != Skin::defaultSkinName);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QCOMPARE(SkinManager::shared().currentSkin().name, second);
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    // Custom skins come in folder order.
+    const QList<QQuickItem *> custom = cells(qobject_cast<QQuickItem *>(find("customSection")));
+    QCOMPARE(custom.size(), 2);
+    const QString first = custom.at(0)->property("skin").value<Skin>().name;
+    const QString last = custom.at(1)->property("skin").value<Skin>().name;
+    QCOMPARE(focusedSkin(), first);
+    QVERIFY(inView(m_view->activeFocusItem(), flickable));
+    QTest::keyClick(m_view.get(), Qt::Key_Space);
+    QCOMPARE(SkinManager::shared().currentSkin().name, first);
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    QCOMPARE(focusedSkin(), last);
+    QTest::keyClick(m_view.get(), Qt::Key_Right); // the end of the grid
+    QCOMPARE(focusedSkin(), last);
+
+    // Delete asks first; Return on the alert's focused Cancel deletes nothing.
+    auto *alert = find("deleteAlert");
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QCOMPARE(m_view->activeFocusItem()->objectName(), QStringLiteral("cancelDeleteButton"));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTRY_VERIFY(!alert->property("visible").toBool());
+    QVERIFY(cellNamed(last));
+    QTRY_COMPARE(focusedSkin(), last);
+
+    // Shift+F10 opens the cell's menu, whose Delete leads to the same alert; Tab and Return delete.
+    auto *menuItem = qobject_cast<QQuickItem *>(find("deleteMenuItem"));
+    QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menuItem->isVisible());
+    QVERIFY(menuItem->property("highlighted").toBool()); // ready for Return
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    QCOMPARE(m_view->activeFocusItem()->objectName(), QStringLiteral("confirmDeleteButton"));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTRY_VERIFY(!cellNamed(last));
+    QTRY_VERIFY(!alert->property("visible").toBool());
+    // The keyboard stays in the grid, on the cell nearest the deleted one.
+    QTRY_COMPARE(focusedSkin(), first);
+
+    // Default skins have neither menu nor deletion.
+    QTest::keyClick(m_view.get(), Qt::Key_Up);
+    QVERIFY(!focusedSkin().isEmpty() && focusedSkin() != first);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QTest::keyClick(m_view.get(), Qt::Key_Menu);
+    QVERIFY(!alert->property("visible").toBool());
+    QVERIFY(!menuItem->isVisible());
 }
 
 QTEST_MAIN(TestSkinSelectionView)

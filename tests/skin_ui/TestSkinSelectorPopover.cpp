@@ -65,6 +65,7 @@ private Q_SLOTS:
 
     void clicksAreOnlyReported();
     void aLongListScrollsWithinItsHeight();
+    void keysMoveOverTheRowsAndChoose();
 
 private:
     QQuickItem *showPopover(bool offersCreate);
@@ -213,6 +214,57 @@ void TestSkinSelectorPopover::aLongListScrollsWithinItsHeight()
         return name != nullptr;
     }());
     QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+
+    // Without a chosen row, Up starts from the last row, made and scrolled into view.
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    m_view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    QTest::keyClick(m_view.get(), Qt::Key_Up);
+    QCOMPARE(popover->property("keyboardRow").toInt(), 30);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+}
+
+void TestSkinSelectorPopover::keysMoveOverTheRowsAndChoose()
+{
+    CatSkins::reset();
+    CatSkins::write(QStringLiteral("Default Cat"), QStringLiteral("bundled"), QStringLiteral("gif"), Skin::defaultSkinId);
+    const QUuid other = CatSkins::write(QStringLiteral("Other"), QStringLiteral("custom"));
+    SkinManager::resetShared();
+    QQuickItem *popover = showPopover(true);
+    QVERIFY(popover);
+    m_view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    QSignalSpy selected(popover, SIGNAL(selectSkin(QString)));
+    QSignalSpy create(popover, SIGNAL(createSkin()));
+    const auto highlighted = [&](const QString &rowName, int index) {
+        QQuickItem *row = itemsNamed(popover, rowName).value(index);
+        return row && itemsNamed(row, QStringLiteral("rowBackground")).first()->property("color").value<QColor>()
+                          == QColor::fromRgbF(0, 0, 0, 0.08);
+    };
+
+    // Rows: Default Cat (chosen), a divider, Other, a divider, Create. Nothing shows before a key.
+    hover(m_view.get(), QPoint(2, m_view->height() - 2)); // the pointer over no row
+    QVERIFY(!highlighted("skinRow", 0));
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QVERIFY(highlighted("skinRow", 0));
+    QTest::keyClick(m_view.get(), Qt::Key_Up); // already the first row
+    QVERIFY(highlighted("skinRow", 0));
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QVERIFY(highlighted("skinRow", 1) && !highlighted("skinRow", 0));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().first().toString(), SkinFolder::idText(other));
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QTest::keyClick(m_view.get(), Qt::Key_Down); // already the last row
+    QVERIFY(highlighted("createRow", 0));
+    QTest::keyClick(m_view.get(), Qt::Key_Space);
+    QCOMPARE(create.count(), 1);
+    QCOMPARE(selected.count(), 1);
+
+    // Moving the pointer takes the highlight back.
+    hover(m_view.get(), itemsNamed(popover, QStringLiteral("skinRow")).first()->mapToScene(QPointF(100, 8)).toPoint());
+    QCOMPARE(popover->property("keyboardRow").toInt(), -1);
+    QVERIFY(!highlighted("createRow", 0));
 }
 
 QTEST_MAIN(TestSkinSelectorPopover)

@@ -67,6 +67,8 @@ void TestUploadFileTypes::dialogFiltersNameTheSameExtensions()
     QCOMPARE(types->nameFilters("mp4"), QStringList{"Videos (*.mp4 *.MP4 *.mov *.MOV *.m4v *.M4V)"});
     QCOMPARE(types->nameFilters("lottie"), QStringList{"Lottie JSON files (*.json *.JSON)"});
     QCOMPARE(types->nameFilters("gif"), QStringList{"GIF files (*.gif *.GIF)"});
+    QCOMPARE(types->filterLabel("mp4"), QStringLiteral("Videos (MP4, MOV or M4V)"));
+    QCOMPARE(types->filterLabel("lottie"), QStringLiteral("Lottie JSON files (JSON)"));
     QCOMPARE(types->messagePrefix("mp4") + "Idle State", QStringLiteral("Select a video file for Idle State"));
     QCOMPARE(types->fileKind("gif"), QStringLiteral("GIF file"));
 }

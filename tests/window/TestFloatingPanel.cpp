@@ -40,6 +40,9 @@ private Q_SLOTS:
     void staysInsideTheFreeAreaAfterEveryResize();
     void shrinksOnlyOnceTheNewContentIsDrawn_data();
     void shrinksOnlyOnceTheNewContentIsDrawn();
+    void shrinkWaitsUntilTheContentDrawsTheSmallerLayout();
+    void growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn_data();
+    void growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn();
     void dragNearAnEdgeSnapsSizedForTheNewLayout();
     void sizeRequestsDuringASnapAreDropped();
     void shortDragNeverSnaps();
@@ -155,18 +158,23 @@ void TestFloatingPanel::shrinksOnlyOnceTheNewContentIsDrawn_data()
 {
     QTest::addColumn<PanelGeometry::Content>("from");
     QTest::addColumn<PanelGeometry::Content>("to");
+    QTest::addColumn<bool>("againstRight");
     // At once, before the new content is drawn: never smaller than what the old content shows.
     QTest::addColumn<QSize>("atOnce");
-    QTest::addColumn<QSize>("drawn");
+    // Where the new content is drawn in the window meanwhile: where the smaller window will have it.
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("drawn");
     const PanelGeometry::Content bar{Mode::HorizontalBar, 200, 3};
-    QTest::newRow("bar to list") << bar << PanelGeometry::Content{Mode::List, 200, 3} << QSize(640, 256)
-                                 << QSize(250, 154);
-    QTest::newRow("bar to stack") << bar << PanelGeometry::Content{Mode::VerticalStack, 200, 3} << QSize(640, 664)
-                                  << QSize(216, 664);
-    QTest::newRow("single cat to bar") << PanelGeometry::Content{Mode::Single, 200, 0} << bar << QSize(640, 256)
-                                       << QSize(640, 256);
-    QTest::newRow("bar to pill") << bar << PanelGeometry::Content{Mode::Compact, 200, 3} << QSize(640, 256)
-                                 << QSize(180, 56);
+    const PanelGeometry::Content list{Mode::List, 200, 3};
+    QTest::newRow("bar to list") << bar << list << false << QSize(640, 256) << QPoint() << QRect(100, 100, 250, 154);
+    QTest::newRow("bar to list, against the right edge")
+        << bar << list << true << QSize(640, 256) << QPoint(390, 0) << QRect(1190, 100, 250, 154);
+    QTest::newRow("bar to stack") << bar << PanelGeometry::Content{Mode::VerticalStack, 200, 3} << false
+                                  << QSize(640, 664) << QPoint() << QRect(100, 100, 216, 664);
+    QTest::newRow("single cat to bar") << PanelGeometry::Content{Mode::Single, 200, 0} << bar << false
+                                       << QSize(640, 256) << QPoint() << QRect(100, 100, 640, 256);
+    QTest::newRow("bar to pill") << bar << PanelGeometry::Content{Mode::Compact, 200, 3} << false << QSize(640, 256)
+                                 << QPoint() << QRect(100, 100, 180, 56);
 }
 
 // Cut at once, the window would show its old content cropped until the new content is drawn.
@@ -174,18 +182,73 @@ void TestFloatingPanel::shrinksOnlyOnceTheNewContentIsDrawn()
 {
     QFETCH(PanelGeometry::Content, from);
     QFETCH(PanelGeometry::Content, to);
+    QFETCH(bool, againstRight);
     QFETCH(QSize, atOnce);
-    QFETCH(QSize, drawn);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, drawn);
     m_content = from;
+    FloatingPanel::Services services{[this] { return m_content; }, [this] { return m_screens; }};
+    FloatingPanel panel(services, PanelGeometry::Placement{QPoint(100, 100), againstRight});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QSignalSpy swapped(&panel, &QQuickWindow::frameSwapped);
+    m_content = to;
+    panel.updateSize();
+    QCOMPARE(panel.size(), atOnce);
+    QCOMPARE(panel.contentOffset(), offset);
+    QTRY_COMPARE(panel.geometry(), drawn);
+    QVERIFY(drawn.size() == atOnce || !swapped.isEmpty());
+    QCOMPARE(panel.contentOffset(), QPoint());
+}
+
+// The session layouts keep the old layout while the new one is made: the window is cut only once
+// what they draw fits it.
+void TestFloatingPanel::shrinkWaitsUntilTheContentDrawsTheSmallerLayout()
+{
+    m_content = {Mode::HorizontalBar, 200, 3};
     const auto panel = makePanel(QPoint(100, 100));
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    QSignalSpy swapped(panel.get(), &QQuickWindow::frameSwapped);
-    m_content = to;
+    panel->setDrawnContentSize(QSize(640, 256));
+    m_content = {Mode::List, 200, 3};
     panel->updateSize();
-    QCOMPARE(panel->size(), atOnce);
-    QTRY_COMPARE(panel->geometry(), QRect(QPoint(100, 100), drawn));
-    QVERIFY(drawn == atOnce || !swapped.isEmpty());
+    QSignalSpy swapped(panel.get(), &QQuickWindow::frameSwapped);
+    for (int frame = 0; frame < 3; ++frame) {
+        panel->update();
+        QVERIFY(swapped.wait());
+    }
+    QCOMPARE(panel->size(), QSize(640, 256));
+    panel->setDrawnContentSize(QSize(250, 154));
+    panel->update();
+    QTRY_COMPARE(panel->geometry(), QRect(100, 100, 250, 154));
+}
+
+void TestFloatingPanel::growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn_data()
+{
+    QTest::addColumn<QPoint>("saved");
+    QTest::addColumn<QRect>("grown");
+    // What shows until the new size is drawn: the old area, or nothing where the window moved
+    // (the old picture would show at the window's new top-left).
+    QTest::addColumn<QRegion>("shown");
+    QTest::newRow("in place") << QPoint(100, 100) << QRect(100, 100, 640, 256) << QRegion(0, 0, 200, 240);
+    QTest::newRow("moved to fit") << QPoint(1000, 100) << QRect(800, 100, 640, 256) << QRegion(-1, -1, 1, 1);
+}
+
+// Under a compositor, the grown part shows what the X server put there until the new size is drawn.
+void TestFloatingPanel::growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn()
+{
+    QFETCH(QPoint, saved);
+    QFETCH(QRect, grown);
+    QFETCH(QRegion, shown);
+    const auto panel = makePanel(saved);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QCOMPARE(panel->mask(), QRegion());
+    m_content = {Mode::HorizontalBar, 200, 3};
+    panel->updateSize();
+    QCOMPARE(panel->geometry(), grown);
+    QCOMPARE(panel->mask(), shown);
+    QTRY_COMPARE(panel->mask(), QRegion());
 }
 
 void TestFloatingPanel::dragNearAnEdgeSnapsSizedForTheNewLayout()

@@ -9,6 +9,7 @@
 #include "status/StatusManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Purrview_PlatformPlugin)
@@ -117,6 +119,10 @@ private Q_SLOTS:
     void tileOutOfViewPauses();
     void videoTileOutOfViewLetsItsPlayerGo();
     void tilesOutOfViewFromTheStartLoadNothing();
+    void newTileShowsFromItsCatsFirstPicture_data();
+    void newTileShowsFromItsCatsFirstPicture();
+    void newLayoutTakesOverOnceEveryCatIsDrawn_data();
+    void newLayoutTakesOverOnceEveryCatIsDrawn();
     void layoutButtonSetsTheLayoutOnceAndFadesOnlyOnChange();
     void fallingBackToOneCatContinuesWithTheRemainingSession();
     void contentNeverLargerThanTheWindow_data();
@@ -132,6 +138,8 @@ private:
     QUuid m_defaultCat;
     QUuid m_otherCat;
     QUuid m_videoCat;
+    // A skin whose files hold no picture at all.
+    QUuid m_brokenCat;
     std::unique_ptr<QQuickView> m_view;
 };
 
@@ -144,6 +152,11 @@ void TestMultiCatViews::initTestCase()
                                    Skin::defaultSkinId);
     m_otherCat = CatSkins::write(QStringLiteral("Other Cat"), QStringLiteral("bundled"), QStringLiteral("gif"));
     m_videoCat = CatSkins::write(QStringLiteral("Video Cat"), QStringLiteral("bundled"), QStringLiteral("mp4"));
+    m_brokenCat = CatSkins::write(QStringLiteral("Broken Cat"), QStringLiteral("bundled"), QStringLiteral("gif"));
+    for (const char *state : {"idle", "working", "needs_input", "completed"})
+        TestFiles::write(QStringLiteral("%1/Skins/%2/%3.gif")
+                             .arg(CatSkins::resourcesDirectory(), SkinFolder::idText(m_brokenCat), QLatin1String(state)),
+                         "GIF89a, and nothing more");
 }
 
 void TestMultiCatViews::init()
@@ -518,6 +531,86 @@ void TestMultiCatViews::tilesOutOfViewFromTheStartLoadNothing()
     }
     QCOMPARE(std::count_if(tiles.begin(), tiles.end(), [](QQuickItem *tile) { return !tile->property("inView").toBool(); }),
              1);
+}
+
+void TestMultiCatViews::newTileShowsFromItsCatsFirstPicture_data()
+{
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("readable") << true;
+    QTest::newRow("unreadable") << false;
+}
+
+// Shown at once, a tile would be an empty square until its clip is decoded; one whose clip gives
+// no picture still shows after a while, with its controls.
+void TestMultiCatViews::newTileShowsFromItsCatsFirstPicture()
+{
+    QFETCH(bool, readable);
+    SkinManager::shared().selectSkin(readable ? m_defaultCat : m_brokenCat);
+    QElapsedTimer clock;
+    clock.start();
+    QQuickItem *tile = show("InstanceCatView { size: 80; closeAction: () => {} }");
+    QVERIFY(tile);
+    QQuickItem *cat = named(tile, QStringLiteral("catAnimation"));
+    std::optional<bool> pictureWhenShown;
+    qint64 shownAfter = -1;
+    const auto note = [&] {
+        if (tile->opacity() > 0 && !pictureWhenShown) {
+            pictureWhenShown = cat->property("hasPicture").toBool();
+            shownAfter = clock.elapsed();
+        }
+    };
+    connect(tile, &QQuickItem::opacityChanged, this, note);
+    note();
+    QTRY_VERIFY_WITH_TIMEOUT(pictureWhenShown.has_value(), 10000);
+    QCOMPARE(*pictureWhenShown, readable);
+    if (!readable)
+        QVERIFY2(shownAfter >= tile->property("pictureWaitMs").toInt(), qPrintable(QString::number(shownAfter)));
+}
+
+void TestMultiCatViews::newLayoutTakesOverOnceEveryCatIsDrawn_data()
+{
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("readable") << true;
+    QTest::newRow("unreadable") << false;
+}
+
+// From the list to the bar: the list stays until every cat of the bar is drawn, so that no frame
+// shows a tile as an empty square; cats that give no picture hold the list only a while.
+void TestMultiCatViews::newLayoutTakesOverOnceEveryCatIsDrawn()
+{
+    QFETCH(bool, readable);
+    SkinManager::shared().selectSkin(readable ? m_defaultCat : m_brokenCat);
+    PreferencesManager::shared().setLayoutMode(LayoutMode::List);
+    startSessions({"a", "b", "c"});
+    QQuickItem *root = show("MultiCatContainerView {}");
+    QVERIFY(root);
+    QQuickItem *view = nullptr;
+    QTRY_VERIFY((view = named(root, QStringLiteral("multiCat"))));
+    QCOMPARE(view->property("layoutName").toString(), QStringLiteral("list"));
+
+    // The first frame that shows the bar: what its tiles show.
+    QStringList undrawn;
+    qint64 tookOverAfter = -1;
+    QElapsedTimer clock;
+    connect(m_view.get(), &QQuickWindow::afterAnimating, this, [&] {
+        if (tookOverAfter >= 0 || view->property("layoutName").toString() != QStringLiteral("horizontalBar"))
+            return;
+        tookOverAfter = clock.elapsed();
+        for (QQuickItem *tile : itemsNamed(view, QStringLiteral("instanceCatView"))) {
+            if (tile->property("inView").toBool()
+                && !(named(tile, QStringLiteral("catAnimation"))->property("hasPicture").toBool() && tile->opacity() == 1))
+                undrawn << tile->property("sessionId").toString();
+        }
+    });
+    clock.start();
+    PreferencesManager::shared().setLayoutMode(LayoutMode::HorizontalBar);
+    QTRY_VERIFY_WITH_TIMEOUT(tookOverAfter >= 0, 10000);
+    if (readable) {
+        QCOMPARE(undrawn, QStringList());
+    } else {
+        QCOMPARE(undrawn.size(), 3);
+        QVERIFY2(tookOverAfter >= 1500, qPrintable(QString::number(tookOverAfter)));
+    }
 }
 
 void TestMultiCatViews::layoutButtonSetsTheLayoutOnceAndFadesOnlyOnChange()
