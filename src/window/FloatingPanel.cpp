@@ -15,6 +15,9 @@
 
 namespace {
 
+// A shape beside the window: nothing of it shows (an empty shape would be no shape at all).
+const QRect nowhere(-1, -1, 1, 1);
+
 const QUrl frameSource(QStringLiteral("qrc:/Purrview/Window/FloatingPanelFrame.qml"));
 
 QList<PanelGeometry::Screen> systemScreens()
@@ -132,28 +135,30 @@ void FloatingPanel::updateSize()
         m_pendingSize = target;
         m_pendingSizeSynced = false;
         const QRect grown = fittedFrame(shown.expandedTo(target));
-        setContentOffset(fittedFrame(target).topLeft() - grown.topLeft());
         takeFrame(grown);
+        setContentOffset(fittedFrame(target).topLeft() - grown.topLeft());
         update();
         return;
     }
     m_pendingSize.reset();
-    takeFrame(fittedFrame(target));
-    // Else the resize clears it, with the window at its new size.
     if (size() == target)
         setContentOffset({});
+    takeFrame(fittedFrame(target));
     updateShape();
 }
 
 void FloatingPanel::takeFrame(const QRect &frame)
 {
-    if (isExposed() && m_composited && frame.size() != size()) {
-        // Until the program draws the new size, the compositor shows the grown part with what the
-        // X server put there (white here), and the old picture at the window's top-left even where
-        // the window moved: the old area alone shows until a frame of the new size is on screen,
-        // or, where the window moved, nothing (a region beside the window).
+    // A content that keeps what it showed while the window grows keeps it where it stood.
+    if (frame.size() != size())
+        setContentOffset(geometry().topLeft() - frame.topLeft());
+    if (isExposed() && frame.size() != size()) {
+        // Until the program draws the new size, the grown part shows what the X server put there
+        // (white under a compositor), and the old picture and shape stay at the window's top-left
+        // even where the window moved: the old area alone shows until a frame of the new size is
+        // on screen, or, where the window moved, nothing.
         const QRect old(geometry().topLeft() - frame.topLeft(), size());
-        m_grownFrom = Growth{size(), QRegion(old.topLeft() == QPoint() ? old : QRect(-1, -1, 1, 1))};
+        m_grownFrom = Growth{size(), QRegion(old.topLeft() == QPoint() ? old : nowhere)};
         m_grownSynced = false;
         m_growthLimit->start();
         updateShape();
@@ -199,8 +204,10 @@ void FloatingPanel::applyPendingSize()
     if (!m_pendingSize || !m_pendingSizeSynced)
         return;
     const QSize size = *std::exchange(m_pendingSize, std::nullopt);
-    if (!m_snapping)
-        setGeometry(fittedFrame(size));
+    if (m_snapping)
+        return;
+    m_cutting = size != this->size();
+    setGeometry(fittedFrame(size));
 }
 
 void FloatingPanel::recenter()
@@ -253,7 +260,8 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
 void FloatingPanel::resizeEvent(QResizeEvent *event)
 {
     QQuickView::resizeEvent(event);
-    if (!m_pendingSize)
+    // Cut to the smaller content, the window has it at its top-left.
+    if (std::exchange(m_cutting, false))
         setContentOffset({});
     updateShape();
 }
@@ -296,8 +304,12 @@ void FloatingPanel::updateShape()
         setMask(m_grownFrom ? m_grownFrom->shown : QRegion());
         return;
     }
-    const QRegion drawn = m_shape->region();
-    setMask(drawn.isEmpty() ? RoundedWindowShape::region(size(), m_cornerRadius) : drawn);
+    QRegion drawn = m_shape->region();
+    if (drawn.isEmpty())
+        drawn = RoundedWindowShape::region(size(), m_cornerRadius);
+    if (m_grownFrom)
+        drawn &= m_grownFrom->shown;
+    setMask(drawn.isEmpty() ? QRegion(nowhere) : drawn);
 }
 
 void FloatingPanel::checkSnap()

@@ -32,9 +32,10 @@ class FloatingPanel : public QQuickView
     Q_OBJECT
     Q_PROPERTY(int cornerRadius READ cornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(QUrl contentSource READ contentSource WRITE setContentSource NOTIFY contentSourceChanged)
-    // Where the content's frame stands in the window: its top-left, except while the window waits
-    // to shrink, where the smaller window will have it, so that the new content does not jump
-    // when the window is cut.
+    // Where a content smaller than the window stands in it: while the window waits to shrink,
+    // where the smaller window will have it, so that the new content does not jump when the window
+    // is cut; after the window grew, where the old content stood on the screen, for a content that
+    // keeps showing it a while.
     Q_PROPERTY(QPoint contentOffset READ contentOffset NOTIFY contentOffsetChanged)
     // The size of what the content draws now, where the content tells it (the session layouts
     // keep showing the old layout while the new one is made); invalid where it does not. A shrink
@@ -130,6 +131,8 @@ private:
     // The size a shrink waits to take until a frame of the new content is on screen.
     std::optional<QSize> m_pendingSize;
     QPoint m_contentOffset;
+    // Set from the cut of a pending shrink until the window has that size.
+    bool m_cutting = false;
     QSize m_drawnContentSize;
     struct Growth
     {

@@ -82,19 +82,13 @@ Item {
             readonly property bool nextShowable: nextSlot.layoutName !== "" && nextSlot.item !== null
                                                  && nextSlot.item.ready && root.width >= nextSize.width
                                                  && root.height >= nextSize.height && !fadeOut.running
-            // Where the shown layout stood on the screen when the next one began to be made.
-            property point heldAt
-            // Where the view stands in the window, as far as the window allows: while the next
-            // layout is made, where it stood on the screen, whichever way the window grows
-            // meanwhile; else where the window has its content (it may wait to shrink). Without a
+            // Where the view stands in the window, as far as the window allows: where the panel
+            // has a content smaller than the window (the old layout while the window has grown
+            // for the next one, or the new layout while the window waits to shrink); without a
             // panel, centred.
             readonly property point place: {
                 const window = Window.window;
-                let at = Qt.point(content.x, 0);
-                if (window && nextSlot.layoutName !== "")
-                    at = Qt.point(heldAt.x - window.x, heldAt.y - window.y);
-                else if (window && window.contentOffset !== undefined)
-                    at = window.contentOffset;
+                const at = window && window.contentOffset !== undefined ? window.contentOffset : Qt.point(content.x, 0);
                 return Qt.point(Math.max(0, Math.min(at.x, root.width - width)),
                                 Math.max(0, Math.min(at.y, root.height - height)));
             }
@@ -134,8 +128,6 @@ Item {
                     switchLimit.stop();
                     return;
                 }
-                if (nextSlot.layoutName === "" && Window.window)
-                    heldAt = Qt.point(Window.window.x + place.x, Window.window.y + place.y);
                 nextSlot.layoutName = root.wantedLayout;
                 switchLimit.restart();
             }

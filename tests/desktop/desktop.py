@@ -464,8 +464,12 @@ class Desktop:
         self.app = subprocess.Popen([self.binary, *arguments], env=self.env, stdout=log, stderr=subprocess.STDOUT)
         log.close()
         if wait:
-            self.wait_until(lambda: self.windows(), 30, "a window of the application is on screen")
+            self.wait_started()
         return self.app
+
+    def wait_started(self):
+        """Returns once a window of the started application is on screen."""
+        self.wait_until(lambda: self.windows(), 30, "a window of the application is on screen")
 
     def run_second_copy(self, timeout=20):
         """Starts another copy and waits for it to end; returns (exit code, output)."""

@@ -20,7 +20,7 @@ TOOLBARS = {
     BAR: {"hover": (320, 120), "selected": (257, 233), "other": (287, 233)},
 }
 # The list's top-left: in the middle, and 20 from the right edge, where the bar must grow leftwards.
-PLACES = [(300, 200)]
+PLACES = [(300, 200), (SCREEN_WIDTH - LIST[0] - 20, 200)]
 
 
 def unexplained(frame, layout, background, composited):

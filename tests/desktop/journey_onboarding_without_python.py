@@ -17,6 +17,8 @@ def run(desktop):
     os.makedirs(desktop.env["PATH"])
     desktop.start_app(wait=False)
     desktop.env["PATH"] = path
+    # As long as any start may take on a busy machine, before the setup window's own wait.
+    desktop.wait_started()
     connect_to_error_screen(desktop)
 
     output = desktop.app_output()

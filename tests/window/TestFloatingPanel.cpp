@@ -230,8 +230,11 @@ void TestFloatingPanel::growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn_data()
     // What shows until the new size is drawn: the old area, or nothing where the window moved
     // (the old picture would show at the window's new top-left).
     QTest::addColumn<QRegion>("shown");
-    QTest::newRow("in place") << QPoint(100, 100) << QRect(100, 100, 640, 256) << QRegion(0, 0, 200, 240);
-    QTest::newRow("moved to fit") << QPoint(1000, 100) << QRect(800, 100, 640, 256) << QRegion(-1, -1, 1, 1);
+    // Where the old content stood on the screen, in the grown window.
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("in place") << QPoint(100, 100) << QRect(100, 100, 640, 256) << QRegion(0, 0, 200, 240) << QPoint();
+    QTest::newRow("moved to fit") << QPoint(1000, 100) << QRect(800, 100, 640, 256) << QRegion(-1, -1, 1, 1)
+                                  << QPoint(200, 0);
 }
 
 // Under a compositor, the grown part shows what the X server put there until the new size is drawn.
@@ -240,6 +243,7 @@ void TestFloatingPanel::growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn()
     QFETCH(QPoint, saved);
     QFETCH(QRect, grown);
     QFETCH(QRegion, shown);
+    QFETCH(QPoint, offset);
     const auto panel = makePanel(saved);
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
@@ -249,6 +253,7 @@ void TestFloatingPanel::growthShowsTheOldAreaAloneUntilTheNewSizeIsDrawn()
     QCOMPARE(panel->geometry(), grown);
     QCOMPARE(panel->mask(), shown);
     QTRY_COMPARE(panel->mask(), QRegion());
+    QCOMPARE(panel->contentOffset(), offset);
 }
 
 void TestFloatingPanel::dragNearAnEdgeSnapsSizedForTheNewLayout()
