@@ -19,8 +19,8 @@ class Animation;
 // kept (the overflow is cropped). Files are read and parsed off the main thread, once per path
 // (rlottie's shared cache), and refused when they ask more than the player gives (LottieBounds);
 // frames are drawn off the main thread too (LottieFrameRenderer), once per size (FrameCache), so
-// that no file stalls the window. An animation whose frames, several in a row, each take longer
-// than the render budget to draw stays on the last of them. Shows nothing when there is no source or the file cannot be played;
+// that no file stalls the window. An animation whose frames, several in a row, each take more
+// processor time than the render budget to draw stays on the last of them. Shows nothing when there is no source or the file cannot be played;
 // a new file replaces the old picture only once its first frame is drawn. Moves on with the video
 // cats' shared clock, woken when its next frame is due, so that several cats redraw the window
 // together and no wake-up shows the frame already shown.

@@ -14,12 +14,23 @@
 #include <optional>
 #include <thread>
 
+#include <time.h>
+
 namespace {
 // Plain atomics: they outlive every static that exit tears down, so a drawing thread may still
 // touch them then.
 std::atomic<int> g_drawing{0};
 std::atomic<bool> g_closing{false};
 std::once_flag g_exitRoutine;
+
+// The drawing thread's own processor time: a busy machine that keeps the thread waiting makes a
+// frame late, not costly, and must not count against the file.
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 } // namespace
 
 struct LottieFrameRenderer::Shared
@@ -89,13 +100,13 @@ void LottieFrameRenderer::run(const std::shared_ptr<Shared> &shared)
 
 LottieFrameRenderer::Picture LottieFrameRenderer::draw(rlottie::Animation &animation, int frame, QSize size)
 {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = threadCpuTime();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     rlottie::Surface surface(reinterpret_cast<uint32_t *>(image.bits()), size_t(size.width()), size_t(size.height()),
                              size_t(image.bytesPerLine()));
     animation.renderSync(size_t(frame), surface);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(threadCpuTime() - started);
     return {frame, std::move(image), took};
 }
 

@@ -23,6 +23,7 @@ public:
     {
         int frame = -1;
         QImage image;
+        // Processor time the drawing took, whatever the wait for a processor.
         std::chrono::microseconds took{0};
     };
 
