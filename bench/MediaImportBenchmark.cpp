@@ -36,7 +36,6 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -247,10 +246,10 @@ std::optional<QString> importSkin(const QStringList &clips)
     return id;
 }
 
-// Hands freed memory back and starts this process's peak afresh, so that a round is measured alone.
+// Starts this process's peak afresh, so that a round is measured alone. Nothing is handed back
+// here that the program does not hand back itself.
 double residentAfterReset()
 {
-    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");

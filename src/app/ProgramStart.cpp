@@ -9,6 +9,7 @@
 #include "platform/GreyscaleText.h"
 #include "platform/HomeFolder.h"
 #include "platform/ImmediateUpdates.h"
+#include "platform/LargeBlockMapping.h"
 #include "platform/RunningCopyChannel.h"
 #include "platform/SceneGraphChoice.h"
 #include "platform/TerminationSignals.h"
@@ -48,6 +49,7 @@ int ProgramStart::run(int &argc, char **argv, const Steps &steps)
     HomeFolder::exportIfUnset();
     DisplayServer::applyPreferredPlatform();
     ImmediateUpdates::apply();
+    LargeBlockMapping::apply();
     QApplication app(argc, argv);
     DisplayServer::withdrawPreferredPlatform();
     ImmediateUpdates::withdrawAfterFirstUpdate(app);

@@ -14,6 +14,9 @@ bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
     m_graph.reset(avfilter_graph_alloc());
     if (!m_graph)
         return fail(QStringLiteral("Could not create a filter graph"), AVERROR(ENOMEM));
+    // On the pass's own thread: the encoder's threads take the cores, and a slice thread per core
+    // (the graph's default) would only be woken for each frame.
+    m_graph->nb_threads = 1;
     const AVRational timeBase = decoder.timeBase();
     const AVRational aspect = decoder.sampleAspectRatio();
     const QByteArray arguments = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")

@@ -192,12 +192,13 @@ private:
     int m_frames = 0;
 };
 
-// One pass, start to end. Its pictures were freed into the heaps of the decoder's and encoder's
-// threads, which keep them; they are handed back, so that the next pass or import does not
-// stack on top of this one's high-water mark.
+// One pass, start to end, on top of no more memory than the program uses: what it freed before
+// is handed back first, and what the pass freed into its threads' heaps afterwards, so that the
+// next pass or import does not stack on top of this one's high-water mark.
 VideoTranscoder::Outcome transcode(const QString &input, const QString &output, const ChainFor &chainFor,
                                    const VideoTranscoder::Progress &progress, const std::atomic<bool> *cancelled)
 {
+    malloc_trim(0);
     const VideoTranscoder::Outcome outcome = Transcode(progress, cancelled).run(input, output, chainFor);
     malloc_trim(0);
     return outcome;
