@@ -7,9 +7,8 @@ import json
 import os
 import struct
 
-from desktop import near
+from journey_preferences_keyboard import thin_blue_lines
 
-BLUE = (0x00, 0x7A, 0xFF)
 NAME = "Keyboard Cat"
 
 
@@ -69,23 +68,8 @@ def custom_skins(desktop):
 
 
 def ring_rows(desktop, window):
-    """Rows holding a thin straight blue line at least 50 long: a focus ring's edge (a filled blue
-    button is blue 3 rows above and below as well)."""
-    picture = desktop.grab(window)
-    rows = []
-    for y in range(3, picture.height - 3):
-        run = 0
-        for x in range(picture.width + 1):
-            if x < picture.width and near(picture.pixel(x, y), BLUE, 60):
-                run += 1
-                continue
-            middle = x - run // 2
-            if run >= 50 and not near(picture.pixel(middle, y - 3), BLUE, 60) \
-                    and not near(picture.pixel(middle, y + 3), BLUE, 60):
-                rows.append(y)
-                break
-            run = 0
-    return rows
+    """Rows holding a focus ring's edge in the window."""
+    return thin_blue_lines(desktop.grab(window))
 
 
 def dialog_open(desktop, creator):
