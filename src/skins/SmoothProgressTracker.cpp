@@ -42,7 +42,10 @@ void SmoothProgressTracker::start()
 void SmoothProgressTracker::setTarget(double target, Stage stage)
 {
     m_target = target;
+    if (stage == m_stage)
+        return;
     m_stage = stage;
+    report();
 }
 
 void SmoothProgressTracker::tick()

@@ -22,6 +22,7 @@ public:
 
     // Resets to 0 at the validating stage, reports once, and starts ticking.
     void start();
+    // A new stage is reported at once, so that a step that ends between two ticks still shows.
     void setTarget(double target, Stage stage);
     void tick();
     // Stops ticking and reports 1.0 with the current stage.

@@ -139,6 +139,9 @@ void TestVideoProcessor::trackerEasesTowardsTarget()
     tracker.tick();
     QCOMPARE(reports.size(), 1); // nothing to close, nothing reported
     tracker.setTarget(0.1, SmoothProgressTracker::Stage::Cropping);
+    QCOMPARE(reports.size(), 2); // a new stage shows before the next tick
+    QCOMPARE(reports[1].stage, QStringLiteral("Cropping to square..."));
+    QCOMPARE(reports[1].progress, 0.0);
     while (tracker.currentProgress() < 0.1)
         tracker.tick();
     tracker.setTarget(0.95, SmoothProgressTracker::Stage::Finalizing);
@@ -360,8 +363,7 @@ void TestVideoProcessor::compressesOnlyAboveFiveMegabytes()
     Run run;
     run.process(path("big.mp4"), path("big-out.mp4"));
     QVERIFY(run.result->succeeded());
-    // One pass compresses and crops: it shows as both steps, in their order (a step that ends
-    // between two ticks of the progress may not show).
+    // One pass compresses and crops: it shows as both steps, in their order, however quickly it ends.
     const QStringList order{QStringLiteral("Validating video..."), QStringLiteral("Compressing video..."),
                             QStringLiteral("Cropping to square..."), QStringLiteral("Finalizing...")};
     const QStringList stages = run.stages();
