@@ -6,6 +6,7 @@
 #include "status/AnalyticsManager.h"
 #include "status/PreferencesManager.h"
 
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSettings>
@@ -86,16 +87,21 @@ void TestApplicationWindows::leavingOnboardingShowsDueFeedbackASecondLater()
     ApplicationWindows windows(engine, FeedbackPromptManager::shared());
     windows.showOnboarding(OnboardingReason::NewUser);
     QQuickWindow *window = windows.onboardingWindow();
+    QElapsedTimer sinceLeaving;
     if (byEscape) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        sinceLeaving.start();
         QTest::keyClick(window, Qt::Key_Escape);
     } else {
+        sinceLeaving.start();
         window->property("flow").value<OnboardingController *>()->close();
     }
     QTRY_VERIFY(!windows.onboardingWindow());
-    QTest::qWait(FeedbackWindowController::afterOnboardingDelayMs - 300);
-    QVERIFY(!windows.feedback().isOpen());
-    QTRY_VERIFY(windows.feedback().isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(windows.feedback().isOpen(), 10000);
+    // Measured from before the leaving, so that a slow machine cannot make it look early; a coarse
+    // timer may fire up to 5 % before its time.
+    QVERIFY2(sinceLeaving.elapsed() >= FeedbackWindowController::afterOnboardingDelayMs * 95 / 100,
+             qPrintable(QString::number(sinceLeaving.elapsed())));
 }
 
 void TestApplicationWindows::replacedOnboardingShowsNoFeedback()

@@ -96,18 +96,22 @@ void TestProgramViews::creatorOpensItsFileDialog()
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("visible").toBool());
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("Select a video file for Idle State"));
-    QTest::qWait(200);
+    // The dialog is drawn over the creator: the middle of the window changes, once its opening
+    // transition has run, however slow the machine.
+    QImage after;
+    const auto changed = [&] {
+        after = creator->grabWindow();
+        int count = 0;
+        for (int y = 200; y < 500; y += 10) {
+            for (int x = 100; x < 500; x += 10)
+                count += before.pixel(x, y) != after.pixel(x, y);
+        }
+        return count;
+    };
+    QTRY_VERIFY2(changed() > 600, qPrintable(QString::number(changed())));
     QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
-    // The dialog is drawn over the creator: the middle of the window changed.
-    const QImage after = creator->grabWindow();
     if (const QString folder = qEnvironmentVariable("PURRVIEW_RENDER_DIR"); !folder.isEmpty())
         after.save(QDir(folder).filePath(QStringLiteral("creator-file-dialog.png")));
-    int changed = 0;
-    for (int y = 200; y < 500; y += 10) {
-        for (int x = 100; x < 500; x += 10)
-            changed += before.pixel(x, y) != after.pixel(x, y);
-    }
-    QVERIFY2(changed > 600, qPrintable(QString::number(changed)));
 
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
