@@ -3,6 +3,7 @@ import QtQuick
 // Keeps the keyboard's focus in sight: when a control inside `flickable` takes the focus from the
 // keyboard, the flickable scrolls just far enough to show it whole, its focus ring included.
 // Focus taken by a click scrolls nothing, so that the control never moves away under the pointer.
+// A plain item (a grid's cell, a drop zone) tells no reason: only the keyboard focuses it.
 QtObject {
     id: root
 
@@ -20,7 +21,7 @@ QtObject {
     }
 
     function fromKeyboard(item) {
-        return item.focusReason === Qt.TabFocusReason || item.focusReason === Qt.BacktabFocusReason
+        return item.focusReason === undefined || item.focusReason === Qt.TabFocusReason || item.focusReason === Qt.BacktabFocusReason
             || item.focusReason === Qt.ShortcutFocusReason;
     }
 

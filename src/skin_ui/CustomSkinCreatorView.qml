@@ -55,20 +55,9 @@ Window {
             view.contentY = end - view.height
     }
 
-    // A control that the keyboard reaches below or above the visible part scrolls into view,
-    // its focus ring included; one focused by a click stays where it is under the pointer.
-    function revealFocus(item) {
-        if (item.focusReason === Qt.MouseFocusReason)
-            return
-        for (let inside = item; inside; inside = inside.parent) {
-            if (inside === form) {
-                keepInView(item, -8, item.height + 8)
-                return
-            }
-        }
+    FocusScroller {
+        flickable: scroll.contentItem
     }
-
-    onActiveFocusItemChanged: if (activeFocusItem) revealFocus(activeFocusItem)
 
     // Return presses the focused button, as Space does.
     ReturnKeyPress {

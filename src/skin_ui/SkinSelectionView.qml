@@ -20,27 +20,9 @@ Item {
     property var creatorWindow: null
     readonly property real padding: 16
     property bool deletingFromKeyboard: false
-    readonly property Item focusedItem: Window.activeFocusItem
 
-    onFocusedItemChanged: if (focusedItem) reveal(focusedItem)
-
-    // Scrolls the pane so that a control the keyboard reaches is in view, its ring included; a
-    // control focused by a click stays where it is under the pointer. (Cells take the focus from
-    // the keyboard only, and tell no reason.)
-    function reveal(item) {
-        if (item.focusReason === Qt.MouseFocusReason)
-            return
-        let inside = item
-        while (inside && inside !== content)
-            inside = inside.parent
-        if (!inside)
-            return
-        const top = item.mapToItem(content, 0, -8).y + content.y
-        const bottom = item.mapToItem(content, 0, item.height + 8).y + content.y
-        if (top < flickable.contentY)
-            flickable.contentY = Math.max(0, top)
-        else if (bottom > flickable.contentY + flickable.height)
-            flickable.contentY = Math.min(bottom - flickable.height, Math.max(0, flickable.contentHeight - flickable.height))
+    FocusScroller {
+        flickable: pane
     }
 
     function requestDelete(skin, fromKeyboard) {
@@ -92,7 +74,7 @@ Item {
     }
 
     Flickable {
-        id: flickable
+        id: pane
         anchors.fill: parent
         contentWidth: width
         contentHeight: content.height + 2 * root.padding
@@ -100,13 +82,13 @@ Item {
         clip: true
 
         ScrollBar.vertical: ScrollBar {
-            policy: flickable.contentHeight > flickable.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: pane.contentHeight > pane.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 
         Column {
             id: content
             y: root.padding
-            width: flickable.width
+            width: pane.width
             spacing: 20
 
             Column {
@@ -183,8 +165,8 @@ Item {
                 currentSkinId: SkinManager.currentSkin.id
                 horizontalPadding: root.padding
                 paneShown: root.visible
-                viewTop: flickable.contentY - content.y - y
-                viewBottom: viewTop + flickable.height
+                viewTop: pane.contentY - content.y - y
+                viewBottom: viewTop + pane.height
                 onSkinSelected: id => controller.select(id)
                 onLeftBelow: column => { if (customSection.visible) customSection.focusColumn(column, false) }
             }
@@ -199,8 +181,8 @@ Item {
                 currentSkinId: SkinManager.currentSkin.id
                 horizontalPadding: root.padding
                 paneShown: root.visible
-                viewTop: flickable.contentY - content.y - y
-                viewBottom: viewTop + flickable.height
+                viewTop: pane.contentY - content.y - y
+                viewBottom: viewTop + pane.height
                 onSkinSelected: id => controller.select(id)
                 onLeftAbove: column => { if (defaultSection.visible) defaultSection.focusColumn(column, true) }
                 onDeleteRequested: skin => root.requestDelete(skin, true)
