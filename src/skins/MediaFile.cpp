@@ -31,6 +31,12 @@ QString copyFrom(int input, QFile &output)
             return got < 0 ? systemError(errno) : output.errorString();
     }
 }
+
+// A failed copy in the words of the person who chose `source`: the skin's paths go to the console only.
+QString copyRefusal(const QString &source, const QString &reason)
+{
+    return QStringLiteral("Could not copy %1 into the skin: %2").arg(QFileInfo(source).fileName(), reason);
+}
 } // namespace
 
 MediaFile::MediaFile(const QString &path)
@@ -82,7 +88,7 @@ std::optional<QString> MediaFile::copy(const QString &source, const QString &des
         reason = output.errorString();
     }
     Console::printLine(QStringLiteral("❌ Could not copy %1 to %2: %3").arg(source, destination, reason));
-    return QStringLiteral("Could not copy %1 into the skin: %2").arg(QFileInfo(source).fileName(), reason);
+    return copyRefusal(source, reason);
 }
 
 std::optional<QString> MediaFile::copyReplacing(const QString &source, const QString &destination)
@@ -92,7 +98,7 @@ std::optional<QString> MediaFile::copyReplacing(const QString &source, const QSt
     QFile existing(destination);
     if (existing.exists() && !existing.remove()) {
         Console::printLine(QStringLiteral("❌ Could not remove %1: %2").arg(destination, existing.errorString()));
-        return QStringLiteral("Could not copy %1 into the skin: %2").arg(QFileInfo(source).fileName(), existing.errorString());
+        return copyRefusal(source, existing.errorString());
     }
     return copy(source, destination);
 }
