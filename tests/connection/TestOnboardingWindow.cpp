@@ -1,3 +1,4 @@
+#include "FocusRingLine.h"
 #include "LoopbackHttpServer.h"
 #include "ManualTimeline.h"
 #include "OnboardingController.h"
@@ -44,19 +45,8 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
 // Whether a blue line runs just above `control`, where its focus ring lies.
 bool focusRingShows(QQuickWindow *window, QQuickItem *control)
 {
-    const QImage picture = window->grabWindow();
     const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
-    const int inset = std::min(20, int(frame.width()) / 3);
-    for (int y = qRound(frame.top()) - 10; y < qRound(frame.top()); ++y) {
-        int blue = 0;
-        for (int x = qRound(frame.left()) + inset; x < qRound(frame.right()) - inset; ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 170;
-        }
-        if (blue >= (frame.width() - 2 * inset) * 0.8)
-            return true;
-    }
-    return false;
+    return focusRingLineAbove(window->grabWindow(), frame, 10, std::min(20, int(frame.width()) / 3), isRingBlue);
 }
 
 // Our events as the service received them, "event reason" each, in the order sent.

@@ -2,6 +2,7 @@
 #include "FeedbackPromptManager.h"
 #include "FeedbackWindowController.h"
 #include "FeedbackWindowHost.h"
+#include "FocusRingLine.h"
 #include "SkinManager.h"
 #include "Theme.h"
 #include "VideoPlayerManager.h"
@@ -157,20 +158,12 @@ QString TestFeedbackWindow::focusedName() const
 bool TestFeedbackWindow::focusRingShows(const QString &name) const
 {
     const QQuickItem *control = item(name);
-    const QImage picture = m_host->window()->grabWindow();
     const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
     const QColor blue = Theme().blue();
-    for (int y = qRound(frame.top()) - 6; y < qRound(frame.top()); ++y) {
-        int count = 0;
-        for (int x = qRound(frame.left()) + 10; x < qRound(frame.right()) - 10; ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            count += std::abs(pixel.red() - blue.red()) + std::abs(pixel.green() - blue.green())
-                         + std::abs(pixel.blue() - blue.blue()) < 60;
-        }
-        if (count >= (frame.width() - 20) * 0.8)
-            return true;
-    }
-    return false;
+    return focusRingLineAbove(m_host->window()->grabWindow(), frame, 6, 10, [&blue](const QColor &pixel) {
+        return std::abs(pixel.red() - blue.red()) + std::abs(pixel.green() - blue.green())
+                   + std::abs(pixel.blue() - blue.blue()) < 60;
+    });
 }
 
 void TestFeedbackWindow::showsAFreshFormWithTheCat()

@@ -1,4 +1,5 @@
 #include "../connection/ManualTimeline.h"
+#include "FocusRingLine.h"
 #include "LoopbackHttpServer.h"
 #include "PreferencesController.h"
 #include "PreferencesWindowHost.h"
@@ -273,19 +274,8 @@ QQuickItem *TestPreferencesWindow::tabButton(int tab) const
 // (a few pixels off the control, past its rounded corners).
 bool TestPreferencesWindow::focusRingShows(QQuickItem *control) const
 {
-    const QImage picture = m_host->window()->grabWindow();
     const QRectF frame = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
-    const int inset = std::min(16, int(frame.width()) / 3);
-    for (int y = qRound(frame.top()) - 6; y < qRound(frame.top()); ++y) {
-        int blue = 0;
-        for (int x = qRound(frame.left()) + inset; x < qRound(frame.right()) - inset; ++x) {
-            const QColor colour = picture.pixelColor(x, y);
-            blue += colour.blue() > 200 && colour.red() < 80 && colour.green() < 170;
-        }
-        if (blue >= (frame.width() - 2 * inset) * 0.8)
-            return true;
-    }
-    return false;
+    return focusRingLineAbove(m_host->window()->grabWindow(), frame, 6, std::min(16, int(frame.width()) / 3), isRingBlue);
 }
 
 void TestPreferencesWindow::toggle(const QString &name)
