@@ -25,7 +25,7 @@ run_packages=(
   bootstrap-icons fonts-noto-color-emoji
   # Putting the floating window on every workspace of an X11 window manager, and following the
   # compositing manager's arrival and departure
-  libxcb1-dev libxcb-xfixes0-dev
+  libxcb1-dev libxcb-xfixes0-dev libxcb-shm0-dev
 )
 test_packages=(
   # The views' Qt Quick Test suite

@@ -11,6 +11,10 @@ Item {
     // The skin's animation format: "mp4", "lottie" or "gif".
     required property string format
     property real radius: 0
+    // Whether nothing is drawn over the view: its pictures then go to the screen directly.
+    property bool uncovered: false
+    // The line along the rounded edge that is drawn over the view, for pictures that go directly.
+    property color outlineColor: "transparent"
     // Whether the player view shows a picture of the animation.
     readonly property bool hasPicture: player.item !== null && player.item.hasPicture
 
@@ -33,6 +37,8 @@ Item {
         VideoPlayerView {
             manager: root.animation.videoPlayer
             radius: root.radius
+            uncovered: root.uncovered
+            outlineColor: root.outlineColor
         }
     }
 
@@ -41,6 +47,8 @@ Item {
         LottiePlayerView {
             url: root.animation.lottieRenderer.currentURL
             radius: root.radius
+            uncovered: root.uncovered
+            outlineColor: root.outlineColor
         }
     }
 
@@ -50,6 +58,8 @@ Item {
             url: root.animation.gifRenderer.currentURL
             isPlaying: root.animation.gifRenderer.isPlaying
             radius: root.radius
+            uncovered: root.uncovered
+            outlineColor: root.outlineColor
         }
     }
 }

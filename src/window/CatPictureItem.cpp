@@ -11,6 +11,7 @@ CatPictureItem::CatPictureItem(Scaling scaling, QQuickItem *parent)
     , m_scaling(scaling)
 {
     setFlag(ItemHasContents);
+    connect(&m_direct, &DirectPictureOutput::showAgain, this, &CatPictureItem::present);
 }
 
 void CatPictureItem::setRadius(qreal radius)
@@ -18,8 +19,27 @@ void CatPictureItem::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
+    m_direct.setOutline(m_radius, m_outlineColor);
     showPicture(m_picture);
     Q_EMIT radiusChanged();
+}
+
+void CatPictureItem::setUncovered(bool uncovered)
+{
+    if (uncovered == isUncovered())
+        return;
+    m_direct.setUncovered(uncovered);
+    Q_EMIT uncoveredChanged();
+}
+
+void CatPictureItem::setOutlineColor(const QColor &color)
+{
+    if (color == m_outlineColor)
+        return;
+    m_outlineColor = color;
+    m_direct.setOutline(m_radius, m_outlineColor);
+    present();
+    Q_EMIT outlineColorChanged();
 }
 
 QSize CatPictureItem::pixelSize() const
@@ -51,6 +71,8 @@ void CatPictureItem::itemChange(ItemChange change, const ItemChangeData &value)
     }
     if (change == ItemSceneChange || change == ItemVisibleHasChanged || change == ItemDevicePixelRatioHasChanged)
         showingChanged();
+    if (change == ItemVisibleHasChanged)
+        present();
 }
 
 void CatPictureItem::showPicture(const QImage &picture)
@@ -58,10 +80,25 @@ void CatPictureItem::showPicture(const QImage &picture)
     const bool had = hasPicture();
     m_picture = picture;
     m_shown = picture.isNull() ? QImage() : shaped(picture);
-    m_shownChanged = true;
-    update();
+    present();
     if (had != hasPicture())
         Q_EMIT hasPictureChanged();
+}
+
+void CatPictureItem::present()
+{
+    // The scene's picture is stale either way: it shows again when the item is covered.
+    m_shownChanged = true;
+    if (!m_direct.show(m_shown, shownRect()))
+        update();
+}
+
+QRectF CatPictureItem::shownRect() const
+{
+    if (m_scaling == Scaling::Fill || m_shown.isNull())
+        return boundingRect();
+    const QSizeF fitted = QSizeF(m_shown.size()).scaled(size(), Qt::KeepAspectRatio);
+    return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
 QImage CatPictureItem::shaped(const QImage &picture)
@@ -99,11 +136,6 @@ QSGNode *CatPictureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
     }
     if (std::exchange(m_shownChanged, false))
         node->show(m_shown);
-    QRectF rect = boundingRect();
-    if (m_scaling == Scaling::Fit) {
-        const QSizeF fitted = QSizeF(m_shown.size()).scaled(size(), Qt::KeepAspectRatio);
-        rect = QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    }
-    node->setRect(rect);
+    node->setRect(shownRect());
     return node;
 }

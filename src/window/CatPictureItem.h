@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DirectPictureOutput.h"
 #include "RoundedCorners.h"
 
 #include <QImage>
@@ -16,12 +17,21 @@ class CatPictureItem : public QQuickItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     // Whether a picture is shown: views wait for a new cat's first one before they show it.
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
+    // Whether nothing is drawn over the item: its pictures then go to the screen directly.
+    Q_PROPERTY(bool uncovered READ isUncovered WRITE setUncovered NOTIFY uncoveredChanged)
+    // The line along the rounded edge that is drawn over the item, laid into pictures that go
+    // directly.
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
 
 public:
     enum class Scaling { Fit, Fill };
 
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    bool isUncovered() const { return m_direct.isUncovered(); }
+    void setUncovered(bool uncovered);
+    QColor outlineColor() const { return m_outlineColor; }
+    void setOutlineColor(const QColor &color);
 
     // The picture as it is drawn: cropped (when filling), rounded; null when nothing is shown.
     QImage shownPicture() const { return m_shown; }
@@ -30,6 +40,8 @@ public:
 Q_SIGNALS:
     void radiusChanged();
     void hasPictureChanged();
+    void uncoveredChanged();
+    void outlineColorChanged();
 
 protected:
     CatPictureItem(Scaling scaling, QQuickItem *parent);
@@ -49,6 +61,8 @@ protected:
 
 private:
     QImage shaped(const QImage &picture);
+    void present();
+    QRectF shownRect() const;
 
     const Scaling m_scaling;
     QMetaObject::Connection m_windowShown;
@@ -57,4 +71,6 @@ private:
     QImage m_shown;
     bool m_shownChanged = false;
     RoundedCorners m_corners;
+    QColor m_outlineColor = Qt::transparent;
+    DirectPictureOutput m_direct{*this};
 };

@@ -10,6 +10,8 @@ Item {
     property url url
     property bool isPlaying: true
     property real radius: 0
+    property bool uncovered: false
+    property color outlineColor: "transparent"
     readonly property bool hasPicture: image.hasPicture
 
     GifAnimationItem {
@@ -19,6 +21,8 @@ Item {
         source: root.url
         playing: root.isPlaying
         radius: root.radius
+        uncovered: root.uncovered
+        outlineColor: root.outlineColor
     }
 
     WindowDragArea {

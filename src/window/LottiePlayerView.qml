@@ -8,6 +8,8 @@ Item {
 
     property url url
     property real radius: 0
+    property bool uncovered: false
+    property color outlineColor: "transparent"
     readonly property bool hasPicture: image.hasPicture
 
     LottieAnimationItem {
@@ -15,5 +17,7 @@ Item {
         anchors.fill: parent
         source: root.url
         radius: root.radius
+        uncovered: root.uncovered
+        outlineColor: root.outlineColor
     }
 }

@@ -1,5 +1,7 @@
 #include "RoundedOutline.h"
 
+#include "RoundedEdgeLine.h"
+
 #include <QPainter>
 
 RoundedOutline::RoundedOutline(QQuickItem *parent)
@@ -28,9 +30,5 @@ void RoundedOutline::setColor(const QColor &color)
 
 void RoundedOutline::paint(QPainter *painter)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(m_color, 1));
-    painter->setBrush(Qt::NoBrush);
-    // Within the item: the line's middle half a point inside its edge.
-    painter->drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), m_radius - 0.5, m_radius - 0.5);
+    RoundedEdgeLine::paint(*painter, size(), m_radius, m_color);
 }

@@ -10,6 +10,7 @@ VideoFrameItem::VideoFrameItem(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    connect(&m_direct, &DirectPictureOutput::showAgain, this, &VideoFrameItem::refresh);
 }
 
 void VideoFrameItem::setPlayback(VideoPlayback *playback)
@@ -30,14 +31,35 @@ void VideoFrameItem::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
+    m_direct.setOutline(m_radius, m_outlineColor);
     requestShape();
     Q_EMIT radiusChanged();
 }
 
+void VideoFrameItem::setUncovered(bool uncovered)
+{
+    if (uncovered == isUncovered())
+        return;
+    m_direct.setUncovered(uncovered);
+    Q_EMIT uncoveredChanged();
+}
+
+void VideoFrameItem::setOutlineColor(const QColor &color)
+{
+    if (color == m_outlineColor)
+        return;
+    m_outlineColor = color;
+    m_direct.setOutline(m_radius, m_outlineColor);
+    refresh();
+    Q_EMIT outlineColorChanged();
+}
+
 void VideoFrameItem::refresh()
 {
+    // The scene's picture is stale either way: it shows again when the item is covered.
     m_pictureStale = true;
-    update();
+    if (!m_direct.show(m_playback ? m_playback->frame() : QImage(), boundingRect()))
+        update();
 }
 
 void VideoFrameItem::requestShape()
@@ -63,8 +85,9 @@ void VideoFrameItem::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         requestShape();
-    // A raised layer shows its player's picture in the same frame as it appears.
-    if (change == ItemVisibleHasChanged && value.boolValue)
+    // A raised layer shows its player's picture in the same frame as it appears; a lowered one
+    // takes its direct picture away.
+    if (change == ItemVisibleHasChanged)
         refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DirectPictureOutput.h"
 #include "VideoPlayback.h"
 
 #include <QPointer>
@@ -16,6 +17,10 @@ class VideoFrameItem : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(VideoPlayback *playback READ playback WRITE setPlayback NOTIFY playbackChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // Whether nothing is drawn over the item: its frames then go to the screen directly.
+    Q_PROPERTY(bool uncovered READ isUncovered WRITE setUncovered NOTIFY uncoveredChanged)
+    // The line along the rounded edge that is drawn over the item, laid into frames that go directly.
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
 
 public:
     explicit VideoFrameItem(QQuickItem *parent = nullptr);
@@ -24,10 +29,16 @@ public:
     void setPlayback(VideoPlayback *playback);
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    bool isUncovered() const { return m_direct.isUncovered(); }
+    void setUncovered(bool uncovered);
+    QColor outlineColor() const { return m_outlineColor; }
+    void setOutlineColor(const QColor &color);
 
 Q_SIGNALS:
     void playbackChanged();
     void radiusChanged();
+    void uncoveredChanged();
+    void outlineColorChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
@@ -41,5 +52,7 @@ private:
     QPointer<VideoPlayback> m_playback;
     QMetaObject::Connection m_frameConnection;
     qreal m_radius = 0;
+    QColor m_outlineColor = Qt::transparent;
     bool m_pictureStale = false;
+    DirectPictureOutput m_direct{*this};
 };

@@ -9,6 +9,8 @@ Item {
 
     required property VideoPlayerManager manager
     property real radius: 0
+    property bool uncovered: false
+    property color outlineColor: "transparent"
 
     readonly property int activePlayerIndex: manager ? manager.activePlayerIndex : 0
     // A player takes over only with its clip's first picture at hand.
@@ -29,6 +31,8 @@ Item {
         VideoFrameItem {
             anchors.fill: parent
             radius: root.radius
+            uncovered: root.uncovered
+            outlineColor: root.outlineColor
             playback: root.manager ? root.manager.playerA : null
         }
     }
@@ -42,6 +46,8 @@ Item {
         VideoFrameItem {
             anchors.fill: parent
             radius: root.radius
+            uncovered: root.uncovered
+            outlineColor: root.outlineColor
             playback: root.manager ? root.manager.playerB : null
         }
     }

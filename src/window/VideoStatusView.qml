@@ -91,9 +91,13 @@ Item {
                     radius: 20
                     animation: animation
                     format: animation.format
+                    // Only the outline, laid into the pictures, while the hover overlay is gone.
+                    uncovered: overlay.opacity === 0 && view.opacity === 1
+                    outlineColor: outline.color
                 }
 
                 RoundedOutline {
+                    id: outline
                     anchors.fill: parent
                     radius: 20
                     color: Qt.rgba(1, 1, 1, 0.1)

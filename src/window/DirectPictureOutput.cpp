@@ -1,0 +1,111 @@
+#include "DirectPictureOutput.h"
+
+#include "PictureWindow.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+DirectPictureOutput::DirectPictureOutput(QQuickItem &item)
+    : m_item(item)
+{
+}
+
+DirectPictureOutput::~DirectPictureOutput()
+{
+    removeWindow();
+}
+
+void DirectPictureOutput::setUncovered(bool uncovered)
+{
+    if (m_uncovered == uncovered)
+        return;
+    m_uncovered = uncovered;
+    Q_EMIT showAgain();
+}
+
+void DirectPictureOutput::setOutline(qreal radius, const QColor &color)
+{
+    m_outlineRadius = radius;
+    m_outlineColor = color;
+}
+
+bool DirectPictureOutput::show(const QImage &picture, const QRectF &rect)
+{
+    if (!canShow(picture, rect)) {
+        handBack();
+        return false;
+    }
+    ensureWindow();
+    QImage canvas = m_window->canvas(picture.size());
+    if (canvas.isNull()) {
+        handBack();
+        return false;
+    }
+    const QImage source = picture.convertedTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        std::copy_n(source.constScanLine(y), source.width() * 4, canvas.scanLine(y));
+    m_line.drawOn(canvas, m_item.size(), m_item.window()->effectiveDevicePixelRatio(), m_outlineRadius,
+                  m_outlineColor);
+    m_rect = rect;
+    disconnect(m_handingBack);
+    if (!m_placing)
+        m_placing = connect(m_item.window(), &QQuickWindow::afterAnimating, this, &DirectPictureOutput::place);
+    m_window->present(m_item.mapRectToScene(rect).toAlignedRect());
+    return true;
+}
+
+bool DirectPictureOutput::canShow(const QImage &picture, const QRectF &rect) const
+{
+    const QQuickWindow *window = m_item.window();
+    if (!m_uncovered || !window || !window->isVisible() || !m_item.isVisible() || picture.isNull())
+        return false;
+    // Only a picture filling the item at the size it shows: the scene scales or places the others.
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    const QSizeF pixels = rect.size() * ratio;
+    return rect == m_item.boundingRect() && std::abs(pixels.width() - picture.width()) < 1
+        && std::abs(pixels.height() - picture.height()) < 1 && PictureWindow::isAvailable();
+}
+
+void DirectPictureOutput::ensureWindow()
+{
+    if (m_window && m_window->parent() != m_item.window())
+        removeWindow();
+    if (!m_window)
+        m_window = new PictureWindow(m_item.window());
+}
+
+void DirectPictureOutput::place()
+{
+    // Where a view moves the item, the window follows.
+    if (m_window && m_window->isVisible())
+        m_window->setGeometry(m_item.mapRectToScene(m_rect).toAlignedRect());
+}
+
+void DirectPictureOutput::handBack()
+{
+    disconnect(m_placing);
+    if (!m_window || !m_window->isVisible() || m_handingBack)
+        return;
+    QQuickWindow *window = m_item.window();
+    if (!window || !window->isVisible() || !m_item.isVisible() || window != m_window->parent()) {
+        m_window->hide();
+        return;
+    }
+    // Hidden once the scene has drawn the picture beneath: never an old picture in between.
+    m_handingBack = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+        disconnect(m_handingBack);
+        if (m_window)
+            m_window->hide();
+    });
+    m_item.update();
+}
+
+void DirectPictureOutput::removeWindow()
+{
+    disconnect(m_placing);
+    disconnect(m_handingBack);
+    delete m_window.data();
+}
