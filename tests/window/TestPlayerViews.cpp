@@ -6,6 +6,7 @@
 #include "skins/GifWriter.h"
 #include "LottieAnimationItem.h"
 #include "LottieRenderer.h"
+#include "RoundedEdgeLine.h"
 #include "VideoClips.h"
 #include "VideoFramePacer.h"
 #include "VideoPlayerManager.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void gifFramesAreKeptOnceAtTheSizeShown();
     void gifViewRoundsItsCorners();
     void outlineFollowsTheRoundedEdge();
+    void outlineLaidIntoAPictureIsTheOneDrawnOverIt_data();
+    void outlineLaidIntoAPictureIsTheOneDrawnOverIt();
     void gifViewIsClearWithoutAnImage_data();
     void gifViewIsClearWithoutAnImage();
     void dragOnTheGifMovesTheWindow();
@@ -396,6 +399,38 @@ void TestPlayerViews::outlineFollowsTheRoundedEdge()
     QVERIFY(lightness(6, 6) > 60);
     for (const QPoint &clear : {QPoint(1, 1), QPoint(98, 98), QPoint(3, 50), QPoint(50, 50), QPoint(12, 12)})
         QVERIFY2(lightness(clear.x(), clear.y()) < 10, qPrintable(QStringLiteral("%1,%2").arg(clear.x()).arg(clear.y())));
+}
+
+void TestPlayerViews::outlineLaidIntoAPictureIsTheOneDrawnOverIt_data()
+{
+    QTest::addColumn<qreal>("radius");
+    QTest::addColumn<QColor>("line");
+    QTest::addColumn<QColor>("under");
+    // The single cat's outline and a tile's, over a cat's colours.
+    QTest::newRow("single cat") << 20.0 << QColor(255, 255, 255, 26) << QColor(0xe0, 0x8a, 0x3c);
+    QTest::newRow("tile") << 12.0 << QColor(255, 255, 255, 38) << QColor(0x2d, 0x34, 0x36);
+    QTest::newRow("opaque line") << 20.0 << QColor(Qt::white) << QColor(Qt::black);
+}
+
+void TestPlayerViews::outlineLaidIntoAPictureIsTheOneDrawnOverIt()
+{
+    QFETCH(qreal, radius);
+    QFETCH(QColor, line);
+    QFETCH(QColor, under);
+    QVERIFY(show(QStringLiteral("import QtQuick\nRectangle { width: 100; height: 100; color: \"%1\"\n"
+                                "RoundedOutline { anchors.fill: parent; radius: %2; color: Qt.rgba(%3, %4, %5, %6) } }")
+                     .arg(under.name())
+                     .arg(radius)
+                     .arg(line.redF())
+                     .arg(line.greenF())
+                     .arg(line.blueF())
+                     .arg(line.alphaF())
+                     .toUtf8()));
+    const QImage drawnOver = m_view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    QImage laidIn(100, 100, QImage::Format_ARGB32_Premultiplied);
+    laidIn.fill(under);
+    RoundedEdgeLine().drawOn(laidIn, QSizeF(100, 100), 1.0, radius, line);
+    QCOMPARE(laidIn.convertToFormat(QImage::Format_RGB32), drawnOver);
 }
 
 void TestPlayerViews::gifViewRoundsItsCorners()
