@@ -23,8 +23,8 @@ run_packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libgif-dev librlottie-dev
   # Icons and fonts
   bootstrap-icons fonts-noto-color-emoji
-  # Putting the floating window on every workspace of an X11 window manager, and following the
-  # compositing manager's arrival and departure
+  # Putting the floating window on every workspace of an X11 window manager, following the
+  # compositing manager's arrival and departure, and the cat's frames through shared memory
   libxcb1-dev libxcb-xfixes0-dev libxcb-shm0-dev
 )
 test_packages=(
