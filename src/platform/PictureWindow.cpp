@@ -80,7 +80,7 @@ void PictureWindow::exposeEvent(QExposeEvent *)
 
 bool PictureWindow::prepare(std::size_t pictureBytes)
 {
-    if (!m_connection)
+    if (!m_connection || m_refused)
         return false;
     if (!m_context) {
         const auto window = xcb_window_t(winId());
@@ -92,6 +92,8 @@ bool PictureWindow::prepare(std::size_t pictureBytes)
         m_buffer.reset();
         m_shownSlot = -1;
         m_buffer = SharedPictureBuffer::make(m_connection, pictureBytes);
+        // A server that shares no memory (a remote display) is not asked again for every frame.
+        m_refused = !m_buffer;
     }
     // Pictures are 32 bits a pixel, as the server keeps windows of 24 and 32 bits deep.
     return m_buffer && m_depth >= 24;

@@ -42,4 +42,5 @@ private:
     QSize m_canvasSize;
     QSize m_shownSize;
     int m_shownSlot = -1;
+    bool m_refused = false;
 };
