@@ -30,11 +30,14 @@ std::size_t bytesOf(QSize pixels)
 
 bool PictureWindow::isAvailable()
 {
-    xcb_connection_t *connection = Xcb::connection();
-    if (!connection)
-        return false;
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_shm_id);
-    return extension && extension->present;
+    // Asked for every frame; the answer holds for the process's one display.
+    static const bool available = [] {
+        xcb_connection_t *connection = Xcb::connection();
+        const xcb_query_extension_reply_t *extension =
+            connection ? xcb_get_extension_data(connection, &xcb_shm_id) : nullptr;
+        return extension && extension->present;
+    }();
+    return available;
 }
 
 PictureWindow::PictureWindow(QWindow *parent)
