@@ -60,13 +60,28 @@ bool DirectPictureOutput::show(const QImage &picture, const QRectF &rect)
 bool DirectPictureOutput::canShow(const QImage &picture, const QRectF &rect) const
 {
     const QQuickWindow *window = m_item.window();
-    if (!m_uncovered || !window || !window->isVisible() || !m_item.isVisible() || picture.isNull())
+    if (!m_uncovered || !window || !window->isVisible() || !m_item.isVisible() || picture.isNull()
+        || !isShownWhole())
         return false;
     // Only a picture filling the item at the size it shows: the scene scales or places the others.
     const qreal ratio = window->effectiveDevicePixelRatio();
     const QSizeF pixels = rect.size() * ratio;
     return rect == m_item.boundingRect() && std::abs(pixels.width() - picture.width()) < 1
         && std::abs(pixels.height() - picture.height()) < 1 && PictureWindow::isAvailable();
+}
+
+bool DirectPictureOutput::isShownWhole() const
+{
+    // A native window is neither faded nor cut: only an item that the scene shows opaque and
+    // whole, not scrolled partly out of a view, goes directly.
+    const QRectF inScene = m_item.mapRectToScene(m_item.boundingRect());
+    qreal opacity = 1;
+    for (const QQuickItem *item = &m_item; item; item = item->parentItem()) {
+        opacity *= item->opacity();
+        if (item != &m_item && item->clip() && !item->mapRectToScene(item->boundingRect()).contains(inScene))
+            return false;
+    }
+    return qFuzzyCompare(opacity, 1.0);
 }
 
 void DirectPictureOutput::ensureWindow()
@@ -79,9 +94,14 @@ void DirectPictureOutput::ensureWindow()
 
 void DirectPictureOutput::place()
 {
-    // Where a view moves the item, the window follows.
-    if (m_window && m_window->isVisible())
-        m_window->setGeometry(m_item.mapRectToScene(m_rect).toAlignedRect());
+    if (!m_window || !m_window->isVisible())
+        return;
+    // Where a view moves, fades or scrolls the item, the window follows or makes way for the scene.
+    if (!isShownWhole()) {
+        Q_EMIT showAgain();
+        return;
+    }
+    m_window->setGeometry(m_item.mapRectToScene(m_rect).toAlignedRect());
 }
 
 void DirectPictureOutput::handBack()

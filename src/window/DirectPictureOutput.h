@@ -14,7 +14,7 @@ class QQuickItem;
 // of its scene is drawn over it: the window's scene is then not drawn again for every frame of a
 // cat. Where it cannot (no X11, the item covered, hidden or showing its picture scaled), the item
 // draws its picture through the scene as before; the native window goes once the scene shows the
-// picture in its place.
+// picture in its place. Faded or partly scrolled out of a view, the item is drawn by the scene.
 class DirectPictureOutput : public QObject
 {
     Q_OBJECT
@@ -39,6 +39,7 @@ Q_SIGNALS:
 
 private:
     bool canShow(const QImage &picture, const QRectF &rect) const;
+    bool isShownWhole() const;
     void ensureWindow();
     void place();
     void handBack();

@@ -92,7 +92,7 @@ Item {
                     animation: animation
                     format: animation.format
                     // Only the outline, laid into the pictures, while the hover overlay is gone.
-                    uncovered: overlay.opacity === 0 && view.opacity === 1
+                    uncovered: overlay.opacity === 0
                     outlineColor: outline.color
                 }
 
