@@ -120,9 +120,6 @@ Item {
             radius: MultiCatMetrics.tileCornerRadius(root.size)
             animation: animation
             format: animation.format
-            // Only the outline, laid into the pictures, while the controls are gone.
-            uncovered: controls.opacity === 0
-            outlineColor: outline.color
             onHasPictureChanged: {
                 if (hasPicture)
                     root.pictureShown = true;
@@ -130,7 +127,6 @@ Item {
         }
 
         RoundedOutline {
-            id: outline
             anchors.fill: parent
             radius: MultiCatMetrics.tileCornerRadius(root.size)
             color: Qt.rgba(1, 1, 1, 0.15)
