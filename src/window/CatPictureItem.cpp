@@ -79,53 +79,73 @@ void CatPictureItem::showPicture(const QImage &picture)
 {
     const bool had = hasPicture();
     m_picture = picture;
-    m_shown = picture.isNull() ? QImage() : shaped(picture);
     present();
     if (had != hasPicture())
         Q_EMIT hasPictureChanged();
 }
 
+QImage CatPictureItem::shownPicture() const
+{
+    RoundedCorners corners;
+    return shaped(corners);
+}
+
 void CatPictureItem::present()
 {
-    // The scene's picture is stale either way: it shows again when the item is covered.
+    // The scene's picture is stale either way: it shows again when the item is covered. A picture
+    // that goes directly is cropped and rounded on its way, never copied for the scene.
     m_shownChanged = true;
-    if (!m_direct.show(m_shown, shownRect()))
-        update();
+    if (m_direct.show(m_picture, visibleArea(), shownRect(), cornerRadius()))
+        return;
+    m_shown = shaped(m_corners);
+    update();
+}
+
+QRect CatPictureItem::visibleArea() const
+{
+    const QRect whole(QPoint(), m_picture.size());
+    if (m_scaling == Scaling::Fit || m_picture.isNull())
+        return whole;
+    // Keep the centre of a picture that covers the item; what lies outside is cropped.
+    const QSizeF box = pixelSize();
+    const qreal scale = std::min(m_picture.width() / box.width(), m_picture.height() / box.height());
+    const QSize visible = (box * scale).toSize().boundedTo(m_picture.size());
+    if (visible.isEmpty())
+        return whole;
+    return QRect(QPoint((m_picture.width() - visible.width()) / 2, (m_picture.height() - visible.height()) / 2),
+                 visible);
 }
 
 QRectF CatPictureItem::shownRect() const
 {
-    if (m_scaling == Scaling::Fill || m_shown.isNull())
+    if (m_scaling == Scaling::Fill || m_picture.isNull())
         return boundingRect();
-    const QSizeF fitted = QSizeF(m_shown.size()).scaled(size(), Qt::KeepAspectRatio);
+    const QSizeF fitted = QSizeF(m_picture.size()).scaled(size(), Qt::KeepAspectRatio);
     return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
-QImage CatPictureItem::shaped(const QImage &picture)
+qreal CatPictureItem::cornerRadius() const
 {
-    QImage image = picture;
-    if (m_scaling == Scaling::Fill) {
-        // Keep the centre of a picture that covers the item; what lies outside is cropped.
-        const QSizeF box = pixelSize();
-        const qreal scale = std::min(picture.width() / box.width(), picture.height() / box.height());
-        const QSize visible = (box * scale).toSize().boundedTo(picture.size());
-        if (visible != picture.size() && !visible.isEmpty())
-            image = picture.copy(QRect(QPoint((picture.width() - visible.width()) / 2,
-                                              (picture.height() - visible.height()) / 2),
-                                       visible));
-    }
-    if (m_radius <= 0)
-        return image;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const qreal shownScale = m_scaling == Scaling::Fill ? image.width() / std::max(1.0, width() * ratio) : 1.0;
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    m_corners.cut(image, m_radius * ratio * shownScale);
+    const qreal shownScale =
+        m_scaling == Scaling::Fill ? visibleArea().width() / std::max(1.0, width() * ratio) : 1.0;
+    return m_radius * ratio * shownScale;
+}
+
+QImage CatPictureItem::shaped(RoundedCorners &corners) const
+{
+    if (m_picture.isNull())
+        return {};
+    const QRect area = visibleArea();
+    QImage image = area.size() == m_picture.size() ? m_picture : m_picture.copy(area);
+    if (m_radius > 0)
+        corners.cut(image, cornerRadius());
     return image;
 }
 
 QSGNode *CatPictureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    if (m_shown.isNull() || width() <= 0 || height() <= 0) {
+    if (m_picture.isNull() || m_shown.isNull() || width() <= 0 || height() <= 0) {
         delete oldNode;
         return nullptr;
     }

@@ -34,8 +34,8 @@ public:
     void setOutlineColor(const QColor &color);
 
     // The picture as it is drawn: cropped (when filling), rounded; null when nothing is shown.
-    QImage shownPicture() const { return m_shown; }
-    bool hasPicture() const { return !m_shown.isNull(); }
+    QImage shownPicture() const;
+    bool hasPicture() const { return !m_picture.isNull(); }
 
 Q_SIGNALS:
     void radiusChanged();
@@ -60,9 +60,14 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    QImage shaped(const QImage &picture);
     void present();
+    // The part of the picture shown, in its pixels: all of it, or its centre when filling.
+    QRect visibleArea() const;
+    // Where the picture shows, in the item.
     QRectF shownRect() const;
+    // The corners' radius in the picture's pixels.
+    qreal cornerRadius() const;
+    QImage shaped(RoundedCorners &corners) const;
 
     const Scaling m_scaling;
     QMetaObject::Connection m_windowShown;

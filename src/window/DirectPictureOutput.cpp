@@ -32,42 +32,45 @@ void DirectPictureOutput::setOutline(qreal radius, const QColor &color)
     m_outlineColor = color;
 }
 
-bool DirectPictureOutput::show(const QImage &picture, const QRectF &rect)
+bool DirectPictureOutput::show(const QImage &picture, const QRect &area, const QRectF &rect, qreal cornerRadius)
 {
-    if (!canShow(picture, rect)) {
+    // Once shown, the item's place is found again only when its scene changes (place()).
+    const bool placed = bool(m_placing);
+    if (picture.isNull() || !canShow(area.size(), rect) || (!placed && !isShownWhole())) {
         handBack();
         return false;
     }
+    if (!placed) {
+        m_sceneRect = m_item.mapRectToScene(rect).toAlignedRect();
+        m_placing = connect(m_item.window(), &QQuickWindow::afterAnimating, this, &DirectPictureOutput::place);
+    }
     ensureWindow();
-    QImage canvas = m_window->canvas(picture.size());
+    QImage canvas = m_window->canvas(area.size());
     if (canvas.isNull()) {
         handBack();
         return false;
     }
     const QImage source = picture.convertedTo(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < source.height(); ++y)
-        std::copy_n(source.constScanLine(y), source.width() * 4, canvas.scanLine(y));
+    for (int y = 0; y < area.height(); ++y)
+        std::copy_n(source.constScanLine(area.top() + y) + std::ptrdiff_t(area.left()) * 4, area.width() * 4,
+                    canvas.scanLine(y));
+    m_corners.cut(canvas, cornerRadius);
     m_line.drawOn(canvas, m_item.size(), m_item.window()->effectiveDevicePixelRatio(), m_outlineRadius,
                   m_outlineColor);
-    m_rect = rect;
     disconnect(m_handingBack);
-    if (!m_placing)
-        m_placing = connect(m_item.window(), &QQuickWindow::afterAnimating, this, &DirectPictureOutput::place);
-    m_window->present(m_item.mapRectToScene(rect).toAlignedRect());
+    m_window->present(m_sceneRect);
     return true;
 }
 
-bool DirectPictureOutput::canShow(const QImage &picture, const QRectF &rect) const
+bool DirectPictureOutput::canShow(QSize pixels, const QRectF &rect) const
 {
     const QQuickWindow *window = m_item.window();
-    if (!m_uncovered || !window || !window->isVisible() || !m_item.isVisible() || picture.isNull()
-        || !isShownWhole())
+    if (!m_uncovered || !window || !window->isVisible() || !m_item.isVisible())
         return false;
     // Only a picture filling the item at the size it shows: the scene scales or places the others.
-    const qreal ratio = window->effectiveDevicePixelRatio();
-    const QSizeF pixels = rect.size() * ratio;
-    return rect == m_item.boundingRect() && std::abs(pixels.width() - picture.width()) < 1
-        && std::abs(pixels.height() - picture.height()) < 1 && PictureWindow::isAvailable();
+    const QSizeF shown = rect.size() * window->effectiveDevicePixelRatio();
+    return rect == m_item.boundingRect() && std::abs(shown.width() - pixels.width()) < 1
+        && std::abs(shown.height() - pixels.height()) < 1 && PictureWindow::isAvailable();
 }
 
 bool DirectPictureOutput::isShownWhole() const
@@ -101,7 +104,8 @@ void DirectPictureOutput::place()
         Q_EMIT showAgain();
         return;
     }
-    m_window->setGeometry(m_item.mapRectToScene(m_rect).toAlignedRect());
+    m_sceneRect = m_item.mapRectToScene(m_item.boundingRect()).toAlignedRect();
+    m_window->setGeometry(m_sceneRect);
 }
 
 void DirectPictureOutput::handBack()

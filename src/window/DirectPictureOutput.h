@@ -1,11 +1,13 @@
 #pragma once
 
+#include "RoundedCorners.h"
 #include "RoundedEdgeLine.h"
 
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class PictureWindow;
 class QQuickItem;
@@ -29,16 +31,17 @@ public:
     // The line along the item's rounded edge that the scene draws over it, laid into each picture.
     void setOutline(qreal radius, const QColor &color);
 
-    // Shows `picture`, drawn at `rect` of the item, on the screen itself. False when the item must
-    // draw it through its scene.
-    bool show(const QImage &picture, const QRectF &rect);
+    // Shows `area` of `picture`, drawn at `rect` of the item with its corners cut to `cornerRadius`
+    // pixels (0: cut already), on the screen itself. False when the item must draw it through its
+    // scene.
+    bool show(const QImage &picture, const QRect &area, const QRectF &rect, qreal cornerRadius = 0);
 
 Q_SIGNALS:
     // The item must show its picture again: the way it goes to the screen has changed.
     void showAgain();
 
 private:
-    bool canShow(const QImage &picture, const QRectF &rect) const;
+    bool canShow(QSize pixels, const QRectF &rect) const;
     bool isShownWhole() const;
     void ensureWindow();
     void place();
@@ -50,8 +53,10 @@ private:
     bool m_uncovered = false;
     qreal m_outlineRadius = 0;
     QColor m_outlineColor = Qt::transparent;
+    RoundedCorners m_corners;
     RoundedEdgeLine m_line;
-    QRectF m_rect;
+    // Where the item lies in its window, in the window's coordinates.
+    QRect m_sceneRect;
     QMetaObject::Connection m_placing;
     QMetaObject::Connection m_handingBack;
 };

@@ -58,7 +58,8 @@ void VideoFrameItem::refresh()
 {
     // The scene's picture is stale either way: it shows again when the item is covered.
     m_pictureStale = true;
-    if (!m_direct.show(m_playback ? m_playback->frame() : QImage(), boundingRect()))
+    const QImage frame = m_playback ? m_playback->frame() : QImage();
+    if (!m_direct.show(frame, frame.rect(), boundingRect()))
         update();
 }
 
