@@ -1,7 +1,8 @@
 """The single cat puts its frames on the screen itself while nothing covers it. Hovering it still
 shows the skin button over the playing cat, leaving it takes the button away again, and the cat
 moves throughout, twice over, for a video, a GIF and a Lottie skin; a right-click on the cat still
-reaches the window."""
+reaches the window. A cat of a see-through window, which the scene draws, shows the desktop through
+it where a compositor runs."""
 
 SKINS = {
     "video": "00000000-0000-0000-0000-000000000001",
@@ -39,6 +40,21 @@ def hover_twice(desktop, panel, name):
         desktop.check(desktop.is_moving(cat), "the %s cat stops once the pointer left" % name)
 
 
+def see_through(desktop):
+    """The light top edge of the Default Cat's picture, at full opacity and at half."""
+    edge = {}
+    for opacity in (1.0, 0.5):
+        desktop.write_settings(windowSize=200, selectedSkinID=SKINS["video"], windowOpacity=opacity)
+        desktop.start_app()
+        panel = desktop.panel()
+        desktop.wait_until(lambda: desktop.is_moving((panel.x, panel.y, 200, 200), 1), 20, "the cat moves")
+        edge[opacity] = desktop.grab((panel.x + 100, panel.y + 10, 1, 1)).pixel(0, 0)
+        desktop.stop_app()
+    print("the cat's edge at full opacity %s, at half %s" % (edge[1.0], edge[0.5]))
+    desktop.check(sum(abs(a - b) for a, b in zip(edge[1.0], edge[0.5])) > 60,
+                  "the cat of a half see-through window shows %s, as opaque %s" % (edge[0.5], edge[1.0]))
+
+
 def run(desktop):
     desktop.install_hooks()
     for name, skin in SKINS.items():
@@ -50,3 +66,5 @@ def run(desktop):
         desktop.open_menu()
         desktop.key("Escape")
         desktop.stop_app()
+    if desktop.composited:
+        see_through(desktop)
