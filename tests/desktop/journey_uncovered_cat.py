@@ -47,6 +47,8 @@ def see_through(desktop):
         desktop.write_settings(windowSize=200, selectedSkinID=SKINS["video"], windowOpacity=opacity)
         desktop.start_app()
         panel = desktop.panel()
+        # Away from the cat, which the hovered view covers with its controls.
+        desktop.move(panel.x + 100, panel.y + 500)
         desktop.wait_until(lambda: desktop.is_moving((panel.x, panel.y, 200, 200), 1), 20, "the cat moves")
         edge[opacity] = desktop.grab((panel.x + 100, panel.y + 10, 1, 1)).pixel(0, 0)
         desktop.stop_app()
