@@ -1,20 +1,9 @@
 #include "RoundedCorners.h"
 
+#include "PremultipliedPixel.h"
+
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-// Each channel of a premultiplied pixel times `coverage` / 255, two channels at a time.
-QRgb scaled(QRgb pixel, int coverage)
-{
-    const quint32 factor = quint32(coverage);
-    quint32 redBlue = (pixel & 0xff00ff) * factor;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * factor;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
-}
-} // namespace
 
 void RoundedCorners::cut(QImage &image, qreal radius)
 {
@@ -23,7 +12,7 @@ void RoundedCorners::cut(QImage &image, qreal radius)
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     for (const EdgePixel &pixel : edgeOf(image.size(), radius)) {
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(pixel.y));
-        line[pixel.x] = scaled(line[pixel.x], pixel.coverage);
+        line[pixel.x] = scaledPixel(line[pixel.x], pixel.coverage);
     }
 }
 

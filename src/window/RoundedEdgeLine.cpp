@@ -1,19 +1,8 @@
 #include "RoundedEdgeLine.h"
 
-#include <QPainter>
+#include "PremultipliedPixel.h"
 
-namespace {
-// `line` over `pixel`, both premultiplied: what the raster engine's source-over gives.
-QRgb over(QRgb line, QRgb pixel)
-{
-    const quint32 rest = 255 - qAlpha(line);
-    quint32 redBlue = (pixel & 0xff00ff) * rest;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * rest;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return line + (alphaGreen | redBlue);
-}
-} // namespace
+#include <QPainter>
 
 void RoundedEdgeLine::paint(QPainter &painter, QSizeF size, qreal radius, const QColor &color)
 {
@@ -31,7 +20,8 @@ void RoundedEdgeLine::drawOn(QImage &picture, QSizeF size, qreal ratio, qreal ra
     picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     for (const LinePixel &pixel : pixelsOf(picture.size(), size, ratio, radius, color)) {
         QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(pixel.y));
-        line[pixel.x] = over(pixel.premultiplied, line[pixel.x]);
+        // Source-over, as the raster engine draws the line.
+        line[pixel.x] = pixel.premultiplied + scaledPixel(line[pixel.x], 255 - qAlpha(pixel.premultiplied));
     }
 }
 
