@@ -2,6 +2,8 @@
 
 #include "MediaHandles.h"
 
+#include "platform/SmallPages.h"
+
 #include <QImage>
 #include <QString>
 
@@ -51,6 +53,8 @@ private:
     bool fail(const QString &what, int errorCode);
     bool encode(AVFrame *frame);
 
+    // The encoder's pictures take only the pages written.
+    SmallPages m_smallPages;
     QString m_path;
     const char *m_encoderName;
     QString m_error;
