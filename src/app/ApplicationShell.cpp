@@ -57,6 +57,7 @@ void ApplicationShell::finishLaunching()
     if (!installed)
         StatusFileReset::resetToIdle();
     createFloatingPanel();
+    showFloatingWindow();
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, &ApplicationShell::onPosted);
 
     m_services.status.startMonitoring();
@@ -172,10 +173,22 @@ void ApplicationShell::createFloatingPanel()
     connect(m_statusItem.get(), &StatusItem::hasTrayChanged, m_floatingPanel.get(),
             [panel = m_floatingPanel.get()](bool hasTray) { panel->setOffersContextMenu(!hasTray); });
     connect(m_floatingPanel.get(), &FloatingPanel::contextMenuRequested, m_statusItem.get(), &StatusItem::popUp);
+    // Queued: the panel that asks is deleted.
+    connect(m_floatingPanel.get(), &FloatingPanel::visualOutdated, this, &ApplicationShell::remakeFloatingPanel,
+            Qt::QueuedConnection);
     SkinMenuSource::shared().setSource(skinMenu);
     m_floatingPanel->setContentSource(floatingContent);
-    m_floatingPanel->show();
-    m_floatingPanel->raise();
+}
+
+void ApplicationShell::remakeFloatingPanel()
+{
+    if (!m_floatingPanel || m_floatingPanel->hasFittingVisual())
+        return;
+    const bool shown = m_floatingPanel->isVisible();
+    m_floatingPanel.reset();
+    createFloatingPanel();
+    if (shown)
+        showFloatingWindow();
 }
 
 void ApplicationShell::onPosted(const QString &name)

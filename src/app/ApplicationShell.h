@@ -95,6 +95,7 @@ Q_SIGNALS:
 private:
     void setupStatusBar();
     void createFloatingPanel();
+    void remakeFloatingPanel();
     void onPosted(const QString &name);
     void showUpdateOutcome(const QString &text, const QUrl &link);
     void requestOnboarding();

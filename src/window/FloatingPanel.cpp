@@ -40,17 +40,21 @@ FloatingPanel::FloatingPanel(Services services, const std::optional<PanelGeometr
     : QQuickView(engine, nullptr)
     , m_services(std::move(services))
     , m_composited(m_services.composited())
+    , m_madeComposited(m_composited)
 {
     setTitle(QStringLiteral("Purrview"));
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     m_shape = new PanelShape(this);
     connect(m_shape, &PanelShape::regionChanged, this, &FloatingPanel::updateShape);
     applyCompositing();
-    // See-through pixels take a window with an alpha channel, chosen once when the window is made:
-    // asked for even while nothing composites, since a compositor may start later.
-    QSurfaceFormat withAlpha = requestedFormat();
-    withAlpha.setAlphaBufferSize(8);
-    setFormat(withAlpha);
+    // See-through pixels take a window with an alpha channel, chosen when the window is made. Without
+    // a compositor the X server would blend such a window onto the screen itself for every frame:
+    // the window has one only while the desktop composites.
+    if (m_composited) {
+        QSurfaceFormat withAlpha = requestedFormat();
+        withAlpha.setAlphaBufferSize(8);
+        setFormat(withAlpha);
+    }
     setResizeMode(QQuickView::SizeRootObjectToView);
 
     const QSize side(PanelGeometry::DefaultSide, PanelGeometry::DefaultSide);
@@ -112,6 +116,8 @@ void FloatingPanel::setComposited(bool composited)
     m_composited = composited;
     applyCompositing();
     update();
+    if (!hasFittingVisual())
+        Q_EMIT visualOutdated();
 }
 
 void FloatingPanel::setContentSource(const QUrl &source)

@@ -76,8 +76,11 @@ public:
     // Places the panel in the middle of the primary screen's free area and shows it.
     void recenter();
 
-    // Follows the desktop starting or stopping to composite windows.
+    // Follows the desktop starting or stopping to composite windows, as far as the window made
+    // for the other case can (see visualOutdated()).
     void setComposited(bool composited);
+    // Whether the window was made for the desktop's compositing as it is now.
+    bool hasFittingVisual() const { return m_composited == m_madeComposited; }
 
     // Whether the tray is missing, so a right-click offers the menu on the panel itself.
     void setOffersContextMenu(bool offers) { m_offersContextMenu = offers; }
@@ -96,6 +99,9 @@ Q_SIGNALS:
     // A drag ended away from every edge, or the panel was recentred.
     void leftEdges();
     void contextMenuRequested(QPoint globalPosition);
+    // The desktop started or stopped compositing: a panel made again would show it right (with a
+    // compositor, see-through corners; without one, no blending by the X server for every frame).
+    void visualOutdated();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -125,6 +131,8 @@ private:
     bool m_snapping = false;
     bool m_offersContextMenu = false;
     bool m_composited = true;
+    // Whether the window was made with an alpha channel, for a compositor.
+    bool m_madeComposited = true;
     PanelShape *m_shape = nullptr;
     QVariantAnimation *m_snapAnimation = nullptr;
     QTimer *m_growthLimit = nullptr;

@@ -1,6 +1,7 @@
 """A compositor that stops or starts while Purrview runs: the cat window and the setup window keep
-their rounded corners over the desktop, the cat window never turns into a black box, and with a
-compositor the window is see-through again around the cat."""
+their rounded corners over the desktop, the cat window never turns into a black box, the cat stays
+where it was and goes on moving, and with a compositor the window is see-through again around the
+cat."""
 from desktop import near
 
 from journey_onboarding import corners_show_desktop
@@ -11,10 +12,16 @@ def black_share(desktop, window):
     return picture.count(lambda rgb: sum(rgb) < 40) / max(1, picture.width * picture.height)
 
 
-def looks_right(desktop, panel, setup, composited):
-    """Waits until both windows show their corners as the desktop and the cat window is no black
-    box; with a compositor, the strip of the hidden toolbar under the cat shows the desktop too."""
+def looks_right(desktop, setup, composited, place):
+    """Waits until both windows show their corners as the desktop, the cat window is no black box
+    and shows its cat moving at `place`; with a compositor, the strip of the hidden toolbar under
+    the cat shows the desktop too."""
+    panel = desktop.panel()
+    cat = (panel.x + 20, panel.y + 20, 160, 160)
+
     def shown():
+        if (panel.x, panel.y) != place or desktop.drawn_share(cat) < 0.9:
+            return False
         if black_share(desktop, panel) > 0.25:
             return False
         for window in (panel, setup):
@@ -28,6 +35,7 @@ def looks_right(desktop, panel, setup, composited):
 
     state = "with" if composited else "without"
     desktop.wait_until(shown, 15, "the windows look right %s a compositor" % state)
+    desktop.check(desktop.is_moving(cat), "the cat moves %s a compositor" % state)
     corners_show_desktop(desktop, setup)
     desktop.save("%s-compositor" % state, panel)
 
@@ -40,11 +48,12 @@ def run(desktop):
     desktop.move(5, 895)
     desktop.wait_until(lambda: desktop.drawn_share(setup) > 0.9, 10, "the setup window is drawn")
     composited = desktop.composited
-    looks_right(desktop, panel, setup, composited)
+    place = (panel.x, panel.y)
+    looks_right(desktop, setup, composited, place)
     for _ in range(2):
         if composited:
             desktop.stop_compositor()
         else:
             desktop.start_compositor()
         composited = not composited
-        looks_right(desktop, panel, setup, composited)
+        looks_right(desktop, setup, composited, place)

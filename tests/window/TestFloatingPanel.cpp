@@ -479,16 +479,24 @@ void TestFloatingPanel::withoutCompositingCornersAreCutOut()
 }
 
 // A compositor starting or stopping while the panel is up: it turns see-through and whole, or
-// opaque with its corners cut, each time.
+// opaque with its corners cut, each time; it asks to be made again while its window was made for
+// the other case, with an alpha channel only for a compositor.
 void TestFloatingPanel::followsTheCompositorComingAndGoing()
 {
-    const auto panel = makePanel(QPoint(100, 100));
-    panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    for (const bool composited : {false, true, false, true}) {
-        panel->setComposited(composited);
-        QCOMPARE(panel->color().alpha(), composited ? 0 : 255);
-        QCOMPARE(panel->mask(), composited ? QRegion() : RoundedWindowShape::region(QSize(200, 240), 20));
+    for (const bool madeComposited : {true, false}) {
+        const auto panel = makePanel(QPoint(100, 100), madeComposited);
+        QCOMPARE(panel->format().hasAlpha(), madeComposited);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QSignalSpy outdated(panel.get(), &FloatingPanel::visualOutdated);
+        for (const bool composited : {!madeComposited, madeComposited, !madeComposited}) {
+            outdated.clear();
+            panel->setComposited(composited);
+            QCOMPARE(panel->color().alpha(), composited ? 0 : 255);
+            QCOMPARE(panel->mask(), composited ? QRegion() : RoundedWindowShape::region(QSize(200, 240), 20));
+            QCOMPARE(panel->hasFittingVisual(), composited == madeComposited);
+            QCOMPARE(outdated.count(), composited == madeComposited ? 0 : 1);
+        }
     }
 }
 
