@@ -67,6 +67,27 @@ bool loadFrames(Display *display, const char *path, int width, int height, Frame
     return true;
 }
 
+// Maps the window and waits until it is on screen. A window manager still starting may drop the
+// request; a floor whose window never shows would put its frames nowhere, at no cost to the server.
+bool showWindow(Display *display, Window window)
+{
+    XSelectInput(display, window, StructureNotifyMask);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        XMapWindow(display, window);
+        XFlush(display);
+        timespec wait{0, 50 * 1000 * 1000};
+        for (int poll = 0; poll < 10; ++poll) {
+            XEvent event;
+            if (XCheckTypedWindowEvent(display, window, MapNotify, &event)) {
+                XSelectInput(display, window, NoEventMask);
+                return true;
+            }
+            nanosleep(&wait, nullptr);
+        }
+    }
+    return false;
+}
+
 void addNanoseconds(timespec &time, long nanoseconds)
 {
     time.tv_nsec += nanoseconds;
@@ -97,7 +118,10 @@ int main(int argc, char **argv)
     const int screen = DefaultScreen(display);
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, unsigned(width),
                                               unsigned(height), 0, 0, BlackPixel(display, screen));
-    XMapWindow(display, window);
+    if (!showWindow(display, window)) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return 1;
+    }
     const GC gc = XCreateGC(display, window, 0, nullptr);
     std::signal(SIGTERM, stop);
     std::signal(SIGINT, stop);
