@@ -15,6 +15,9 @@ Item {
     property bool uncovered: false
     // The line along the rounded edge that is drawn over the view, for pictures that go directly.
     property color outlineColor: "transparent"
+    // A picture of what else is drawn over the view, at its pixel size, for pictures that go
+    // directly; undefined for nothing.
+    property var drawnOver
     // Whether the player view shows a picture of the animation.
     readonly property bool hasPicture: player.item !== null && player.item.hasPicture
 
@@ -39,6 +42,7 @@ Item {
             radius: root.radius
             uncovered: root.uncovered
             outlineColor: root.outlineColor
+            drawnOver: root.drawnOver
         }
     }
 
@@ -49,6 +53,7 @@ Item {
             radius: root.radius
             uncovered: root.uncovered
             outlineColor: root.outlineColor
+            drawnOver: root.drawnOver
         }
     }
 
@@ -60,6 +65,7 @@ Item {
             radius: root.radius
             uncovered: root.uncovered
             outlineColor: root.outlineColor
+            drawnOver: root.drawnOver
         }
     }
 }

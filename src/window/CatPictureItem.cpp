@@ -42,6 +42,16 @@ void CatPictureItem::setOutlineColor(const QColor &color)
     Q_EMIT outlineColorChanged();
 }
 
+void CatPictureItem::setDrawnOver(const QImage &picture)
+{
+    if (picture == m_drawnOver)
+        return;
+    m_drawnOver = picture;
+    m_direct.setDrawnOver(picture);
+    present();
+    Q_EMIT drawnOverChanged();
+}
+
 QSize CatPictureItem::pixelSize() const
 {
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;

@@ -22,6 +22,9 @@ class CatPictureItem : public QQuickItem
     // The line along the rounded edge that is drawn over the item, laid into pictures that go
     // directly.
     Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
+    // What else the view draws over the item, as a picture of the item's pixel size, laid into
+    // pictures that go directly; null for nothing.
+    Q_PROPERTY(QImage drawnOver READ drawnOver WRITE setDrawnOver RESET resetDrawnOver NOTIFY drawnOverChanged)
 
 public:
     enum class Scaling { Fit, Fill };
@@ -32,6 +35,9 @@ public:
     void setUncovered(bool uncovered);
     QColor outlineColor() const { return m_outlineColor; }
     void setOutlineColor(const QColor &color);
+    QImage drawnOver() const { return m_drawnOver; }
+    void setDrawnOver(const QImage &picture);
+    void resetDrawnOver() { setDrawnOver(QImage()); }
 
     // The picture as it is drawn: cropped (when filling), rounded; null when nothing is shown.
     QImage shownPicture() const;
@@ -42,6 +48,7 @@ Q_SIGNALS:
     void hasPictureChanged();
     void uncoveredChanged();
     void outlineColorChanged();
+    void drawnOverChanged();
 
 protected:
     CatPictureItem(Scaling scaling, QQuickItem *parent);
@@ -77,5 +84,6 @@ private:
     bool m_shownChanged = false;
     RoundedCorners m_corners;
     QColor m_outlineColor = Qt::transparent;
+    QImage m_drawnOver;
     DirectPictureOutput m_direct{*this};
 };

@@ -32,6 +32,12 @@ void DirectPictureOutput::setOutline(qreal radius, const QColor &color)
     m_outlineColor = color;
 }
 
+void DirectPictureOutput::setDrawnOver(const QImage &picture)
+{
+    m_drawnOver = SparsePicture(picture);
+    m_drawnOverSize = picture.size();
+}
+
 bool DirectPictureOutput::show(const QImage &picture, const QRect &area, const QRectF &rect, qreal cornerRadius)
 {
     // Once shown, the item's place is found again only when its scene changes (place()).
@@ -57,6 +63,7 @@ bool DirectPictureOutput::show(const QImage &picture, const QRect &area, const Q
     m_corners.cut(canvas, cornerRadius);
     m_line.drawOn(canvas, m_item.size(), m_item.window()->effectiveDevicePixelRatio(), m_outlineRadius,
                   m_outlineColor);
+    m_drawnOver.drawOn(canvas);
     disconnect(m_handingBack);
     m_window->present(m_sceneRect);
     return true;
@@ -70,7 +77,8 @@ bool DirectPictureOutput::canShow(QSize pixels, const QRectF &rect) const
     // Only a picture filling the item at the size it shows: the scene scales or places the others.
     const QSizeF shown = rect.size() * window->effectiveDevicePixelRatio();
     return rect == m_item.boundingRect() && std::abs(shown.width() - pixels.width()) < 1
-        && std::abs(shown.height() - pixels.height()) < 1 && PictureWindow::isAvailable();
+        && std::abs(shown.height() - pixels.height()) < 1 && (m_drawnOverSize.isEmpty() || m_drawnOverSize == pixels)
+        && PictureWindow::isAvailable();
 }
 
 bool DirectPictureOutput::isShownWhole() const
@@ -101,6 +109,8 @@ void DirectPictureOutput::place()
         return;
     // Where a view moves, fades or scrolls the item, the window follows or makes way for the scene.
     if (!isShownWhole()) {
+        // Asked again whether it is shown whole, the item makes way for the scene.
+        disconnect(m_placing);
         Q_EMIT showAgain();
         return;
     }
@@ -118,8 +128,9 @@ void DirectPictureOutput::handBack()
         m_window->hide();
         return;
     }
-    // Hidden once the scene has drawn the picture beneath: never an old picture in between.
-    m_handingBack = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+    // Hidden once the scene has drawn the picture beneath, before that frame goes to the screen:
+    // neither an old picture in between, nor the direct one over a frame that fades the item.
+    m_handingBack = connect(window, &QQuickWindow::afterRendering, this, [this] {
         disconnect(m_handingBack);
         if (m_window)
             m_window->hide();

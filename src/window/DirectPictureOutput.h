@@ -2,6 +2,7 @@
 
 #include "RoundedCorners.h"
 #include "RoundedEdgeLine.h"
+#include "SparsePicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -30,6 +31,9 @@ public:
     bool isUncovered() const { return m_uncovered; }
     // The line along the item's rounded edge that the scene draws over it, laid into each picture.
     void setOutline(qreal radius, const QColor &color);
+    // What else the view draws over the item, as a picture of the item's pixel size, laid into
+    // each picture; a null one for nothing. A picture of another size keeps the item in the scene.
+    void setDrawnOver(const QImage &picture);
 
     // Shows `area` of `picture`, drawn at `rect` of the item with its corners cut to `cornerRadius`
     // pixels (0: cut already), on the screen itself. False when the item must draw it through its
@@ -55,6 +59,8 @@ private:
     QColor m_outlineColor = Qt::transparent;
     RoundedCorners m_corners;
     RoundedEdgeLine m_line;
+    SparsePicture m_drawnOver;
+    QSize m_drawnOverSize;
     // Where the item lies in its window, in the window's coordinates.
     QRect m_sceneRect;
     QMetaObject::Connection m_placing;

@@ -12,6 +12,7 @@ Item {
     property real radius: 0
     property bool uncovered: false
     property color outlineColor: "transparent"
+    property var drawnOver
     readonly property bool hasPicture: image.hasPicture
 
     GifAnimationItem {
@@ -23,6 +24,7 @@ Item {
         radius: root.radius
         uncovered: root.uncovered
         outlineColor: root.outlineColor
+        drawnOver: root.drawnOver
     }
 
     WindowDragArea {

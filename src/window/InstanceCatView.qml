@@ -37,6 +37,11 @@ Item {
     // then no part of the window.
     property bool onScreen: true
 
+    // A picture of what the layout draws over the cat (its caption), at the cat's pixel size: the
+    // cat's pictures go to the screen directly, with it laid in, while nothing else covers the cat.
+    // Undefined while the layout does not know it.
+    property var drawnOver
+
     property bool isHovering: false
     property bool showingSkinSelector: false
     // The players are fed once every field is set, not for each field on the way.
@@ -45,6 +50,7 @@ Item {
     property bool pictureShown: false
 
     readonly property alias tileSkin: skin
+    readonly property alias square: square
     readonly property alias animation: animation
     readonly property string folderName: cwd.replace(/\/+$/, "").split("/").pop()
     readonly property bool labelsShown: showTitle && MultiCatMetrics.tileHasLabels(size)
@@ -107,6 +113,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.size
         height: root.size
+        readonly property color outlineColor: Qt.rgba(1, 1, 1, 0.15)
 
         WindowShapePart {
             radius: MultiCatMetrics.tileCornerRadius(root.size)
@@ -118,6 +125,9 @@ Item {
             anchors.fill: parent
             visible: root.inView
             radius: MultiCatMetrics.tileCornerRadius(root.size)
+            uncovered: root.drawnOver !== undefined && controls.opacity === 0 && !root.showingSkinSelector
+            outlineColor: square.outlineColor
+            drawnOver: root.drawnOver
             animation: animation
             format: animation.format
             onHasPictureChanged: {
@@ -129,7 +139,7 @@ Item {
         RoundedOutline {
             anchors.fill: parent
             radius: MultiCatMetrics.tileCornerRadius(root.size)
-            color: Qt.rgba(1, 1, 1, 0.15)
+            color: square.outlineColor
         }
     }
 

@@ -10,6 +10,7 @@ Item {
     property real radius: 0
     property bool uncovered: false
     property color outlineColor: "transparent"
+    property var drawnOver
     readonly property bool hasPicture: image.hasPicture
 
     LottieAnimationItem {
@@ -19,5 +20,6 @@ Item {
         radius: root.radius
         uncovered: root.uncovered
         outlineColor: root.outlineColor
+        drawnOver: root.drawnOver
     }
 }

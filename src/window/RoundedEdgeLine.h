@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SparsePicture.h"
+
 #include <QColor>
 #include <QImage>
-#include <QList>
 
 class QPainter;
 
@@ -19,19 +20,12 @@ public:
     void drawOn(QImage &picture, QSizeF size, qreal ratio, qreal radius, const QColor &color);
 
 private:
-    struct LinePixel
-    {
-        int x = 0;
-        int y = 0;
-        QRgb premultiplied = 0;
-    };
-
-    const QList<LinePixel> &pixelsOf(QSize pixels, QSizeF size, qreal ratio, qreal radius, const QColor &color);
+    const SparsePicture &pixelsOf(QSize pixels, QSizeF size, qreal ratio, qreal radius, const QColor &color);
 
     QSize m_pixels;
     QSizeF m_size;
     qreal m_ratio = 0;
     qreal m_radius = 0;
     QColor m_color;
-    QList<LinePixel> m_line;
+    SparsePicture m_line;
 };

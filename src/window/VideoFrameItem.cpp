@@ -54,6 +54,16 @@ void VideoFrameItem::setOutlineColor(const QColor &color)
     Q_EMIT outlineColorChanged();
 }
 
+void VideoFrameItem::setDrawnOver(const QImage &picture)
+{
+    if (picture == m_drawnOver)
+        return;
+    m_drawnOver = picture;
+    m_direct.setDrawnOver(picture);
+    refresh();
+    Q_EMIT drawnOverChanged();
+}
+
 void VideoFrameItem::refresh()
 {
     // The scene's picture is stale either way: it shows again when the item is covered.

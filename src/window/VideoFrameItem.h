@@ -3,6 +3,7 @@
 #include "DirectPictureOutput.h"
 #include "VideoPlayback.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +22,9 @@ class VideoFrameItem : public QQuickItem
     Q_PROPERTY(bool uncovered READ isUncovered WRITE setUncovered NOTIFY uncoveredChanged)
     // The line along the rounded edge that is drawn over the item, laid into frames that go directly.
     Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
+    // What else the view draws over the item, as a picture of the item's pixel size, laid into
+    // pictures that go directly; null for nothing.
+    Q_PROPERTY(QImage drawnOver READ drawnOver WRITE setDrawnOver RESET resetDrawnOver NOTIFY drawnOverChanged)
 
 public:
     explicit VideoFrameItem(QQuickItem *parent = nullptr);
@@ -33,12 +37,16 @@ public:
     void setUncovered(bool uncovered);
     QColor outlineColor() const { return m_outlineColor; }
     void setOutlineColor(const QColor &color);
+    QImage drawnOver() const { return m_drawnOver; }
+    void setDrawnOver(const QImage &picture);
+    void resetDrawnOver() { setDrawnOver(QImage()); }
 
 Q_SIGNALS:
     void playbackChanged();
     void radiusChanged();
     void uncoveredChanged();
     void outlineColorChanged();
+    void drawnOverChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
@@ -53,6 +61,7 @@ private:
     QMetaObject::Connection m_frameConnection;
     qreal m_radius = 0;
     QColor m_outlineColor = Qt::transparent;
+    QImage m_drawnOver;
     bool m_pictureStale = false;
     DirectPictureOutput m_direct{*this};
 };

@@ -11,6 +11,7 @@ Item {
     property real radius: 0
     property bool uncovered: false
     property color outlineColor: "transparent"
+    property var drawnOver
 
     readonly property int activePlayerIndex: manager ? manager.activePlayerIndex : 0
     // A player takes over only with its clip's first picture at hand.
@@ -33,6 +34,7 @@ Item {
             radius: root.radius
             uncovered: root.uncovered
             outlineColor: root.outlineColor
+            drawnOver: root.drawnOver
             playback: root.manager ? root.manager.playerA : null
         }
     }
@@ -48,6 +50,7 @@ Item {
             radius: root.radius
             uncovered: root.uncovered
             outlineColor: root.outlineColor
+            drawnOver: root.drawnOver
             playback: root.manager ? root.manager.playerB : null
         }
     }

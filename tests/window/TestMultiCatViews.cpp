@@ -1,7 +1,9 @@
+#include "PictureDifference.h"
 #include "QuickItems.h"
 #include "CatAnimation.h"
 #include "CatSkins.h"
 #include "GIFRenderer.h"
+#include "SparsePicture.h"
 #include "VideoPlayerManager.h"
 #include "skins/SkinManager.h"
 #include "status/MultiSessionManager.h"
@@ -116,6 +118,7 @@ private Q_SLOTS:
     void removingNeverTaps();
     void tileFollowsTheCurrentSkin();
     void tileMakesItsSkinPopoverOnlyWhileOpen();
+    void tileNameLaidIntoItsCatIsTheOneDrawnOverIt();
     void tileOutOfViewPauses();
     void videoTileOutOfViewLetsItsPlayerGo();
     void tilesOutOfViewFromTheStartLoadNothing();
@@ -431,6 +434,29 @@ void TestMultiCatViews::tileFollowsTheCurrentSkin()
         QVERIFY(gif->currentURL().toString().contains(SkinFolder::idText(m_otherCat)));
         SkinManager::shared().selectSkin(m_defaultCat);
     }
+}
+
+// A tile's name goes with its cat's pictures as a picture of its own: laid into them, it gives the
+// pixels the scene draws.
+void TestMultiCatViews::tileNameLaidIntoItsCatIsTheOneDrawnOverIt()
+{
+    // A cat without pictures: the tile shows still, its name over its outline.
+    SkinManager::shared().selectSkin(m_brokenCat);
+    QQuickItem *cell = show("SessionTileCell { sessionId: \"a\"; status: ClaudeStatus.Idle; skinIdText: \"\"; "
+                            "displayName: \"purrview-app\"; cwd: \"/home/me/purrview-app\"; tileSize: 120 }");
+    QVERIFY(cell);
+    QQuickItem *tile = named(cell, QStringLiteral("instanceCatView"));
+    QTRY_VERIFY_WITH_TIMEOUT(tile->property("pictureShown").toBool(), 5000);
+    QTRY_VERIFY(!tile->property("drawnOver").value<QImage>().isNull());
+    const QImage drawnOver = tile->property("drawnOver").value<QImage>();
+    QCOMPARE(drawnOver.size(), QSize(120, 120));
+    const QImage withName = m_view->grabWindow().copy(0, 0, 120, 120).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    named(cell, QStringLiteral("caption"))->parentItem()->setOpacity(0);
+    QImage laidIn = m_view->grabWindow().copy(0, 0, 120, 120).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(laidIn != withName);
+    SparsePicture(drawnOver).drawOn(laidIn);
+    // The scene blends the name's halo at its opacity straight onto the cat: within a rounding.
+    QVERIFY(largestDifference(laidIn, withName) <= 1);
 }
 
 void TestMultiCatViews::tileOutOfViewPauses()

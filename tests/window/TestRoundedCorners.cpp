@@ -1,3 +1,4 @@
+#include "PictureDifference.h"
 #include "RoundedCorners.h"
 
 #include <QPainter>
@@ -40,20 +41,6 @@ QImage paintedCut(QImage image, qreal radius)
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     painter.fillPath(outside.subtracted(rounded), Qt::transparent);
     return image;
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
 }
 } // namespace
 
