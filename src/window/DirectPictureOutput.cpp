@@ -35,7 +35,6 @@ void DirectPictureOutput::setOutline(qreal radius, const QColor &color)
 void DirectPictureOutput::setDrawnOver(const QImage &picture)
 {
     m_drawnOver = SparsePicture(picture);
-    m_drawnOverSize = picture.size();
 }
 
 bool DirectPictureOutput::show(const QImage &picture, const QRect &area, const QRectF &rect, qreal cornerRadius)
@@ -77,7 +76,7 @@ bool DirectPictureOutput::canShow(QSize pixels, const QRectF &rect) const
     // Only a picture filling the item at the size it shows: the scene scales or places the others.
     const QSizeF shown = rect.size() * window->effectiveDevicePixelRatio();
     return rect == m_item.boundingRect() && std::abs(shown.width() - pixels.width()) < 1
-        && std::abs(shown.height() - pixels.height()) < 1 && (m_drawnOverSize.isEmpty() || m_drawnOverSize == pixels)
+        && std::abs(shown.height() - pixels.height()) < 1 && (m_drawnOver.size().isEmpty() || m_drawnOver.size() == pixels)
         && PictureWindow::isAvailable();
 }
 

@@ -60,7 +60,6 @@ private:
     RoundedCorners m_corners;
     RoundedEdgeLine m_line;
     SparsePicture m_drawnOver;
-    QSize m_drawnOverSize;
     // Where the item lies in its window, in the window's coordinates.
     QRect m_sceneRect;
     QMetaObject::Connection m_placing;

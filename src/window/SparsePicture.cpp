@@ -3,6 +3,7 @@
 #include "PremultipliedPixel.h"
 
 SparsePicture::SparsePicture(const QImage &picture)
+    : m_size(picture.size())
 {
     const QImage premultiplied = picture.convertedTo(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < premultiplied.height(); ++y) {

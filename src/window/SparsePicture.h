@@ -12,6 +12,8 @@ public:
     explicit SparsePicture(const QImage &picture);
 
     bool isEmpty() const { return m_pixels.isEmpty(); }
+    // The size of the picture it was made from.
+    QSize size() const { return m_size; }
     // Source-over, as the raster engine draws; `picture` is premultiplied. Pixels beyond it are
     // left out.
     void drawOn(QImage &picture) const;
@@ -24,5 +26,6 @@ private:
         QRgb premultiplied = 0;
     };
 
+    QSize m_size;
     QList<Pixel> m_pixels;
 };
