@@ -3,12 +3,13 @@
 // Owning handles for the FFmpeg objects of the media import, so that every exit path frees them.
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 #include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
+
+#include "FilterLibrary.h"
 
 #include <memory>
 
@@ -34,11 +35,12 @@ struct FrameDeleter {
 struct PacketDeleter {
     void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
+// Only a loaded libavfilter makes these.
 struct FilterGraphDeleter {
-    void operator()(AVFilterGraph *graph) const { avfilter_graph_free(&graph); }
+    void operator()(AVFilterGraph *graph) const { FilterLibrary::load()->graphFree(&graph); }
 };
 struct FilterInOutDeleter {
-    void operator()(AVFilterInOut *inOut) const { avfilter_inout_free(&inOut); }
+    void operator()(AVFilterInOut *inOut) const { FilterLibrary::load()->inOutFree(&inOut); }
 };
 // A custom reader's context owns its buffer, which FFmpeg may have replaced meanwhile.
 struct IoContextDeleter {

@@ -4,14 +4,14 @@
 #include "FfmpegLog.h"
 #include "VideoDecoder.h"
 
-extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-}
-
 bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
 {
-    m_graph.reset(avfilter_graph_alloc());
+    m_library = FilterLibrary::load();
+    if (!m_library) {
+        m_error = FilterLibrary::loadError();
+        return false;
+    }
+    m_graph.reset(m_library->graphAlloc());
     if (!m_graph)
         return fail(QStringLiteral("Could not create a filter graph"), AVERROR(ENOMEM));
     // On the pass's own thread: the encoder's threads take the cores, and a slice thread per core
@@ -23,17 +23,17 @@ bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
                                      .arg(decoder.width()).arg(decoder.height()).arg(int(decoder.pixelFormat()))
                                      .arg(timeBase.num).arg(timeBase.den).arg(aspect.num).arg(aspect.den)
                                      .toLatin1();
-    int result = avfilter_graph_create_filter(&m_source, avfilter_get_by_name("buffer"), "in",
+    int result = m_library->graphCreateFilter(&m_source, m_library->filterByName("buffer"), "in",
                                               arguments.constData(), nullptr, m_graph.get());
     if (result < 0)
         return fail(QStringLiteral("Could not create the filter input"), result);
-    result = avfilter_graph_create_filter(&m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+    result = m_library->graphCreateFilter(&m_sink, m_library->filterByName("buffersink"), "out", nullptr, nullptr,
                                           m_graph.get());
     if (result < 0)
         return fail(QStringLiteral("Could not create the filter output"), result);
 
-    MediaHandles::FilterInOut outputs(avfilter_inout_alloc());
-    MediaHandles::FilterInOut inputs(avfilter_inout_alloc());
+    MediaHandles::FilterInOut outputs(m_library->inOutAlloc());
+    MediaHandles::FilterInOut inputs(m_library->inOutAlloc());
     if (!outputs || !inputs)
         return fail(QStringLiteral("Could not create the filter chain"), AVERROR(ENOMEM));
     outputs->name = av_strdup("in");
@@ -43,12 +43,12 @@ bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
     AVFilterInOut *outputList = outputs.release();
     AVFilterInOut *inputList = inputs.release();
     const QByteArray description = (chain + QLatin1Char(',') + ColourConversion::chain(decoder.parameters())).toLatin1();
-    result = avfilter_graph_parse_ptr(m_graph.get(), description.constData(), &inputList, &outputList, nullptr);
-    avfilter_inout_free(&inputList);
-    avfilter_inout_free(&outputList);
+    result = m_library->graphParse(m_graph.get(), description.constData(), &inputList, &outputList, nullptr);
+    m_library->inOutFree(&inputList);
+    m_library->inOutFree(&outputList);
     if (result < 0)
         return fail(QStringLiteral("Could not build the filter chain \"%1\"").arg(chain), result);
-    result = avfilter_graph_config(m_graph.get(), nullptr);
+    result = m_library->graphConfig(m_graph.get(), nullptr);
     if (result < 0)
         return fail(QStringLiteral("Could not configure the filter chain"), result);
     return true;
@@ -56,19 +56,19 @@ bool VideoFilter::open(const VideoDecoder &decoder, const QString &chain)
 
 bool VideoFilter::push(AVFrame *frame)
 {
-    const int result = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
+    const int result = m_library->sourceAddFrame(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
     return result >= 0 || fail(QStringLiteral("Could not filter a frame"), result);
 }
 
 bool VideoFilter::close(int64_t endPts)
 {
-    const int result = av_buffersrc_close(m_source, endPts, 0);
+    const int result = m_library->sourceClose(m_source, endPts, 0);
     return result >= 0 || fail(QStringLiteral("Could not end the filter input"), result);
 }
 
 bool VideoFilter::pull(AVFrame *frame)
 {
-    const int result = av_buffersink_get_frame(m_sink, frame);
+    const int result = m_library->sinkGetFrame(m_sink, frame);
     if (result >= 0)
         return true;
     if (result != AVERROR(EAGAIN) && result != AVERROR_EOF)
@@ -78,22 +78,22 @@ bool VideoFilter::pull(AVFrame *frame)
 
 AVRational VideoFilter::timeBase() const
 {
-    return av_buffersink_get_time_base(m_sink);
+    return m_library->sinkTimeBase(m_sink);
 }
 
 AVRational VideoFilter::frameRate() const
 {
-    return av_buffersink_get_frame_rate(m_sink);
+    return m_library->sinkFrameRate(m_sink);
 }
 
 int VideoFilter::width() const
 {
-    return av_buffersink_get_w(m_sink);
+    return m_library->sinkWidth(m_sink);
 }
 
 int VideoFilter::height() const
 {
-    return av_buffersink_get_h(m_sink);
+    return m_library->sinkHeight(m_sink);
 }
 
 bool VideoFilter::fail(const QString &what, int errorCode)

@@ -32,6 +32,7 @@ private:
     bool fail(const QString &what, int errorCode);
 
     QString m_error;
+    const FilterLibrary *m_library = nullptr;
     MediaHandles::FilterGraph m_graph;
     AVFilterContext *m_source = nullptr;
     AVFilterContext *m_sink = nullptr;
