@@ -17,6 +17,8 @@ Window {
     property real gap: 4
 
     signal dismissed()
+    // Just before each showing: content made now is measured for the placement.
+    signal opening()
 
     flags: Qt.Popup | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint
     color: "transparent"
@@ -31,8 +33,10 @@ Window {
     }
 
     onOpenChanged: {
-        if (root.open)
+        if (root.open) {
+            root.opening();
             root.place();
+        }
         root.visible = root.open;
     }
     onWidthChanged: if (root.visible) root.place()

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Purrview.Platform
 
 // A row of the skin popover: its label padded 10 left and right and 6 above and below, clickable
 // as one rectangle, on a faint dark rounded background while the pointer is over it or the
 // keyboard highlights it. Pressing looks no different, and the highlight moves from row to row
 // without a fade.
-AbstractButton {
+PlainButton {
     id: control
 
     property bool highlighted: false

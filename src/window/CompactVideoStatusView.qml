@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Skins
 import Purrview.Status
@@ -116,7 +115,7 @@ Item {
         }
     }
 
-    AbstractButton {
+    PlainButton {
         id: expandButton
         objectName: "expandButton"
         hoverEnabled: true

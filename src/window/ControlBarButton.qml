@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Purrview.Platform
 
 // A button of the cat views' control bars: its label on black, outlined in white, with the
 // delayed toolbar highlight and a help text; drawn at half opacity while disabled.
-AbstractButton {
+PlainButton {
     id: control
 
     property real radius: 5

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
 import Purrview.Window
@@ -214,7 +213,7 @@ Item {
             onClicked: root.showingSkinSelector = !root.showingSkinSelector
         }
 
-        AbstractButton {
+        PlainButton {
             id: removeButton
             objectName: "removeButton"
             readonly property real symbolSize: MultiCatMetrics.removeSymbolSize(root.size)

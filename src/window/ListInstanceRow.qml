@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
 import Purrview.Window
@@ -94,7 +93,7 @@ Item {
             font: Theme.systemFont(10, Font.DemiBold)
         }
 
-        AbstractButton {
+        PlainButton {
             id: closeButton
             objectName: "closeButton"
             anchors.verticalCenter: parent.verticalCenter

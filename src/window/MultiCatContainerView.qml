@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Status
 import Purrview.Window

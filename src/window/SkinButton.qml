@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Purrview.Platform
 
 // The button that opens the skin popover: the current skin's name and a chevron pointing up
 // while the popover is open, white on black.
-AbstractButton {
+PlainButton {
     id: control
 
     required property string skinName

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Window
 import Purrview.Window
 
 // The skin menu inside a cat view's skin popover: the view that SkinMenuSource names, with the
-// properties and signals the cat views rely on. It only tells its host what was clicked.
+// properties and signals the cat views rely on. It only tells its host what was clicked. It lives
+// in a PopoverWindow.
 Loader {
     id: root
 
@@ -13,7 +15,19 @@ Loader {
     signal selectSkin(string skinId)
     signal createSkin()
 
+    // Made when its popover first opens, and kept: a cat that is only looked at need not load the
+    // menu and the controls it uses at start-up.
+    active: false
     source: SkinMenuSource.source
+
+    Connections {
+        target: root.Window.window
+        enabled: !root.active
+        function onOpening() {
+            root.active = true;
+        }
+    }
+
     onLoaded: {
         item.selectedSkinId = Qt.binding(() => root.selectedSkinId);
         item.offersCreate = Qt.binding(() => root.offersCreate);

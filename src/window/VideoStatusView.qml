@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Purrview.Platform
 import Purrview.Skins
 import Purrview.Status

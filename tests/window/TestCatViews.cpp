@@ -479,11 +479,14 @@ void TestCatViews::skinButtonOpensThePopover()
     QQuickItem *name = itemsNamed(overlay, QStringLiteral("skinName")).value(0);
     QVERIFY(name);
     QCOMPARE(name->property("text").toString(), QStringLiteral("Default Cat"));
+    // The menu is made when the popover first opens, which measures it then.
+    QVERIFY(itemsNamed(popover->contentItem(), QStringLiteral("skinRow")).isEmpty());
 
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(20, 20));
     QTRY_VERIFY(popover->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(popover));
     QCOMPARE(popover->width(), 190);
+    QVERIFY(!itemsNamed(popover->contentItem(), QStringLiteral("skinRow")).isEmpty());
     const QPoint buttonBottom = m_view->mapToGlobal(button->mapToScene(QPointF(0, button->height())).toPoint());
     QVERIFY(popover->y() >= buttonBottom.y());
 
