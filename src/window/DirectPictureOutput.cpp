@@ -75,9 +75,10 @@ bool DirectPictureOutput::canShow(QSize pixels, const QRectF &rect) const
         return false;
     // Only a picture filling the item at the size it shows: the scene scales or places the others.
     const QSizeF shown = rect.size() * window->effectiveDevicePixelRatio();
-    return rect == m_item.boundingRect() && std::abs(shown.width() - pixels.width()) < 1
-        && std::abs(shown.height() - pixels.height()) < 1 && (m_drawnOver.size().isEmpty() || m_drawnOver.size() == pixels)
-        && PictureWindow::isAvailable();
+    const bool fills = rect == m_item.boundingRect() && std::abs(shown.width() - pixels.width()) < 1
+        && std::abs(shown.height() - pixels.height()) < 1;
+    const bool drawnOverFits = m_drawnOver.size().isEmpty() || m_drawnOver.size() == pixels;
+    return fills && drawnOverFits && PictureWindow::isAvailable();
 }
 
 bool DirectPictureOutput::isShownWhole() const

@@ -11,7 +11,6 @@ public:
     SparsePicture() = default;
     explicit SparsePicture(const QImage &picture);
 
-    bool isEmpty() const { return m_pixels.isEmpty(); }
     // The size of the picture it was made from.
     QSize size() const { return m_size; }
     // Source-over, as the raster engine draws; `picture` is premultiplied. Pixels beyond it are
